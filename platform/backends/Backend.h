@@ -1,0 +1,74 @@
+// Backend.h - the one seam between the library and the machine it runs on.
+//
+// The windowing layer (win/) keeps every window, its pixels and its messages;
+// a backend only shows top-level surfaces, reports input, keeps the clock and
+// plays sounds. No SDL type appears here. Two backends exist: headless (memory
+// framebuffers, a virtual clock that moves only when told, scripted input,
+// PNG screenshots, a log of beeps) and sdl (operating-system windows).
+#pragma once
+
+#include "WinApi.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The pixels of one top-level window: 0x00RRGGBB, top row first.
+struct TSurface {
+  int Width = 0, Height = 0;
+  std::vector<std::uint32_t> Pixels;
+  void Resize(int W, int H) {
+    Width = W;
+    Height = H;
+    Pixels.assign(std::size_t(W > 0 ? W : 0) * std::size_t(H > 0 ? H : 0), 0);
+  }
+};
+
+// Input as the backend reports it; positions are in screen coordinates.
+struct TInputEvent {
+  enum TKind { None, KeyDown, KeyUp, Char, MouseDown, MouseUp, MouseMove, Close, Quit };
+  TKind Kind = None;
+  Word Key = 0;            // virtual-key code for KeyDown and KeyUp
+  Char Character = 0;      // for Char
+  int Button = 0;          // 1 left, 2 right
+  int Clicks = 1;          // 2 for a double click
+  TPoint Pos;              // mouse events
+  std::uint32_t Surface = 0; // Close: the surface whose close box was used
+  bool Shift = false, Ctrl = false, Alt = false;
+};
+
+class TBackend {
+public:
+  virtual ~TBackend() = default;
+  virtual const char* Name() const = 0;
+
+  // Top-level surfaces, identified by the window that owns them.
+  virtual void CreateSurface(std::uint32_t Id, const TRect& ScreenBounds, const std::string& Title) {}
+  virtual void DestroySurface(std::uint32_t Id) {}
+  virtual void ShowSurface(std::uint32_t Id, bool Visible) {}
+  virtual void MoveSurface(std::uint32_t Id, const TRect& ScreenBounds) {}
+  virtual void SetSurfaceTitle(std::uint32_t Id, const std::string& Title) {}
+  virtual void EnableSurface(std::uint32_t Id, bool Enabled) {}
+  // Shows the frame; Dirty is the part that changed.
+  virtual void Present(std::uint32_t Id, const TSurface& Frame, const TRect& Dirty) {}
+
+  // Waits at most TimeoutMs (-1: no limit) for input; false when none came.
+  virtual bool WaitEvent(TInputEvent& Event, int TimeoutMs) = 0;
+  // Milliseconds since the backend started.
+  virtual std::uint32_t Now() = 0;
+  virtual void Beep(UINT Type) {}
+  virtual void SetClipboard(const std::string& Text) { FClipboard = Text; }
+  virtual std::string Clipboard() { return FClipboard; }
+  virtual TSize ScreenSize() { return TSize{1024, 768}; }
+
+protected:
+  std::string FClipboard;
+};
+
+// The backend in use; the headless one until a program picks another.
+TBackend& Backend();
+// Installs a backend (the library owns it from then on).
+void SetBackend(std::unique_ptr<TBackend> NewBackend);
+// The SDL2 backend, or nullptr with Error set when no display can be opened.
+std::unique_ptr<TBackend> CreateSdlBackend(std::string& Error);

@@ -1,0 +1,10 @@
+// Classes.h - the component model: run-time type information, persistent
+// objects, components, string lists, form files and resources.
+#pragma once
+
+#include "Component.h"
+#include "Filer.h"
+#include "Persistent.h"
+#include "Resources.h"
+#include "Strings.h"
+#include "TypInfo.h"

@@ -1,0 +1,150 @@
+#include "Component.h"
+
+#include "Filer.h"
+#include "SysUtils.h"
+
+#include <algorithm>
+
+const TClassInfo& TComponent::StaticClass() {
+  static const TClassInfo Info =
+      TClassBuilder<TComponent>("TComponent")
+          .Publish("Name", &TComponent::GetName, [](TComponent* c, const std::string& v) { c->SetName(v); })
+          .Publish("Tag", &TComponent::GetTag, &TComponent::SetTag, LongInt(0))
+          .Defines("Left", TDefinedKind::Integer)
+          .Defines("Top", TDefinedKind::Integer)
+          .Build();
+  return Info;
+}
+
+TComponent::TComponent(TComponent* AOwner) {
+  if (AOwner) AOwner->InsertComponent(this);
+}
+
+// Destruction in the platform's order: say so, tell those who asked, free what
+// is owned, then leave the owner. Derived destructors have run by now, so the
+// notifications sent from here reach the base handling of this object only.
+TComponent::~TComponent() {
+  Destroying();
+  while (!FFreeNotifies.empty()) {
+    TComponent* other = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    auto& back = other->FFreeNotifies;
+    back.erase(std::remove(back.begin(), back.end(), this), back.end());
+    other->Notification(this, opRemove);
+  }
+  DestroyComponents();
+  if (FOwner) FOwner->RemoveComponent(this);
+}
+
+int TComponent::GetComponentIndex() const {
+  if (!FOwner) return -1;
+  auto& list = FOwner->FComponents;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : int(it - list.begin());
+}
+
+TComponent* TComponent::FindComponent(std::string_view Name) const {
+  if (Name.empty()) return nullptr;
+  for (TComponent* c : FComponents)
+    if (SameText(c->FName, Name)) return c;
+  return nullptr;
+}
+
+void TComponent::SetName(const std::string& NewName) {
+  if (FName == NewName) return;
+  if (!NewName.empty() && !IsValidIdent(NewName))
+    throw EComponentError(Format("'%s' is not a valid component name", {NewName}));
+  if (FOwner) FOwner->ValidateRename(this, FName, NewName);
+  else ValidateRename(nullptr, FName, NewName);
+  FName = NewName;
+}
+
+void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName) {
+  if (AComponent && !SameText(CurName, NewName) && FindComponent(NewName))
+    throw EComponentError(Format("A component named %s already exists", {NewName}));
+}
+
+void TComponent::Insert(TComponent* AComponent) {
+  FComponents.push_back(AComponent);
+  AComponent->FOwner = this;
+}
+
+void TComponent::Remove(TComponent* AComponent) {
+  AComponent->FOwner = nullptr;
+  FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), AComponent), FComponents.end());
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+  if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
+  ValidateRename(AComponent, "", AComponent->FName);
+  Insert(AComponent);
+  if (IsDesigning()) AComponent->SetDesigning(true);
+  Notification(AComponent, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+  Notification(AComponent, opRemove);
+  Remove(AComponent);
+}
+
+void TComponent::DestroyComponents() {
+  while (!FComponents.empty()) {
+    TComponent* c = FComponents.back();
+    Remove(c);
+    delete c;
+  }
+}
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+  if (!AComponent || AComponent == this) return;
+  if (FOwner && AComponent->FOwner == FOwner) return; // siblings hear of it through their owner
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) != FFreeNotifies.end()) return;
+  FFreeNotifies.push_back(AComponent);
+  AComponent->FreeNotification(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+  FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent), FFreeNotifies.end());
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+  // Iterate by index from the end: a handler may free or add components.
+  for (std::size_t i = FComponents.size(); i-- > 0;) {
+    if (i >= FComponents.size()) continue;
+    FComponents[i]->Notification(AComponent, Operation);
+  }
+}
+
+void TComponent::SetDesigning(bool Value) {
+  SetComponentStateFlag(csDesigning, Value);
+  for (TComponent* c : FComponents) c->SetDesigning(Value);
+}
+
+void TComponent::BeginLoading() {
+  FComponentState.Include(csLoading);
+  FComponentState.Include(csReading);
+}
+
+void TComponent::EndReading() { FComponentState.Exclude(csReading); }
+
+void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+
+void TComponent::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) {}
+
+void TComponent::DefineProperties(TFiler& Filer) {
+  // A non-visual component keeps its place on the form designer as Left and Top.
+  auto half = [this](bool high) { return SmallInt(high ? (FDesignInfo >> 16) : (FDesignInfo & 0xFFFF)); };
+  auto setHalf = [this](bool high, LongInt v) {
+    std::uint32_t d = std::uint32_t(FDesignInfo);
+    if (high) d = (d & 0x0000FFFFu) | (std::uint32_t(std::uint16_t(v)) << 16);
+    else d = (d & 0xFFFF0000u) | std::uint16_t(v);
+    FDesignInfo = LongInt(d);
+  };
+  Filer.DefineProperty(
+      "Left", [=](TReader& r) { setHalf(false, r.ReadInteger()); },
+      [=](TWriter& w) { w.WriteInteger(half(false)); }, FDesignInfo != 0);
+  Filer.DefineProperty(
+      "Top", [=](TReader& r) { setHalf(true, r.ReadInteger()); }, [=](TWriter& w) { w.WriteInteger(half(true)); },
+      FDesignInfo != 0);
+}

@@ -1,0 +1,136 @@
+// SysUtils.h - exceptions, conversions, strings and dates of the run-time library.
+#pragma once
+
+#include "Profile.h"
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+// ---- Exceptions -----------------------------------------------------------
+// Every failure of the library is an exception derived from Exception and
+// carries the text that the default error report shows.
+class Exception : public std::exception {
+public:
+  explicit Exception(std::string Msg) : FMessage(std::move(Msg)) {}
+  const std::string& Message() const noexcept { return FMessage; }
+  void SetMessage(std::string Msg) { FMessage = std::move(Msg); }
+  const char* what() const noexcept override { return FMessage.c_str(); }
+
+private:
+  std::string FMessage;
+};
+
+#define KV_EXCEPTION(Name, Base)                                                                   \
+  class Name : public Base {                                                                       \
+  public:                                                                                          \
+    using Base::Base;                                                                              \
+  }
+
+KV_EXCEPTION(EConvertError, Exception);
+KV_EXCEPTION(EInvalidOperation, Exception);
+KV_EXCEPTION(EInOutError, Exception);
+KV_EXCEPTION(EFOpenError, Exception);
+KV_EXCEPTION(EReadError, Exception);
+KV_EXCEPTION(EWriteError, Exception);
+KV_EXCEPTION(EClassNotFound, EReadError);
+KV_EXCEPTION(EComponentError, Exception);
+KV_EXCEPTION(EListError, Exception);
+KV_EXCEPTION(EStringListError, Exception);
+KV_EXCEPTION(EInvalidCast, Exception);
+KV_EXCEPTION(EDatabaseError, Exception);
+KV_EXCEPTION(EDBEngineError, EDatabaseError);
+KV_EXCEPTION(EDBEditError, Exception);
+KV_EXCEPTION(EResNotFound, Exception);
+
+// A fault in a text being parsed (a form file, a resource script), with its place.
+class EParserError : public EReadError {
+public:
+  EParserError(std::string Msg, std::string FileName, int Line, int Column);
+  const std::string& FileName() const noexcept { return FFileName; }
+  int Line() const noexcept { return FLine; }
+  int Column() const noexcept { return FColumn; }
+  // The bare message without the place.
+  const std::string& Reason() const noexcept { return FReason; }
+
+private:
+  std::string FReason, FFileName;
+  int FLine, FColumn;
+};
+
+#undef KV_EXCEPTION
+
+// printf-style formatting of a message text (%s, %d, %x, %%).
+std::string Format(std::string_view Fmt, std::initializer_list<std::string> Args);
+
+// ---- Integers -------------------------------------------------------------
+// StrToInt: signed 32-bit; leading blanks skipped, optional sign, $ for
+// hexadecimal. Anything else, or a value out of range, raises EConvertError
+// "'%s' is not a valid integer value".
+LongInt StrToInt(std::string_view S);
+LongInt StrToIntDef(std::string_view S, LongInt Default);
+bool TryStrToInt(std::string_view S, LongInt& Value);
+std::string IntToStr(long long Value);
+std::string IntToHex(unsigned long long Value, int Digits);
+
+// ---- Floats ---------------------------------------------------------------
+double StrToFloat(std::string_view S); // EConvertError "'%s' is not a valid floating point value"
+bool TryStrToFloat(std::string_view S, double& Value);
+std::string FloatToStr(double Value); // shortest form that reads back, DecimalSeparator
+// FormatFloat with the platform's picture syntax: 0 # . , E+ and literal text in quotes.
+std::string FormatFloat(std::string_view Format, double Value);
+
+// ---- Strings --------------------------------------------------------------
+std::string Trim(std::string_view S);
+std::string TrimLeft(std::string_view S);
+std::string TrimRight(std::string_view S);
+std::string UpperCase(std::string_view S); // ASCII letters only, as the platform's
+std::string LowerCase(std::string_view S);
+std::string AnsiUpperCase(std::string_view S); // every letter, by code point
+std::string AnsiLowerCase(std::string_view S);
+int CompareText(std::string_view A, std::string_view B); // ASCII case-insensitive
+bool SameText(std::string_view A, std::string_view B);
+bool IsValidIdent(std::string_view Ident);
+std::string QuotedStr(std::string_view S);
+
+// Cut a text to the profile's short-string limit (no-op in the 32-bit profile).
+std::string ShortString(std::string_view S);
+// Cut a file name to the profile's limit of 79 characters.
+std::string FileNameString(std::string_view S);
+
+// ---- Dates ----------------------------------------------------------------
+// TDateTime counts days since 1899-12-30; the fraction is the time of day.
+using TDateTime = double;
+
+struct TFormatSettings {
+  Char DateSeparator = U'/';
+  Char TimeSeparator = U':';
+  Char DecimalSeparator = U'.';
+  Char ThousandSeparator = U',';
+  std::string ShortDateFormat = "M/d/yyyy";
+  std::string LongTimeFormat = "h:nn:ss";
+  int TwoDigitYearCenturyWindow = 50;
+};
+// The process's settings, read from the user's locale at start-up.
+TFormatSettings& FormatSettings();
+// Re-reads the settings from the locale (LC_TIME, LC_NUMERIC).
+void GetFormatSettings();
+
+TDateTime EncodeDate(Word Year, Word Month, Word Day); // EConvertError on an invalid date
+void DecodeDate(TDateTime Date, Word& Year, Word& Month, Word& Day);
+bool TryEncodeDate(Word Year, Word Month, Word Day, TDateTime& Date);
+TDateTime EncodeTime(Word Hour, Word Min, Word Sec, Word MSec);
+void DecodeTime(TDateTime Time, Word& Hour, Word& Min, Word& Sec, Word& MSec);
+TDateTime Date(); // today
+TDateTime Now();
+// StrToDate reads the order of day, month and year from ShortDateFormat and the
+// separator DateSeparator; text it cannot read raises EConvertError "'%s' is not a valid date".
+TDateTime StrToDate(std::string_view S);
+bool TryStrToDate(std::string_view S, TDateTime& Value);
+std::string DateToStr(TDateTime Date);
+TDateTime StrToTime(std::string_view S); // "'%s' is not a valid time"
+std::string TimeToStr(TDateTime Time);
+TDateTime StrToDateTime(std::string_view S);
+std::string DateTimeToStr(TDateTime DateTime);
+// FormatDateTime with the platform's format letters (d dd ddd m mm yy yyyy h hh n nn s ss / :).
+std::string FormatDateTime(std::string_view Format, TDateTime DateTime);

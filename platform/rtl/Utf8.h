@@ -1,0 +1,27 @@
+// Utf8.h - strings are UTF-8; everything that counts characters counts code points.
+#pragma once
+
+#include "Profile.h"
+
+#include <string>
+#include <string_view>
+
+namespace Utf8 {
+
+// Number of code points.
+std::size_t Length(std::string_view S);
+// Byte offset of code point Index (Length(S) gives S.size()).
+std::size_t Offset(std::string_view S, std::size_t Index);
+// Code points [Index, Index + Count) of S.
+std::string Copy(std::string_view S, std::size_t Index, std::size_t Count);
+// S cut to at most MaxChars code points.
+std::string Truncate(std::string_view S, std::size_t MaxChars);
+// Code point at Index.
+Char At(std::string_view S, std::size_t Index);
+std::string Encode(Char C);
+std::u32string Decode(std::string_view S); // invalid bytes become U+FFFD
+std::string Encode(std::u32string_view S);
+// Printable in the sense of the platform's #32..#255 test, widened to every printable code point.
+bool IsPrintable(Char C);
+
+} // namespace Utf8

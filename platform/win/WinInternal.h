@@ -1,0 +1,42 @@
+// WinInternal.h - what the window manager and the drawing code of win/ tell
+// each other, and what the library's own loop and driver need beyond WinApi.h.
+// Not for components.
+#pragma once
+
+#include "Backend.h"
+#include "WinApi.h"
+
+#include <cstdint>
+#include <functional>
+
+// ---- window manager -> drawing ----------------------------------------------------
+// Where a window's pixels are: its top-level surface, the surface position of
+// its client origin, and the part of the surface it may draw on (its visible
+// client area, clipped by its parents).
+struct TPaintTarget {
+  TSurface* Surface = nullptr;
+  HWND TopLevel = 0;
+  TPoint Origin;
+  TRect Clip;
+};
+bool GetPaintTarget(HWND Wnd, TPaintTarget& Target);
+// The drawing code reports the part of a top-level surface that it changed.
+void SurfaceChanged(HWND TopLevel, const TRect& SurfaceRect);
+
+// ---- drawing -> window manager ----------------------------------------------------
+// A device context drawing on Target (Wnd 0 with no surface: the screen, for metrics).
+HDC GdiCreateDC(HWND Wnd, const TPaintTarget& Target);
+void GdiDeleteDC(HDC DC);
+
+// ---- loop and driver -----------------------------------------------------------------
+// The time at which the next timer is due; false when no timer runs.
+bool NextTimerDue(std::uint32_t& At);
+// Presents every surface whose pixels changed since it was last presented.
+void PresentChangedSurfaces();
+// Top-level windows in creation order.
+int GetTopLevelCount();
+HWND GetTopLevelWindow(int Index);
+// The pixels of a top-level window.
+const TSurface* GetWindowSurface(HWND TopLevel);
+// Drops every window, timer and queued message (between tests).
+void ResetWindowing();

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds both profiles and runs every test, then the tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the form-file fuzzer
+# for a bounded time.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/deps.sh"
+jobs="$(nproc)"
+fuzz_seconds="${KV_FUZZ_SECONDS:-60}"
+
+configure_and_test() {
+  local dir="$1"; shift
+  cmake -S "$root" -B "$root/build/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_WERROR=ON "$@" >/dev/null
+  cmake --build "$root/build/$dir" -j "$jobs"
+  (cd "$root/build/$dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
+}
+
+echo "== 16-bit profile"
+configure_and_test p16 -DVCL16=ON
+echo "== 32-bit profile"
+configure_and_test p32 -DVCL16=OFF
+echo "== sanitizers (32-bit profile)"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  configure_and_test asan -DVCL16=OFF -DKV_SANITIZE=ON -DKV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+
+echo "== form-file fuzzer (${fuzz_seconds}s)"
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DKV_FUZZ=ON -DVCL16=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build/fuzz" -j "$jobs" --target formfile_fuzzer
+mkdir -p "$root/build/fuzz/corpus"
+"$root/build/fuzz/tests/fuzz/formfile_fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+  "$root/build/fuzz/corpus" "$root/tests/fuzz/corpus"
+echo "all tests passed"
