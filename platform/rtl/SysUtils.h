@@ -31,6 +31,7 @@ KV_EXCEPTION(EConvertError, Exception);
 KV_EXCEPTION(EInvalidOperation, Exception);
 KV_EXCEPTION(EInOutError, Exception);
 KV_EXCEPTION(EFOpenError, Exception);
+KV_EXCEPTION(EFCreateError, Exception);
 KV_EXCEPTION(EReadError, Exception);
 KV_EXCEPTION(EWriteError, Exception);
 KV_EXCEPTION(EClassNotFound, EReadError);

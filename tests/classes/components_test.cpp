@@ -1,0 +1,141 @@
+#include "Component.h"
+#include "SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records what it hears, and counts live instances so that leaks and double
+// frees show as a count that does not return to zero.
+class TProbe : public TComponent {
+  KV_CLASS(TProbe, TComponent)
+public:
+  explicit TProbe(TComponent* AOwner, std::vector<std::string>* Log = nullptr)
+      : TComponent(AOwner), FLog(Log) {
+    ++Live;
+  }
+  ~TProbe() override { --Live; }
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    if (FLog && AComponent != this)
+      FLog->push_back(GetName() + (Operation == opInsert ? " +" : " -") + AComponent->GetName());
+  }
+  static inline int Live = 0;
+
+private:
+  std::vector<std::string>* FLog;
+};
+
+const TClassInfo& TProbe::StaticClass() {
+  static const TClassInfo Info = TClassBuilder<TProbe>("TProbe").Build();
+  return Info;
+}
+
+TProbe* Named(TComponent* Owner, const std::string& Name, std::vector<std::string>* Log = nullptr) {
+  auto* p = new TProbe(Owner, Log);
+  p->SetName(Name);
+  return p;
+}
+
+TEST(Component, OwnerFreesWhatItOwns) {
+  {
+    TProbe root(nullptr);
+    TProbe* a = Named(&root, "A");
+    Named(a, "Inner");
+    Named(&root, "B");
+    EXPECT_EQ(root.GetComponentCount(), 2);
+    EXPECT_EQ(a->GetOwner(), &root);
+    EXPECT_EQ(root.FindComponent("b")->GetName(), "B");
+    EXPECT_EQ(TProbe::Live, 4);
+  }
+  EXPECT_EQ(TProbe::Live, 0);
+}
+
+TEST(Component, FreeingAnOwnedComponentLeavesItsOwner) {
+  TProbe root(nullptr);
+  TProbe* a = Named(&root, "A");
+  Named(&root, "B");
+  delete a;
+  ASSERT_EQ(root.GetComponentCount(), 1);
+  EXPECT_EQ(root.GetComponent(0)->GetName(), "B");
+  EXPECT_EQ(root.FindComponent("A"), nullptr);
+}
+
+TEST(Component, NamesMustBeIdentifiersAndUniqueInTheOwner) {
+  TProbe root(nullptr);
+  TProbe* a = Named(&root, "Button1");
+  TProbe* b = Named(&root, "Button2");
+  for (const char* bad : {"1st", "has space", "dot.ted", "é"})
+    EXPECT_THROW(a->SetName(bad), EComponentError) << bad;
+  try {
+    b->SetName("BUTTON1");
+    FAIL() << "no error";
+  } catch (const EComponentError& e) {
+    EXPECT_EQ(e.Message(), "A component named BUTTON1 already exists");
+  }
+  EXPECT_EQ(b->GetName(), "Button2");
+  a->SetName("BUTTON1"); // a new spelling of its own name is no clash
+  EXPECT_EQ(a->GetName(), "BUTTON1");
+  b->SetName("");
+  EXPECT_EQ(b->GetName(), "");
+}
+
+TEST(Component, SiblingsHearOfInsertionAndRemoval) {
+  std::vector<std::string> log;
+  TProbe root(nullptr, &log);
+  root.SetName("Root");
+  TProbe* a = Named(&root, "A", &log);
+  log.clear();
+  TProbe* b = new TProbe(nullptr, &log);
+  b->SetName("B");
+  root.InsertComponent(b);
+  EXPECT_EQ(log, (std::vector<std::string>{"A +B", "Root +B"}));
+  log.clear();
+  delete b;
+  EXPECT_EQ(log, (std::vector<std::string>{"A -B", "Root -B"}));
+  EXPECT_EQ(a->GetOwner(), &root);
+}
+
+TEST(Component, FreeNotificationCrossesOwners) {
+  std::vector<std::string> log;
+  auto* form1 = new TProbe(nullptr);
+  auto* form2 = new TProbe(nullptr);
+  TProbe* source = Named(form1, "Source", &log);
+  TProbe* user = Named(form2, "User", &log);
+  user->FreeNotification(source);
+  delete form1;
+  EXPECT_EQ(log, (std::vector<std::string>{"User -Source"}));
+  log.clear();
+  delete form2; // the link was dropped with the source: nothing dangles
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(TProbe::Live, 0);
+}
+
+TEST(Component, FreeNotificationIsDroppedWhenTheListenerGoesFirst) {
+  std::vector<std::string> log;
+  auto* form1 = new TProbe(nullptr);
+  auto* form2 = new TProbe(nullptr);
+  TProbe* source = Named(form1, "Source", &log);
+  Named(form2, "User", &log)->FreeNotification(source);
+  delete form2;
+  log.clear();
+  delete form1; // would reach the freed listener if the link had stayed
+  EXPECT_TRUE(log.empty());
+}
+
+TEST(Component, LoadingStateFlags) {
+  TProbe c(nullptr);
+  c.BeginLoading();
+  EXPECT_TRUE(c.GetComponentState().Contains(csLoading));
+  EXPECT_TRUE(c.GetComponentState().Contains(csReading));
+  c.EndReading();
+  EXPECT_FALSE(c.GetComponentState().Contains(csReading));
+  EXPECT_TRUE(c.IsLoading());
+  c.Loaded();
+  EXPECT_FALSE(c.IsLoading());
+}
+
+} // namespace
