@@ -8,13 +8,21 @@
 const TClassInfo& TComponent::StaticClass() {
   static const TClassInfo Info =
       TClassBuilder<TComponent>("TComponent")
-          .Publish("Name", &TComponent::GetName, [](TComponent* c, const std::string& v) { c->SetName(v); })
+          // The name is stored in the object's header of a form file, not as a property.
+          .Publish("Name", &TComponent::GetName, [](TComponent* c, const std::string& v) { c->SetName(v); },
+                   NoDefault, [](TComponent*) { return false; })
           .Publish("Tag", &TComponent::GetTag, &TComponent::SetTag, LongInt(0))
           .Defines("Left", TDefinedKind::Integer)
           .Defines("Top", TDefinedKind::Integer)
           .Build();
   return Info;
 }
+
+// Form files may name every class of the library, so each registers itself as
+// its module loads.
+namespace {
+[[maybe_unused]] const bool Registered = (RegisterClass(TComponent::StaticClass()), true);
+} // namespace
 
 TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);

@@ -1,0 +1,92 @@
+// Runs the built formcheck program on files it writes, as a user would.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct TRun {
+  int ExitCode = -1;
+  std::string Out, Err;
+};
+
+class Formcheck : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FDir = std::filesystem::temp_directory_path() /
+           ("kv_formcheck_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(FDir);
+  }
+  void TearDown() override { std::filesystem::remove_all(FDir); }
+
+  std::string Write(const std::string& Name, const std::string& Text) const {
+    const std::string path = (FDir / Name).string();
+    std::ofstream(path, std::ios::binary) << Text;
+    return path;
+  }
+  static std::string Slurp(const std::filesystem::path& Path) {
+    std::ifstream in(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  TRun Run(const std::vector<std::string>& Files) const {
+    std::string command = "'" KV_BINARY_DIR "/tools/formcheck/formcheck'";
+    for (const std::string& f : Files)
+      command += " '" + f + "'";
+    command += " >'" + (FDir / "out").string() + "' 2>'" + (FDir / "err").string() + "'";
+    TRun run;
+    const int status = std::system(command.c_str());
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Out = Slurp(FDir / "out");
+    run.Err = Slurp(FDir / "err");
+    return run;
+  }
+  std::filesystem::path FDir;
+};
+
+const char* const Good = "object DataModule1: tcomponent\n"
+                         "  TAG = 5\n"
+                         "  object Helper1: TComponent\n"
+                         "    left = 24 top = 16\n"
+                         "  end\n"
+                         "end\n";
+const char* const GoodCanonical = "object DataModule1: TComponent\n"
+                                  "  Tag = 5\n"
+                                  "  object Helper1: TComponent\n"
+                                  "    Left = 24\n"
+                                  "    Top = 16\n"
+                                  "  end\n"
+                                  "end\n";
+
+TEST_F(Formcheck, PrintsTheCanonicalTextThatReadsBackTheSame) {
+  const TRun first = Run({Write("good.dfm", Good)});
+  EXPECT_EQ(first.ExitCode, 0) << first.Err;
+  EXPECT_EQ(first.Out, GoodCanonical);
+  EXPECT_EQ(first.Err, "");
+  const TRun second = Run({Write("again.dfm", first.Out)});
+  EXPECT_EQ(second.Out, first.Out);
+}
+
+TEST_F(Formcheck, ReportsEachBadFileAndGoesOn) {
+  const std::string bad = Write("bad.dfm", "object DataModule1: TComponent\n  Tag = 'x'\nend\n");
+  const std::string unknown = Write("unknown.dfm", "object Form1: TNoSuchForm\nend\n");
+  const std::string good = Write("good.dfm", Good);
+  const TRun run = Run({bad, good, unknown});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, GoodCanonical);
+  EXPECT_EQ(run.Err, bad + ":2:9: Property Tag expects an integer\n" + unknown +
+                         ":1:15: Class TNoSuchForm not found\n");
+}
+
+TEST_F(Formcheck, TheSampleFormChecks) {
+  const TRun run = Run({KV_SOURCE_DIR "/examples/forms/sample.dfm"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Out, Slurp(KV_SOURCE_DIR "/examples/forms/sample.dfm"));
+}
+
+} // namespace

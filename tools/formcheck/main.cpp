@@ -1,0 +1,53 @@
+// formcheck FILE...: checks each form file against the registered classes
+// without creating anything and prints it in canonical form to standard
+// output. A fault is reported as FILE:LINE:COL: message on standard error; the
+// other files are still checked, and the exit code is 1 if any file failed.
+#include "FormCheck.h"
+#include "FormText.h"
+#include "SysUtils.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+bool ReadFile(const std::string& FileName, std::string& Text) {
+  std::ifstream in(FileName, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  Text = s.str();
+  return !in.bad();
+}
+
+bool CheckFile(const std::string& FileName) {
+  std::string text;
+  if (!ReadFile(FileName, text)) {
+    std::cerr << FileName << ": " << Format("Cannot open file %s", {FileName}) << '\n';
+    return false;
+  }
+  try {
+    TFormObject tree = ParseFormText(text, FileName);
+    CheckFormTree(tree, FileName);
+    std::cout << PrintFormText(tree);
+    return true;
+  } catch (const EParserError& e) {
+    std::cerr << e.FileName() << ':' << e.Line() << ':' << e.Column() << ": " << e.Reason() << '\n';
+    return false;
+  }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: formcheck FILE...\n";
+    return 2;
+  }
+  bool ok = true;
+  for (int i = 1; i < argc; ++i)
+    ok = CheckFile(argv[i]) && ok;
+  std::cout.flush();
+  return ok ? 0 : 1;
+}
