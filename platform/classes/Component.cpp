@@ -156,3 +156,8 @@ void TComponent::DefineProperties(TFiler& Filer) {
       "Top", [=](TReader& r) { setHalf(true, r.ReadInteger()); }, [=](TWriter& w) { w.WriteInteger(half(true)); },
       FDesignInfo != 0);
 }
+
+void TComponent::WriteState(TStateWriter& Writer) const {
+  Writer.Str("name", FName);
+  Writer.Str("class", ClassName());
+}

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Persistent.h"
+#include "StateWriter.h"
 
 #include <string>
 #include <vector>
@@ -68,6 +69,12 @@ public:
   std::string GetNamePath() const override { return FName; }
 
   virtual void Notification(TComponent* AComponent, TOperation Operation);
+
+  // The state the script driver's dump shows: name and class, and what a
+  // subclass adds. StateSection names the dump's list for components that are
+  // not listed with their form's controls ("datasets"); empty: with the controls.
+  virtual void WriteState(TStateWriter& Writer) const;
+  virtual std::string_view StateSection() const { return {}; }
 
 protected:
   void Destroying() { FComponentState.Include(csDestroying); }

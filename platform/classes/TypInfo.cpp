@@ -91,6 +91,10 @@ const TMethodInfo* TClassInfo::FindMethodByCode(const std::type_info& Signature,
   return nullptr;
 }
 
+const TMethodInfo* FindMethodOf(const TObject* Data, const std::type_info& Signature, const TMethodCode& Code) {
+  return Data ? Data->ClassType().FindMethodByCode(Signature, Code) : nullptr;
+}
+
 // ---- Type information of the basic types ----
 
 namespace {

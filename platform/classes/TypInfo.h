@@ -19,6 +19,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -197,6 +198,7 @@ struct TClassInfo {
   // Creates an instance for the form reader (components only; nullptr otherwise).
   TComponent* (*Create)(TComponent* Owner) = nullptr;
   std::vector<TPropInfo> Props;     // published properties, inherited ones first
+  std::vector<TPropInfo> Unpublished; // declared but not published; a subclass may publish them
   std::vector<TMethodInfo> Methods; // published methods declared by this class
   std::vector<TFieldInfo> Fields;   // published fields declared by this class
   std::vector<TDefinedPropInfo> Defined; // defined properties, inherited ones first
@@ -288,8 +290,14 @@ template <class C> struct TTypeInfoOf<C*> {
   }
 
 // ---- Converting values ----------------------------------------------------------------
+// The published method of Data's class with this code, or nullptr.
+const TMethodInfo* FindMethodOf(const TObject* Data, const std::type_info& Signature, const TMethodCode& Code);
+
 template <class T> TPropValue ToPropValue(const T& V) {
-  if constexpr (std::is_same_v<T, bool>) return std::int64_t(V ? 1 : 0);
+  if constexpr (IsEvent<T>::value) {
+    if (!V.Assigned()) return TMethodValue{};
+    return TMethodValue{V.Data(), FindMethodOf(V.Data(), typeid(T), V.Code())};
+  } else if constexpr (std::is_same_v<T, bool>) return std::int64_t(V ? 1 : 0);
   else if constexpr (std::is_enum_v<T>) return std::int64_t(V);
   else if constexpr (std::is_integral_v<T>) return std::int64_t(V);
   else if constexpr (std::is_floating_point_v<T>) return double(V);
@@ -300,7 +308,12 @@ template <class T> TPropValue ToPropValue(const T& V) {
 }
 
 template <class T> T FromPropValue(const TPropValue& V) {
-  if constexpr (std::is_same_v<T, bool>) return std::get<std::int64_t>(V) != 0;
+  if constexpr (IsEvent<T>::value) {
+    T e;
+    const TMethodValue& m = std::get<TMethodValue>(V);
+    if (m.Info && !e.Bind(m.Data, *m.Info)) throw std::invalid_argument("incompatible method " + m.Info->Name);
+    return e;
+  } else if constexpr (std::is_same_v<T, bool>) return std::get<std::int64_t>(V) != 0;
   else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) return T(std::get<std::int64_t>(V));
   else if constexpr (std::is_floating_point_v<T>) {
     if (auto* i = std::get_if<std::int64_t>(&V)) return T(*i);
@@ -340,6 +353,7 @@ public:
       FInfo.Parent = &Base::StaticClass();
       FInfo.Props = FInfo.Parent->Props;
       FInfo.Defined = FInfo.Parent->Defined;
+      FInfo.Unpublished = FInfo.Parent->Unpublished;
     }
     if constexpr (std::is_constructible_v<C, TComponent*> && !std::is_abstract_v<C>)
       FInfo.Create = [](TComponent* Owner) -> TComponent* { return new C(Owner); };
@@ -361,6 +375,36 @@ public:
     p.Default = Default.Value;
     if (Stored) p.Stored = [Stored](TObject* o) { return Stored(Self(o)); };
     return Add(std::move(p));
+  }
+  // A property declared by the class but not published (the platform's
+  // protected properties); a subclass publishes it by name.
+  template <class G, class S>
+  TClassBuilder& Declare(std::string Name, G Getter, S Setter, TDefault Default = NoDefault,
+                         std::function<bool(C*)> Stored = {}) {
+    Publish(std::move(Name), Getter, Setter, Default, std::move(Stored));
+    TPropInfo p = std::move(FInfo.Props.back());
+    FInfo.Props.pop_back();
+    for (auto& existing : FInfo.Unpublished)
+      if (SameName(existing.Name, p.Name)) {
+        existing = std::move(p);
+        return *this;
+      }
+    FInfo.Unpublished.push_back(std::move(p));
+    return *this;
+  }
+  // Publishes a property that a base class declared (or re-publishes a
+  // published one in its place), keeping its accessors and default.
+  TClassBuilder& Publish(std::string_view Name) { return Add(Inherited(Name)); }
+  // The same with another declared default.
+  TClassBuilder& Publish(std::string_view Name, TDefault Default) {
+    TPropInfo p = Inherited(Name);
+    p.Default = Default.Value;
+    return Add(std::move(p));
+  }
+  // Publishes several declared properties in order.
+  TClassBuilder& PublishAll(std::initializer_list<std::string_view> Names) {
+    for (auto n : Names) Publish(n);
+    return *this;
   }
   // An entry written out in full (for types the typed form cannot express).
   TClassBuilder& Add(TPropInfo Prop) {
@@ -406,6 +450,13 @@ public:
   TClassInfo Build() { return std::move(FInfo); }
 
 private:
+  TPropInfo Inherited(std::string_view Name) const {
+    for (const auto& p : FInfo.Unpublished)
+      if (SameName(p.Name, Name)) return p;
+    for (const auto& p : FInfo.Props)
+      if (SameName(p.Name, Name)) return p;
+    throw std::logic_error("no declared property " + std::string(Name) + " in " + FInfo.ClassName);
+  }
   static C* Self(TObject* o) { return static_cast<C*>(o); }
   static bool SameName(std::string_view a, std::string_view b);
   template <class G> static decltype(auto) CallGetter(G g, C* o) {

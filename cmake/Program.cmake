@@ -1,0 +1,14 @@
+# kv_link_platform(TARGET LIB...): links the library's parts into a program.
+# Classes register themselves when their module loads, and the form reader
+# finds them by name; in the 16-bit profile the parts are static archives, so
+# they are linked whole lest a class that only a form file names be left out.
+function(kv_link_platform target)
+  foreach(lib ${ARGN})
+    if(VCL16)
+      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    else()
+      target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
+      target_link_libraries(${target} PRIVATE ${lib})
+    endif()
+  endforeach()
+endfunction()

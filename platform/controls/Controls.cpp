@@ -1,0 +1,1157 @@
+#include "Controls.h"
+
+#include "Forms.h"
+#include "SysUtils.h"
+#include "Utf8.h"
+
+#include <algorithm>
+#include <map>
+
+// ---- Cursors ----
+
+namespace {
+
+const std::pair<TCursor, const char*> CursorNames[] = {
+    {crDefault, "crDefault"}, {crNone, "crNone"}, {crArrow, "crArrow"}, {crCross, "crCross"},
+    {crIBeam, "crIBeam"}, {crSize, "crSize"}, {crSizeNESW, "crSizeNESW"}, {crSizeNS, "crSizeNS"},
+    {crSizeNWSE, "crSizeNWSE"}, {crSizeWE, "crSizeWE"}, {crUpArrow, "crUpArrow"},
+    {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"}, {crNoDrop, "crNoDrop"}, {crHSplit, "crHSplit"},
+    {crVSplit, "crVSplit"}, {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"}, {crNo, "crNo"},
+    {crAppStart, "crAppStart"}, {crHelp, "crHelp"}, {crHandPoint, "crHandPoint"},
+};
+
+bool CursorToInt(std::string_view Ident, std::int64_t& Value) {
+  for (auto& [c, n] : CursorNames)
+    if (SameText(Ident, n)) {
+      Value = c;
+      return true;
+    }
+  return false;
+}
+
+bool IntToCursor(std::int64_t Value, std::string& Ident) {
+  for (auto& [c, n] : CursorNames)
+    if (c == Value) {
+      Ident = n;
+      return true;
+    }
+  return false;
+}
+
+// Windowed controls by their window, for the window procedure.
+std::map<HWND, TWinControl*>& WindowControls() {
+  static std::map<HWND, TWinControl*> Map;
+  return Map;
+}
+
+} // namespace
+
+const TTypeInfo* TTypeInfoOf<TCursor>::Get() {
+  static const TTypeInfo* Info = MakeIdentIntTypeInfo("TCursor", -32768, 32767, CursorToInt, IntToCursor);
+  return Info;
+}
+
+TShiftState KeyboardShiftState() {
+  TShiftState s;
+  if (GetKeyState(VK_SHIFT) < 0) s.Include(ssShift);
+  if (GetKeyState(VK_CONTROL) < 0) s.Include(ssCtrl);
+  if (GetKeyState(VK_MENU) < 0) s.Include(ssAlt);
+  return s;
+}
+
+TShiftState MouseShiftState(WPARAM Keys) {
+  TShiftState s;
+  if (Keys & MK_SHIFT) s.Include(ssShift);
+  if (Keys & MK_CONTROL) s.Include(ssCtrl);
+  if (Keys & MK_LBUTTON) s.Include(ssLeft);
+  if (Keys & MK_RBUTTON) s.Include(ssRight);
+  if (GetKeyState(VK_MENU) < 0) s.Include(ssAlt);
+  return s;
+}
+
+// ---- TControl ----
+
+const TClassInfo& TControl::StaticClass() {
+  using C = TControl;
+  static const TClassInfo Info =
+      TClassBuilder<C>("TControl")
+          .Publish("Left", &C::GetLeft, &C::SetLeft)
+          .Publish("Top", &C::GetTop, &C::SetTop)
+          .Publish("Width", &C::GetWidth, &C::SetWidth)
+          .Publish("Height", &C::GetHeight, &C::SetHeight)
+          .Publish("Cursor", &C::GetCursor, &C::SetCursor, crDefault)
+          .Publish("Hint", &C::GetHint, &C::SetHint)
+          .Declare("Align", &C::GetAlign, &C::SetAlign, alNone)
+          .Declare("Caption", &C::GetCaption, &C::SetCaption)
+          .Declare("Color", &C::GetColor, &C::SetColor, clWindow, [](C* c) { return !c->FParentColor; })
+          .Declare("DragCursor", &C::GetDragCursor, &C::SetDragCursor, crDrag)
+          .Declare("DragMode", &C::GetDragMode, &C::SetDragMode, dmManual)
+          .Declare("Enabled", &C::GetEnabled, &C::SetEnabled, true)
+          .Declare("Font", &C::GetFont, &C::SetFont, NoDefault, [](C* c) { return !c->FParentFont; })
+          .Declare("ParentColor", &C::GetParentColor, &C::SetParentColor, true)
+          .Declare("ParentFont", &C::GetParentFont, &C::SetParentFont, true)
+          .Declare("ParentShowHint", &C::GetParentShowHint, &C::SetParentShowHint, true)
+          .Declare("PopupMenu", &C::GetPopupMenu, &C::SetPopupMenu)
+          .Declare("ShowHint", &C::GetShowHint, &C::SetShowHint, NoDefault,
+                   [](C* c) { return !c->FParentShowHint; })
+          .Declare("Text", &C::GetText, &C::SetText)
+          .Declare("Visible", &C::GetVisible, &C::SetVisible, true)
+          .Declare("OnClick", &C::GetOnClick, &C::SetOnClick)
+          .Declare("OnDblClick", &C::GetOnDblClick, &C::SetOnDblClick)
+          .Declare("OnDragDrop", &C::GetOnDragDrop, &C::SetOnDragDrop)
+          .Declare("OnDragOver", &C::GetOnDragOver, &C::SetOnDragOver)
+          .Declare("OnEndDrag", &C::GetOnEndDrag, &C::SetOnEndDrag)
+          .Declare("OnMouseDown", &C::GetOnMouseDown, &C::SetOnMouseDown)
+          .Declare("OnMouseMove", &C::GetOnMouseMove, &C::SetOnMouseMove)
+          .Declare("OnMouseUp", &C::GetOnMouseUp, &C::SetOnMouseUp)
+          .Build();
+  return Info;
+}
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(new TFont) {
+  WindowProc = [this](TMessage& m) { WndProc(m); };
+  ControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  FFont->SetOnChange(TNotifyEvent(this, &TControl::FontChanged));
+}
+
+TControl::~TControl() {
+  if (FParent) FParent->RemoveControl(this);
+  delete FFont;
+}
+
+void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+  if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+  InvalidateControl(FVisible, false);
+  FLeft = ALeft;
+  FTop = ATop;
+  FWidth = AWidth;
+  FHeight = AHeight;
+  InvalidateControl(FVisible, false);
+  if (FParent && FAlign != alNone) FParent->Realign();
+}
+
+void TControl::SetClientWidth(Integer Value) { SetWidth(Integer(Value + FWidth - GetClientWidth())); }
+void TControl::SetClientHeight(Integer Value) { SetHeight(Integer(Value + FHeight - GetClientHeight())); }
+
+TPoint TControl::ClientOrigin() const {
+  TPoint p = FParent ? FParent->ClientOrigin() : TPoint{};
+  return Point(p.X + FLeft, p.Y + FTop);
+}
+
+TPoint TControl::ClientToScreen(TPoint P) const {
+  // A windowless control's client origin is relative to its parent's window.
+  if (!FParent) return P;
+  TPoint origin{FLeft + P.X, FTop + P.Y};
+  return FParent->ClientToScreen(origin);
+}
+
+TPoint TControl::ScreenToClient(TPoint P) const {
+  TPoint zero = ClientToScreen(TPoint{});
+  return Point(P.X - zero.X, P.Y - zero.Y);
+}
+
+void TControl::SetParent(TWinControl* AParent) {
+  if (FParent == AParent) return;
+  if (AParent == this) throw EInvalidOperation("A control cannot have itself as its parent");
+  if (FParent) FParent->RemoveControl(this);
+  if (AParent) AParent->InsertControl(this);
+}
+
+void TControl::SetAlign(TAlign Value) {
+  if (FAlign == Value) return;
+  FAlign = Value;
+  if (FParent) FParent->Realign();
+}
+
+void TControl::SetVisible(bool Value) {
+  if (FVisible == Value) return;
+  VisibleChanging();
+  FVisible = Value;
+  Perform(CM_VISIBLECHANGED, WPARAM(Value), 0);
+  if (FParent && FAlign != alNone) FParent->Realign();
+}
+
+bool TControl::Showing() const { return FVisible && FParent && FParent->Showing(); }
+
+void TControl::SetEnabled(bool Value) {
+  if (FEnabled == Value) return;
+  FEnabled = Value;
+  Perform(CM_ENABLEDCHANGED, 0, 0);
+}
+
+bool TControl::IsEnabledInParents() const {
+  for (const TControl* c = this; c; c = c->FParent)
+    if (!c->FEnabled) return false;
+  return true;
+}
+
+void TControl::SetColor(TColor Value) {
+  if (FColor != Value || FParentColor) {
+    FColor = Value;
+    FParentColor = false;
+    Perform(CM_COLORCHANGED, 0, 0);
+  }
+}
+
+void TControl::SetParentColor(bool Value) {
+  if (FParentColor == Value) return;
+  FParentColor = Value;
+  if (FParent && !IsLoading()) Perform(CM_PARENTCOLORCHANGED, 0, 0);
+}
+
+void TControl::SetFont(TFont* Value) { FFont->Assign(Value); }
+
+void TControl::SetParentFont(bool Value) {
+  if (FParentFont == Value) return;
+  FParentFont = Value;
+  if (FParent && !IsLoading()) Perform(CM_PARENTFONTCHANGED, 0, 0);
+}
+
+void TControl::SetShowHint(bool Value) {
+  FShowHint = Value;
+  FParentShowHint = false;
+}
+
+void TControl::SetParentShowHint(bool Value) {
+  if (FParentShowHint == Value) return;
+  FParentShowHint = Value;
+  if (FParent && !IsLoading()) Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+}
+
+void TControl::SetText(const std::string& Value) {
+  std::string v = ShortString(Value);
+  if (FText == v) return;
+  FText = std::move(v);
+  Perform(CM_TEXTCHANGED, 0, 0);
+}
+
+void TControl::SetPopupMenu(TComponent* Value) {
+  FPopupMenu = Value;
+  if (Value) Value->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  inherited::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
+void TControl::SetName(const std::string& NewName) {
+  // A caption that still shows the old name follows the new one, as at design time.
+  bool follow = ControlStyle.Contains(csSetCaption) && !IsLoading() && GetName() == GetText();
+  inherited::SetName(NewName);
+  if (follow) SetText(NewName);
+}
+
+void TControl::FontChanged(TObject*) {
+  FParentFont = false;
+  Perform(CM_FONTCHANGED, 0, 0);
+}
+
+TRect TControl::ParentAreaRect() const { return GetBoundsRect(); }
+
+void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
+  if (!IsVisible || !FParent || !FParent->HandleAllocated()) return;
+  TRect r = ParentAreaRect();
+  InvalidateRect(FParent->FHandle, &r, !IsOpaque);
+}
+
+void TControl::Invalidate() { InvalidateControl(FVisible, ControlStyle.Contains(csOpaque)); }
+
+void TControl::Update() {
+  if (FParent) FParent->Update();
+}
+
+void TControl::Repaint() {
+  Invalidate();
+  Update();
+}
+
+void TControl::BringToFront() {
+  if (!FParent) return;
+  auto& list = FParent->FControls;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  list.push_back(this);
+  if (auto* w = dynamic_cast<TWinControl*>(this); w && w->HandleAllocated()) BringWindowToTop(w->FHandle);
+  Invalidate();
+}
+
+void TControl::SendToBack() {
+  if (!FParent) return;
+  auto& list = FParent->FControls;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  list.insert(list.begin(), this);
+  Invalidate();
+}
+
+LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  TMessage m{Msg, WParam, LParam, 0};
+  WindowProc(m);
+  return m.Result;
+}
+
+void TControl::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONDBLCLK:
+    if (ControlStyle.Contains(csCaptureMouse)) ControlState.Include(csLButtonDown);
+    break;
+  case WM_LBUTTONUP:
+    ControlState.Exclude(csLButtonDown);
+    break;
+  default:
+    break;
+  }
+  Dispatch(Message);
+}
+
+void TControl::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+  case WM_LBUTTONDOWN: WMLButtonDown(Message); break;
+  case WM_LBUTTONUP: WMLButtonUp(Message); break;
+  case WM_LBUTTONDBLCLK: WMLButtonDblClk(Message); break;
+  case WM_RBUTTONDOWN: WMRButtonDown(Message); break;
+  case WM_MOUSEMOVE: WMMouseMove(Message); break;
+  case CM_ENABLEDCHANGED: CMEnabledChanged(Message); break;
+  case CM_VISIBLECHANGED: CMVisibleChanged(Message); break;
+  case CM_COLORCHANGED: CMColorChanged(Message); break;
+  case CM_FONTCHANGED: CMFontChanged(Message); break;
+  case CM_PARENTFONTCHANGED: CMParentFontChanged(Message); break;
+  case CM_PARENTCOLORCHANGED: CMParentColorChanged(Message); break;
+  case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(Message); break;
+  case CM_TEXTCHANGED: CMTextChanged(Message); break;
+  default: DefaultHandler(Message); break;
+  }
+}
+
+void TControl::DefaultHandler(TMessage& Message) {}
+
+void TControl::WMLButtonDown(TMessage& Message) {
+  if (ControlStyle.Contains(csClickEvents)) ControlState.Include(csClicked);
+  MouseDown(mbLeft, MouseShiftState(Message.WParam), LParamX(Message.LParam), LParamY(Message.LParam));
+}
+
+void TControl::WMLButtonDblClk(TMessage& Message) {
+  if (ControlStyle.Contains(csDoubleClicks)) DblClick();
+  MouseDown(mbLeft, MouseShiftState(Message.WParam) + TShiftState{ssDouble}, LParamX(Message.LParam),
+            LParamY(Message.LParam));
+}
+
+void TControl::WMLButtonUp(TMessage& Message) {
+  int x = LParamX(Message.LParam), y = LParamY(Message.LParam);
+  if (ControlState.Contains(csClicked)) {
+    ControlState.Exclude(csClicked);
+    if (PtInRect(GetClientRect(), Point(x, y))) Click();
+  }
+  MouseUp(mbLeft, MouseShiftState(Message.WParam), x, y);
+}
+
+void TControl::WMRButtonDown(TMessage& Message) {
+  MouseDown(mbRight, MouseShiftState(Message.WParam), LParamX(Message.LParam), LParamY(Message.LParam));
+}
+
+void TControl::WMMouseMove(TMessage& Message) {
+  MouseMove(MouseShiftState(Message.WParam), LParamX(Message.LParam), LParamY(Message.LParam));
+}
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FOnMouseDown(this, Button, Shift, X, Y);
+}
+void TControl::MouseMove(TShiftState Shift, int X, int Y) { FOnMouseMove(this, Shift, X, Y); }
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  FOnMouseUp(this, Button, Shift, X, Y);
+}
+void TControl::Click() { FOnClick(this); }
+void TControl::DblClick() { FOnDblClick(this); }
+
+void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
+void TControl::CMVisibleChanged(TMessage&) { InvalidateControl(true, FVisible && ControlStyle.Contains(csOpaque)); }
+void TControl::CMColorChanged(TMessage&) { Invalidate(); }
+void TControl::CMFontChanged(TMessage&) { Invalidate(); }
+void TControl::CMTextChanged(TMessage&) { Invalidate(); }
+
+void TControl::CMParentFontChanged(TMessage&) {
+  if (!FParentFont || !FParent) return;
+  FFont->Assign(FParent->GetFont());
+  FParentFont = true; // the assignment above was the parent's, not the developer's
+}
+
+void TControl::CMParentColorChanged(TMessage&) {
+  if (!FParentColor || !FParent) return;
+  SetColor(FParent->GetColor());
+  FParentColor = true;
+}
+
+void TControl::CMParentShowHintChanged(TMessage&) {
+  if (!FParentShowHint || !FParent) return;
+  FShowHint = FParent->GetShowHint();
+}
+
+TComponent* TControl::GetParentComponent() const { return FParent; }
+
+void TControl::SetParentComponent(TComponent* Value) {
+  if (auto* p = dynamic_cast<TWinControl*>(Value)) SetParent(p);
+}
+
+void TControl::Loaded() {
+  inherited::Loaded();
+  if (FParent) {
+    if (FParentColor) Perform(CM_PARENTCOLORCHANGED, 0, 0);
+    if (FParentFont) Perform(CM_PARENTFONTCHANGED, 0, 0);
+    if (FParentShowHint) Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+  }
+}
+
+void TControl::WriteState(TStateWriter& Writer) const {
+  inherited::WriteState(Writer);
+  Writer.Str("parent", FParent ? FParent->GetName() : "");
+  Writer.Str("text", GetText());
+  Writer.Bool("enabled", FEnabled);
+  Writer.Bool("visible", FVisible);
+  Writer.Str("color", ColorToString(FColor));
+  Writer.Str("fontColor", ColorToString(FFont->GetColor()));
+  Writer.Int("left", FLeft);
+  Writer.Int("top", FTop);
+  Writer.Int("width", FWidth);
+  Writer.Int("height", FHeight);
+}
+
+// ---- TWinControl ----
+
+const TClassInfo& TWinControl::StaticClass() {
+  using C = TWinControl;
+  static const TClassInfo Info =
+      TClassBuilder<C>("TWinControl")
+          .Publish("HelpContext", &C::GetHelpContext, &C::SetHelpContext, LongInt(0))
+          .Publish("TabStop", &C::GetTabStop, &C::SetTabStop, false)
+          .Declare("Ctl3D", &C::GetCtl3D, &C::SetCtl3D, NoDefault, [](C* c) { return !c->FParentCtl3D; })
+          .Declare("ParentCtl3D", &C::GetParentCtl3D, &C::SetParentCtl3D, true)
+          .Declare("TabOrder", &C::GetTabOrder, &C::SetTabOrder, Integer(-1))
+          .Declare("OnEnter", &C::GetOnEnter, &C::SetOnEnter)
+          .Declare("OnExit", &C::GetOnExit, &C::SetOnExit)
+          .Declare("OnKeyDown", &C::GetOnKeyDown, &C::SetOnKeyDown)
+          .Declare("OnKeyPress", &C::GetOnKeyPress, &C::SetOnKeyPress)
+          .Declare("OnKeyUp", &C::GetOnKeyUp, &C::SetOnKeyUp)
+          .Declare("OnResize", &C::GetOnResize, &C::SetOnResize)
+          .Build();
+  return Info;
+}
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+// Children go first, while this control is still whole: the platform frees a
+// windowed control's children with it.
+TWinControl::~TWinControl() {
+  if (TCustomForm* form = GetParentForm(this); form && form != this) form->DefocusControl(this, true);
+  while (!FControls.empty()) {
+    TControl* c = FControls.back();
+    RemoveControl(c);
+    delete c;
+  }
+  DestroyHandle();
+}
+
+TWinControl* TWinControl::FindControl(HWND Wnd) {
+  auto& map = WindowControls();
+  auto it = map.find(Wnd);
+  return it == map.end() ? nullptr : it->second;
+}
+
+HWND TWinControl::GetHandle() {
+  if (!FHandle) CreateHandle();
+  return FHandle;
+}
+
+void TWinControl::CreateParams(TCreateParams& Params) {
+  Params.Parent = FParent ? FParent->GetHandle() : 0;
+  Params.Style = (FParent ? std::uint32_t(WS_CHILD) : 0u) | (FVisible && FParent ? std::uint32_t(WS_VISIBLE) : 0u) |
+                 (FEnabled ? 0u : std::uint32_t(WS_DISABLED)) | (FTabStop ? std::uint32_t(WS_TABSTOP) : 0u);
+  Params.Bounds = GetBoundsRect();
+  Params.Caption = FText;
+  Params.WndProc = &TWinControl::MainWndProc;
+  Params.UserData = this;
+}
+
+void TWinControl::CreateWnd() {
+  TCreateParams params;
+  CreateParams(params);
+  ControlState.Include(csCreating);
+  FHandle = ::CreateWindow(params);
+  ControlState.Exclude(csCreating);
+  if (!FHandle) throw EInvalidOperation("Error creating window");
+  WindowControls()[FHandle] = this;
+}
+
+void TWinControl::CreateHandle() {
+  if (FHandle) return;
+  if (FParent) FParent->HandleNeeded();
+  if (FHandle) return; // the parent's creation made ours
+  CreateWnd();
+  for (TControl* c : FControls)
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->HandleNeeded();
+}
+
+void TWinControl::DestroyHandle() {
+  if (!FHandle) return;
+  for (TControl* c : FControls)
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->DestroyHandle();
+  HWND h = FHandle;
+  FHandle = 0;
+  WindowControls().erase(h);
+  ::DestroyWindow(h);
+}
+
+LRESULT TWinControl::MainWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  TWinControl* control = FindControl(Wnd);
+  if (!control) control = static_cast<TWinControl*>(GetWindowUserData(Wnd));
+  if (!control) return 0;
+  TMessage m{Msg, WParam, LParam, 0};
+  try {
+    control->WindowProc(m);
+  } catch (...) {
+    Application->HandleException(control);
+  }
+  return m.Result;
+}
+
+void TWinControl::InsertControl(TControl* Control) {
+  Control->FParent = this;
+  FControls.push_back(Control);
+  if (auto* w = dynamic_cast<TWinControl*>(Control)) {
+    FTabList.push_back(w);
+    if (FHandle) w->HandleNeeded();
+  }
+  Control->Invalidate();
+  if (!IsLoading() && !Control->IsLoading()) {
+    Control->Perform(CM_PARENTCOLORCHANGED, 0, 0);
+    Control->Perform(CM_PARENTFONTCHANGED, 0, 0);
+    Control->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+    if (auto* w = dynamic_cast<TWinControl*>(Control)) w->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+  }
+  if (Control->FAlign != alNone) Realign();
+}
+
+void TWinControl::RemoveControl(TControl* Control) {
+  if (TCustomForm* form = GetParentForm(this))
+    if (auto* w = dynamic_cast<TWinControl*>(Control)) form->DefocusControl(w, true);
+  Control->Invalidate();
+  if (FMouseControl == Control) FMouseControl = nullptr;
+  FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
+  if (auto* w = dynamic_cast<TWinControl*>(Control)) {
+    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
+    w->DestroyHandle();
+  }
+  Control->FParent = nullptr;
+  if (Control->FAlign != alNone) Realign();
+}
+
+bool TWinControl::ContainsControl(const TControl* Control) const {
+  for (const TControl* c = Control; c; c = c->FParent)
+    if (c == this) return true;
+  return false;
+}
+
+TControl* TWinControl::ControlAtPos(TPoint P, bool AllowDisabled) const {
+  for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
+    TControl* c = *it;
+    if (c->FVisible && (AllowDisabled || c->FEnabled) && PtInRect(c->GetBoundsRect(), P)) return c;
+  }
+  return nullptr;
+}
+
+Integer TWinControl::GetTabOrder() const {
+  if (!FParent) return -1;
+  auto& list = FParent->FTabList;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? Integer(-1) : Integer(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(Integer Value) {
+  if (!FParent) return;
+  auto& list = FParent->FTabList;
+  auto it = std::find(list.begin(), list.end(), this);
+  if (it == list.end()) return;
+  list.erase(it);
+  std::size_t pos = Value < 0 || std::size_t(Value) > list.size() ? list.size() : std::size_t(Value);
+  list.insert(list.begin() + std::ptrdiff_t(pos), this);
+}
+
+void TWinControl::SetTabStop(bool Value) { FTabStop = Value; }
+
+bool TWinControl::CanFocus() const {
+  const TCustomForm* form = GetParentForm(this);
+  if (!form) return false;
+  for (const TControl* c = this; c && c != form; c = c->FParent)
+    if (!c->FVisible || !c->FEnabled) return false;
+  return form->GetVisible() && form->GetEnabled();
+}
+
+bool TWinControl::Focused() const { return FHandle != 0 && ::GetFocus() == FHandle; }
+
+void TWinControl::SetFocus() {
+  if (TCustomForm* form = GetParentForm(this)) form->FocusControl(this);
+  else if (Showing()) ::SetFocus(GetHandle());
+  else throw EInvalidOperation("Cannot focus a disabled or invisible window");
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
+  for (TWinControl* w : FTabList) {
+    List.push_back(w);
+    w->GetTabOrderList(List);
+  }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                                          bool CheckParent) const {
+  std::vector<TWinControl*> list;
+  GetTabOrderList(list);
+  if (list.empty()) return nullptr;
+  auto it = std::find(list.begin(), list.end(), CurControl);
+  std::ptrdiff_t start = it == list.end() ? (GoForward ? std::ptrdiff_t(list.size()) - 1 : 0) : it - list.begin();
+  std::ptrdiff_t n = std::ptrdiff_t(list.size());
+  std::ptrdiff_t i = start;
+  for (std::ptrdiff_t step = 0; step < n; ++step) {
+    i = GoForward ? (i + 1) % n : (i - 1 + n) % n;
+    TWinControl* c = list[std::size_t(i)];
+    if (c == CurControl) break;
+    if (c->CanFocus() && (!CheckTabStop || c->FTabStop) && (!CheckParent || c->FParent == this)) return c;
+  }
+  return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
+  if (TWinControl* next = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop)) next->SetFocus();
+}
+
+void TWinControl::SetCtl3D(bool Value) {
+  if (FCtl3D == Value && !FParentCtl3D) return;
+  FCtl3D = Value;
+  FParentCtl3D = false;
+  Perform(CM_CTL3DCHANGED, 0, 0);
+}
+
+void TWinControl::SetParentCtl3D(bool Value) {
+  if (FParentCtl3D == Value) return;
+  FParentCtl3D = Value;
+  if (FParent && !IsLoading()) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+}
+
+void TWinControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+  bool resized = AWidth != FWidth || AHeight != FHeight;
+  if (ALeft == FLeft && ATop == FTop && !resized) return;
+  FLeft = ALeft;
+  FTop = ATop;
+  FWidth = AWidth;
+  FHeight = AHeight;
+  if (FHandle) {
+    TCreateParams params; // the window's bounds, as a top-level form places its client area
+    CreateParams(params);
+    const TRect& r = params.Bounds;
+    ::MoveWindow(FHandle, r.Left, r.Top, r.Width(), r.Height(), true);
+  }
+  if (FParent && FAlign != alNone) FParent->Realign();
+  if (resized) {
+    if (!FHandle) Realign(); // with a window, WM_SIZE does this
+    if (!IsLoading() && !FHandle) Resize();
+  }
+}
+
+void TWinControl::Invalidate() {
+  if (FHandle) InvalidateRect(FHandle, nullptr, true);
+}
+
+void TWinControl::Update() {
+  if (FHandle) UpdateWindow(FHandle);
+}
+
+void TWinControl::Repaint() {
+  Invalidate();
+  Update();
+}
+
+bool TWinControl::Showing() const {
+  if (!FVisible) return false;
+  return FParent ? FParent->Showing() : true;
+}
+
+TPoint TWinControl::ClientOrigin() const {
+  TPoint p{};
+  if (FHandle) ::ClientToScreen(FHandle, p);
+  else if (FParent) {
+    p = FParent->ClientOrigin();
+    p.X += FLeft;
+    p.Y += FTop;
+  }
+  return p;
+}
+
+void TWinControl::UpdateShowing() {
+  if (FHandle) ::ShowWindow(FHandle, FVisible);
+}
+
+void TWinControl::Realign() {
+  if (IsLoading() || ControlState.Contains(csAlignmentNeeded)) return;
+  ControlState.Include(csAlignmentNeeded);
+  TRect r = GetClientRect();
+  try {
+    AlignControls(nullptr, r);
+  } catch (...) {
+    ControlState.Exclude(csAlignmentNeeded);
+    throw;
+  }
+  ControlState.Exclude(csAlignmentNeeded);
+}
+
+void TWinControl::AlignControls(TControl* AControl, TRect& R) {
+  for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
+    for (TControl* c : FControls) {
+      if (c->FAlign != align || !c->FVisible) continue;
+      int w = c->FWidth, h = c->FHeight;
+      switch (align) {
+      case alTop:
+        c->SetBounds(Integer(R.Left), Integer(R.Top), Integer(R.Width()), Integer(h));
+        R.Top += h;
+        break;
+      case alBottom:
+        c->SetBounds(Integer(R.Left), Integer(R.Bottom - h), Integer(R.Width()), Integer(h));
+        R.Bottom -= h;
+        break;
+      case alLeft:
+        c->SetBounds(Integer(R.Left), Integer(R.Top), Integer(w), Integer(R.Height()));
+        R.Left += w;
+        break;
+      case alRight:
+        c->SetBounds(Integer(R.Right - w), Integer(R.Top), Integer(w), Integer(R.Height()));
+        R.Right -= w;
+        break;
+      case alClient:
+        c->SetBounds(Integer(R.Left), Integer(R.Top), Integer(R.Width()), Integer(R.Height()));
+        break;
+      case alNone:
+        break;
+      }
+    }
+  }
+}
+
+void TWinControl::Resize() { FOnResize(this); }
+
+void TWinControl::Loaded() {
+  inherited::Loaded();
+  if (FParent && FParentCtl3D) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+  Realign();
+}
+
+void TWinControl::WriteState(TStateWriter& Writer) const {
+  inherited::WriteState(Writer);
+  Writer.Bool("focused", Focused());
+}
+
+void TWinControl::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) {
+  for (TControl* c : FControls)
+    if (c->GetOwner() == Root) Proc(c);
+}
+
+void TWinControl::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONUP:
+  case WM_LBUTTONDBLCLK:
+  case WM_RBUTTONDOWN:
+  case WM_RBUTTONUP:
+  case WM_MOUSEMOVE:
+    if (IsControlMouseMsg(Message)) return;
+    break;
+  default:
+    break;
+  }
+  inherited::WndProc(Message);
+}
+
+bool TWinControl::IsControlMouseMsg(TMessage& Message) {
+  TPoint p{LParamX(Message.LParam), LParamY(Message.LParam)};
+  TControl* target = nullptr;
+  if (FMouseControl && GetCapture() == FHandle) target = FMouseControl;
+  else if (TControl* c = ControlAtPos(p, false); c && !dynamic_cast<TWinControl*>(c)) target = c;
+  if (!target) return false;
+  if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) {
+    FMouseControl = target;
+    if (target->ControlStyle.Contains(csCaptureMouse)) SetCapture(FHandle);
+  }
+  Message.Result = target->Perform(Message.Msg, Message.WParam,
+                                   MakeLParam(p.X - target->FLeft, p.Y - target->FTop));
+  if (Message.Msg == WM_LBUTTONUP && FMouseControl == target) {
+    FMouseControl = nullptr;
+    if (GetCapture() == FHandle) ReleaseCapture();
+  }
+  return true;
+}
+
+void TWinControl::Dispatch(TMessage& Message) {
+  switch (Message.Msg) {
+  case WM_SETFOCUS: WMSetFocus(Message); break;
+  case WM_KILLFOCUS: WMKillFocus(Message); break;
+  case WM_PAINT: WMPaint(Message); break;
+  case WM_ERASEBKGND: WMEraseBkgnd(Message); break;
+  case WM_KEYDOWN: WMKeyDown(Message); break;
+  case WM_KEYUP: WMKeyUp(Message); break;
+  case WM_CHAR: WMChar(Message); break;
+  case WM_SYSKEYDOWN: WMSysKeyDown(Message); break;
+  case WM_SYSCHAR: WMSysChar(Message); break;
+  case WM_SIZE: WMSize(Message); break;
+  case CM_ENTER: CMEnter(Message); break;
+  case CM_EXIT: CMExit(Message); break;
+  case CM_DIALOGKEY: CMDialogKey(Message); break;
+  case CM_DIALOGCHAR: CMDialogChar(Message); break;
+  case CM_CTL3DCHANGED: CMCtl3DChanged(Message); break;
+  case CM_PARENTCTL3DCHANGED: CMParentCtl3DChanged(Message); break;
+  default: inherited::Dispatch(Message); break;
+  }
+}
+
+void TWinControl::DefaultHandler(TMessage& Message) {
+  if (FHandle || Message.Msg == WM_PAINT) DefaultWindowProc(Message);
+}
+
+// A plain window paints its background in its colour and knows nothing else.
+void TWinControl::DefaultWindowProc(TMessage& Message) {
+  if (Message.Msg != WM_PAINT) return;
+  HDC dc = HDC(Message.WParam);
+  PAINTSTRUCT ps;
+  if (!dc) dc = BeginPaint(FHandle, ps);
+  HBRUSH brush = CreateSolidBrush(ColorToRGB(FColor));
+  FillRect(dc, GetClientRect(), brush);
+  DeleteObject(brush);
+  if (!Message.WParam) EndPaint(FHandle, ps);
+}
+
+void TWinControl::PaintWindow(HDC DC) {
+  TMessage m{WM_PAINT, WPARAM(DC), 0, 0};
+  DefaultHandler(m);
+}
+
+void TWinControl::PaintHandler(TMessage& Message) {
+  HDC dc = HDC(Message.WParam);
+  PAINTSTRUCT ps;
+  if (!dc) dc = BeginPaint(GetHandle(), ps);
+  try {
+    PaintWindow(dc);
+    PaintControls(dc, nullptr);
+  } catch (...) {
+    if (!Message.WParam) EndPaint(FHandle, ps);
+    throw;
+  }
+  if (!Message.WParam) EndPaint(FHandle, ps);
+}
+
+void TWinControl::PaintControls(HDC DC, TControl* First) {
+  auto it = First ? std::find(FControls.begin(), FControls.end(), First) : FControls.begin();
+  TRect clip;
+  GetClipBox(DC, clip);
+  for (; it != FControls.end(); ++it) {
+    auto* g = dynamic_cast<TGraphicControl*>(*it);
+    if (!g || !g->FVisible) continue;
+    TRect r = g->GetBoundsRect(), inter;
+    if (!IntersectRect(inter, r, clip)) continue;
+    int saved = SaveDC(DC);
+    TPoint old;
+    SetViewportOrgEx(DC, 0, 0, &old);
+    SetViewportOrgEx(DC, old.X + r.Left, old.Y + r.Top, nullptr);
+    IntersectClipRect(DC, 0, 0, r.Width(), r.Height());
+    g->PaintTo(DC);
+    RestoreDC(DC, saved);
+  }
+}
+
+void TWinControl::WMPaint(TMessage& Message) { PaintHandler(Message); }
+
+void TWinControl::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
+
+void TWinControl::WMSetFocus(TMessage& Message) {
+  // A posted WM_SETFOCUS makes this control the focused one when it arrives.
+  if (FHandle && ::GetFocus() != FHandle) {
+    ::SetFocus(FHandle);
+    return;
+  }
+  DefaultHandler(Message);
+  if (TCustomForm* form = GetParentForm(this)) form->SetFocusedControl(this);
+}
+
+void TWinControl::WMKillFocus(TMessage& Message) { DefaultHandler(Message); }
+
+void TWinControl::WMSize(TMessage& Message) {
+  Realign();
+  if (!IsLoading()) Resize();
+  DefaultHandler(Message);
+}
+
+bool TWinControl::DoKeyDown(TMessage& Message) {
+  Word key = Word(Message.WParam);
+  KeyDown(key, KeyboardShiftState());
+  Message.WParam = key;
+  return key == 0;
+}
+
+bool TWinControl::DoKeyPress(TMessage& Message) {
+  Char key = Char(Message.WParam);
+  KeyPress(key);
+  Message.WParam = key;
+  return key == 0;
+}
+
+bool TWinControl::DoKeyUp(TMessage& Message) {
+  Word key = Word(Message.WParam);
+  KeyUp(key, KeyboardShiftState());
+  Message.WParam = key;
+  return key == 0;
+}
+
+void TWinControl::KeyDown(Word& Key, TShiftState Shift) { FOnKeyDown(this, Key, Shift); }
+void TWinControl::KeyPress(Char& Key) { FOnKeyPress(this, Key); }
+void TWinControl::KeyUp(Word& Key, TShiftState Shift) { FOnKeyUp(this, Key, Shift); }
+
+void TWinControl::WMKeyDown(TMessage& Message) {
+  if (!DoKeyDown(Message)) DefaultHandler(Message);
+}
+void TWinControl::WMKeyUp(TMessage& Message) {
+  if (!DoKeyUp(Message)) DefaultHandler(Message);
+}
+void TWinControl::WMChar(TMessage& Message) {
+  if (!DoKeyPress(Message)) DefaultHandler(Message);
+}
+
+void TWinControl::WMSysKeyDown(TMessage& Message) {
+  if (!DoKeyDown(Message)) DefaultHandler(Message);
+}
+
+// Alt with a character: the accelerators of the form.
+void TWinControl::WMSysChar(TMessage& Message) {
+  if (TCustomForm* form = GetParentForm(this))
+    if (form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0) return;
+  DefaultHandler(Message);
+}
+
+void TWinControl::DoEnter() { FOnEnter(this); }
+void TWinControl::DoExit() { FOnExit(this); }
+void TWinControl::CMEnter(TMessage&) { DoEnter(); }
+void TWinControl::CMExit(TMessage&) { DoExit(); }
+
+void TWinControl::Broadcast(TMessage& Message) {
+  for (std::size_t i = 0; i < FControls.size(); ++i) {
+    FControls[i]->WindowProc(Message);
+    if (Message.Result != 0) return;
+  }
+}
+
+void TWinControl::CMDialogKey(TMessage& Message) { Broadcast(Message); }
+void TWinControl::CMDialogChar(TMessage& Message) { Broadcast(Message); }
+
+void TWinControl::CMCtl3DChanged(TMessage& Message) {
+  Invalidate();
+  for (TControl* c : FControls) c->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+}
+
+void TWinControl::CMParentCtl3DChanged(TMessage&) {
+  if (!FParentCtl3D || !FParent) return;
+  if (FCtl3D != FParent->GetCtl3D()) {
+    FCtl3D = FParent->GetCtl3D();
+    Perform(CM_CTL3DCHANGED, 0, 0);
+  }
+}
+
+void TWinControl::CMEnabledChanged(TMessage& Message) {
+  if (!FEnabled && FParent)
+    if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(this, false);
+  if (FHandle) EnableWindow(FHandle, FEnabled);
+  inherited::CMEnabledChanged(Message);
+}
+
+void TWinControl::CMVisibleChanged(TMessage& Message) {
+  if (!FVisible && FParent)
+    if (TCustomForm* form = GetParentForm(this)) form->DefocusControl(this, false);
+  UpdateShowing();
+}
+
+void TWinControl::CMColorChanged(TMessage& Message) {
+  inherited::CMColorChanged(Message);
+  for (TControl* c : FControls) c->Perform(CM_PARENTCOLORCHANGED, 0, 0);
+}
+
+void TWinControl::CMFontChanged(TMessage& Message) {
+  inherited::CMFontChanged(Message);
+  for (TControl* c : FControls) c->Perform(CM_PARENTFONTCHANGED, 0, 0);
+}
+
+void TWinControl::CMTextChanged(TMessage& Message) {
+  if (FHandle && !FParent) ::SetWindowText(FHandle, FText);
+  inherited::CMTextChanged(Message);
+}
+
+// ---- TGraphicControl, TCustomControl ----
+
+const TClassInfo& TGraphicControl::StaticClass() {
+  static const TClassInfo Info = TClassBuilder<TGraphicControl>("TGraphicControl").Build();
+  return Info;
+}
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(new TCanvas) {}
+
+TGraphicControl::~TGraphicControl() { delete FCanvas; }
+
+void TGraphicControl::PaintTo(HDC DC) {
+  FCanvas->SetHandle(DC);
+  try {
+    Paint();
+  } catch (...) {
+    FCanvas->SetHandle(0);
+    throw;
+  }
+  FCanvas->SetHandle(0);
+}
+
+void TGraphicControl::Dispatch(TMessage& Message) {
+  if (Message.Msg == WM_PAINT) {
+    PaintTo(HDC(Message.WParam));
+    return;
+  }
+  inherited::Dispatch(Message);
+}
+
+const TClassInfo& TCustomControl::StaticClass() {
+  static const TClassInfo Info = TClassBuilder<TCustomControl>("TCustomControl").Build();
+  return Info;
+}
+
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(new TControlCanvas) {
+  FCanvas->SetControl(this);
+}
+
+TCustomControl::~TCustomControl() { delete FCanvas; }
+
+TCanvas* TCustomControl::GetCanvas() const { return FCanvas; }
+
+void TCustomControl::PaintWindow(HDC DC) {
+  FCanvas->SetHandle(DC);
+  try {
+    Paint();
+  } catch (...) {
+    FCanvas->SetHandle(0);
+    throw;
+  }
+  FCanvas->SetHandle(0);
+}
+
+// ---- TControlCanvas ----
+
+const TClassInfo& TControlCanvas::StaticClass() {
+  static const TClassInfo Info = TClassBuilder<TControlCanvas>("TControlCanvas").Build();
+  return Info;
+}
+
+TControlCanvas::~TControlCanvas() { FreeHandle(); }
+
+void TControlCanvas::SetControl(TControl* Value) {
+  if (FControl == Value) return;
+  FreeHandle();
+  FControl = Value;
+}
+
+void TControlCanvas::FreeHandle() {
+  if (!FDeviceContext) return;
+  SetHandle(0);
+  ReleaseDC(FWindowHandle, FDeviceContext);
+  FDeviceContext = 0;
+  FWindowHandle = 0;
+}
+
+void TControlCanvas::CreateHandle() {
+  if (!FControl) return;
+  if (auto* w = dynamic_cast<TWinControl*>(FControl)) FWindowHandle = w->GetHandle();
+  else if (FControl->GetParent()) FWindowHandle = FControl->GetParent()->GetHandle();
+  FDeviceContext = GetDC(FWindowHandle);
+  if (!dynamic_cast<TWinControl*>(FControl)) {
+    TRect r = FControl->GetBoundsRect();
+    SetViewportOrgEx(FDeviceContext, r.Left, r.Top, nullptr);
+    IntersectClipRect(FDeviceContext, 0, 0, r.Width(), r.Height());
+  }
+  SetHandle(FDeviceContext);
+}
+
+// ---- helpers ----
+
+TCustomForm* GetParentForm(const TControl* Control) {
+  const TControl* c = Control;
+  while (c && c->GetParent()) c = c->GetParent();
+  return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
+}
+
+void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width) {
+  TPen* pen = Canvas->GetPen();
+  pen->SetWidth(1);
+  --Rect.Bottom;
+  --Rect.Right;
+  for (int i = 0; i < Width; ++i) {
+    pen->SetColor(TopColor);
+    Canvas->MoveTo(Rect.Left, Rect.Bottom);
+    Canvas->LineTo(Rect.Left, Rect.Top);
+    Canvas->LineTo(Rect.Right, Rect.Top);
+    pen->SetColor(BottomColor);
+    Canvas->LineTo(Rect.Right, Rect.Bottom);
+    Canvas->LineTo(Rect.Left - 1, Rect.Bottom);
+    InflateRect(Rect, -1, -1);
+  }
+  ++Rect.Bottom;
+  ++Rect.Right;
+}
+
+Char GetAccelChar(const std::string& Caption) {
+  std::u32string s = Utf8::Decode(Caption);
+  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+    if (s[i] != U'&') continue;
+    if (s[i + 1] == U'&') {
+      ++i;
+      continue;
+    }
+    return s[i + 1];
+  }
+  return 0;
+}
+
+bool IsAccel(Char Key, const std::string& Caption) {
+  Char a = GetAccelChar(Caption);
+  if (!a) return false;
+  return Utf8::Decode(AnsiUpperCase(Utf8::Encode(a))) == Utf8::Decode(AnsiUpperCase(Utf8::Encode(Key)));
+}
+
+namespace {
+// The caption without its & marks, and the index of the underlined character (or npos).
+std::pair<std::string, std::size_t> StripAccel(const std::string& Caption) {
+  std::u32string s = Utf8::Decode(Caption), out;
+  std::size_t accel = std::u32string::npos;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == U'&' && i + 1 < s.size()) {
+      ++i;
+      if (s[i] != U'&' && accel == std::u32string::npos) accel = out.size();
+    }
+    out.push_back(s[i]);
+  }
+  return {Utf8::Encode(out), accel};
+}
+} // namespace
+
+int CaptionWidth(TCanvas* Canvas, const std::string& Caption) { return Canvas->TextWidth(StripAccel(Caption).first); }
+
+void DrawCaption(TCanvas* Canvas, int X, int Y, const std::string& Caption) {
+  auto [text, accel] = StripAccel(Caption);
+  Canvas->TextOut(X, Y, text);
+  if (accel == std::string::npos) return;
+  int x0 = X + Canvas->TextWidth(Utf8::Copy(text, 0, accel));
+  int x1 = x0 + Canvas->TextWidth(Utf8::Copy(text, accel, 1));
+  TEXTMETRIC tm;
+  GetTextMetrics(Canvas->GetHandle(), tm);
+  int y = Y + tm.tmAscent + 1;
+  TColor old = Canvas->GetPen()->GetColor();
+  Canvas->GetPen()->SetColor(Canvas->GetFont()->GetColor());
+  Canvas->MoveTo(x0, y);
+  Canvas->LineTo(x1, y);
+  Canvas->GetPen()->SetColor(old);
+}

@@ -1,0 +1,453 @@
+// Controls.h - TControl, TWinControl, TGraphicControl, TCustomControl and
+// TControlCanvas.
+//
+// Every message reaches a control through one path: WindowProc (WndProc) ->
+// Dispatch, which calls the named handler of the first class that handles the
+// message (WMPaint, CMExit, ...) -> DefaultHandler -> DefaultWindowProc, the
+// default behaviour of the control's kind of window (the edit, the button).
+// A subclass overrides a handler and calls inherited where it wants the
+// default. Windowed controls get their messages from the window manager
+// through MainWndProc, which also hands any exception to the application's
+// error report.
+#pragma once
+
+#include "Classes.h"
+#include "Graphics.h"
+#include "WinApi.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TWinControl;
+class TCustomForm;
+class TControlCanvas;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+KV_ENUM_TYPEINFO(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient");
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+KV_ENUM_TYPEINFO(TAlignment, "taLeftJustify", "taRightJustify", "taCenter");
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+KV_ENUM_TYPEINFO(TMouseButton, "mbLeft", "mbRight", "mbMiddle");
+enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+KV_ENUM_TYPEINFO(TShiftStateItem, "ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble");
+using TShiftState = TSet<TShiftStateItem>;
+enum TDragMode { dmManual, dmAutomatic };
+KV_ENUM_TYPEINFO(TDragMode, "dmManual", "dmAutomatic");
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow };
+KV_ENUM_TYPEINFO(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow");
+using TBorderStyle = TFormBorderStyle; // a control's border: bsNone or bsSingle
+
+// Cursors are numbers with identifiers, as colours are.
+enum TCursor : SmallInt {
+  crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSize = -5, crSizeNESW = -6,
+  crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10, crHourGlass = -11, crDrag = -12,
+  crNoDrop = -13, crHSplit = -14, crVSplit = -15, crMultiDrag = -16, crSQLWait = -17, crNo = -18,
+  crAppStart = -19, crHelp = -20, crHandPoint = -21,
+};
+template <> struct TTypeInfoOf<TCursor> { static const TTypeInfo* Get(); };
+
+enum TControlStyleItem { csAcceptsControls, csCaptureMouse, csClickEvents, csFramed, csSetCaption, csOpaque, csDoubleClicks };
+using TControlStyle = TSet<TControlStyleItem>;
+enum TControlStateItem { csLButtonDown, csClicked, csFocusing, csCreating, csAlignmentNeeded };
+using TControlState = TSet<TControlStateItem>;
+
+using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;
+using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
+using TKeyEvent = TEvent<TObject*, Word&, TShiftState>;
+using TKeyPressEvent = TEvent<TObject*, Char&>;
+using TDragDropEvent = TEvent<TObject*, TObject*, int, int>;
+using TDragOverEvent = TEvent<TObject*, TObject*, int, int, TDragState, bool&>;
+using TEndDragEvent = TEvent<TObject*, TObject*, int, int>;
+
+// The modifier keys held now (from the last input), and those a key or mouse message carries.
+TShiftState KeyboardShiftState();
+TShiftState MouseShiftState(WPARAM Keys);
+
+// What a windowed control wants of the dialog keys (Tab, arrows, Enter, Escape)
+// and of typed characters; the rest goes to its form first.
+enum : UINT { DLGC_WANTARROWS = 0x01, DLGC_WANTTAB = 0x02, DLGC_WANTALLKEYS = 0x04, DLGC_WANTCHARS = 0x80 };
+
+// ---- TControl -----------------------------------------------------------------------
+class TControl : public TComponent {
+  KV_CLASS(TControl, TComponent)
+public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  // Geometry, in the parent's client coordinates.
+  Integer GetLeft() const { return FLeft; }
+  Integer GetTop() const { return FTop; }
+  Integer GetWidth() const { return FWidth; }
+  Integer GetHeight() const { return FHeight; }
+  void SetLeft(Integer Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+  void SetTop(Integer Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+  void SetWidth(Integer Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+  void SetHeight(Integer Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+  virtual void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
+  TRect GetBoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+  virtual TRect GetClientRect() const { return Rect(0, 0, FWidth, FHeight); }
+  Integer GetClientWidth() const { return Integer(GetClientRect().Width()); }
+  Integer GetClientHeight() const { return Integer(GetClientRect().Height()); }
+  void SetClientWidth(Integer Value);
+  void SetClientHeight(Integer Value);
+  TPoint ClientToScreen(TPoint P) const;
+  TPoint ScreenToClient(TPoint P) const;
+  // The position of the client area's origin in the nearest window's client coordinates.
+  virtual TPoint ClientOrigin() const;
+
+  TWinControl* GetParent() const { return FParent; }
+  virtual void SetParent(TWinControl* AParent);
+  TAlign GetAlign() const { return FAlign; }
+  virtual void SetAlign(TAlign Value);
+
+  bool GetVisible() const { return FVisible; }
+  void SetVisible(bool Value);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Visible, and so are all its parents up to a shown form.
+  virtual bool Showing() const;
+  bool GetEnabled() const { return FEnabled; }
+  virtual void SetEnabled(bool Value);
+  // Enabled, and so are all its parents.
+  bool IsEnabledInParents() const;
+
+  TColor GetColor() const { return FColor; }
+  void SetColor(TColor Value);
+  bool GetParentColor() const { return FParentColor; }
+  void SetParentColor(bool Value);
+  TFont* GetFont() const { return FFont; }
+  void SetFont(TFont* Value);
+  bool GetParentFont() const { return FParentFont; }
+  void SetParentFont(bool Value);
+  bool GetShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  bool GetParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool Value);
+
+  // The control's text; Caption is the same text under another name.
+  virtual std::string GetText() const { return FText; }
+  virtual void SetText(const std::string& Value);
+  std::string GetCaption() const { return GetText(); }
+  void SetCaption(const std::string& Value) { SetText(Value); }
+  const std::string& GetHint() const { return FHint; }
+  void SetHint(const std::string& Value) { FHint = Value; }
+  TCursor GetCursor() const { return FCursor; }
+  void SetCursor(TCursor Value) { FCursor = Value; }
+  TCursor GetDragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+  TDragMode GetDragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  TComponent* GetPopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TComponent* Value);
+
+  TControlStyle ControlStyle;
+  TControlState ControlState;
+
+  // Painting.
+  virtual void Invalidate();
+  virtual void Update();
+  virtual void Repaint();
+  void Refresh() { Repaint(); }
+  void BringToFront();
+  void SendToBack();
+
+  // Messages.
+  LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
+  // The control's window procedure; WindowProc may be replaced to hook it.
+  std::function<void(TMessage&)> WindowProc;
+  virtual void WndProc(TMessage& Message);
+  virtual void Dispatch(TMessage& Message);
+  virtual void DefaultHandler(TMessage& Message);
+
+  // Events.
+  const TNotifyEvent& GetOnClick() const { return FOnClick; }
+  void SetOnClick(const TNotifyEvent& Value) { FOnClick = Value; }
+  const TNotifyEvent& GetOnDblClick() const { return FOnDblClick; }
+  void SetOnDblClick(const TNotifyEvent& Value) { FOnDblClick = Value; }
+  const TMouseEvent& GetOnMouseDown() const { return FOnMouseDown; }
+  void SetOnMouseDown(const TMouseEvent& Value) { FOnMouseDown = Value; }
+  const TMouseMoveEvent& GetOnMouseMove() const { return FOnMouseMove; }
+  void SetOnMouseMove(const TMouseMoveEvent& Value) { FOnMouseMove = Value; }
+  const TMouseEvent& GetOnMouseUp() const { return FOnMouseUp; }
+  void SetOnMouseUp(const TMouseEvent& Value) { FOnMouseUp = Value; }
+  const TDragDropEvent& GetOnDragDrop() const { return FOnDragDrop; }
+  void SetOnDragDrop(const TDragDropEvent& Value) { FOnDragDrop = Value; }
+  const TDragOverEvent& GetOnDragOver() const { return FOnDragOver; }
+  void SetOnDragOver(const TDragOverEvent& Value) { FOnDragOver = Value; }
+  const TEndDragEvent& GetOnEndDrag() const { return FOnEndDrag; }
+  void SetOnEndDrag(const TEndDragEvent& Value) { FOnEndDrag = Value; }
+
+  virtual void Click();
+  virtual void DblClick();
+
+  // Streaming.
+  TComponent* GetParentComponent() const override;
+  bool HasParent() const override { return true; }
+  void SetParentComponent(TComponent* Value) override;
+  void Loaded() override;
+  void SetName(const std::string& NewName) override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void WriteState(TStateWriter& Writer) const override;
+  // The rectangle of a named part of the control that has no name of its own
+  // (a navigator's buttons), in client coordinates, for the script driver.
+  virtual bool GetPartRect(std::string_view Part, TRect& Rect) const { return false; }
+
+protected:
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // The control changed its look: the parent invalidates where it is.
+  void InvalidateControl(bool IsVisible, bool IsOpaque);
+  virtual void VisibleChanging() {}
+  // The part of the parent's window under the control, for windowless controls.
+  TRect ParentAreaRect() const;
+
+  virtual void WMLButtonDown(TMessage& Message);
+  virtual void WMLButtonUp(TMessage& Message);
+  virtual void WMLButtonDblClk(TMessage& Message);
+  virtual void WMRButtonDown(TMessage& Message);
+  virtual void WMMouseMove(TMessage& Message);
+  virtual void CMEnabledChanged(TMessage& Message);
+  virtual void CMVisibleChanged(TMessage& Message);
+  virtual void CMColorChanged(TMessage& Message);
+  virtual void CMFontChanged(TMessage& Message);
+  virtual void CMParentFontChanged(TMessage& Message);
+  virtual void CMParentColorChanged(TMessage& Message);
+  virtual void CMParentShowHintChanged(TMessage& Message);
+  virtual void CMTextChanged(TMessage& Message);
+
+  // A change of the control's own font: the platform sends CM_FONTCHANGED.
+  void FontChanged(TObject* Sender);
+
+  TWinControl* FParent = nullptr;
+  Integer FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  TAlign FAlign = alNone;
+  bool FVisible = true;
+  bool FEnabled = true;
+  TColor FColor = clWindow;
+  bool FParentColor = false;
+  TFont* FFont;
+  bool FParentFont = true;
+  bool FShowHint = false;
+  bool FParentShowHint = true;
+  std::string FText;
+  std::string FHint;
+  TCursor FCursor = crDefault;
+  TCursor FDragCursor = crDrag;
+  TDragMode FDragMode = dmManual;
+  TComponent* FPopupMenu = nullptr;
+  TNotifyEvent FOnClick, FOnDblClick;
+  TMouseEvent FOnMouseDown, FOnMouseUp;
+  TMouseMoveEvent FOnMouseMove;
+  TDragDropEvent FOnDragDrop;
+  TDragOverEvent FOnDragOver;
+  TEndDragEvent FOnEndDrag;
+
+  friend class TWinControl;
+};
+
+// ---- TWinControl --------------------------------------------------------------------
+class TWinControl : public TControl {
+  KV_CLASS(TWinControl, TControl)
+public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+
+  // The window; created on first use (with the windows of its parents).
+  HWND GetHandle();
+  bool HandleAllocated() const { return FHandle != 0; }
+  void HandleNeeded() { GetHandle(); }
+  // The control that owns a window, or nullptr.
+  static TWinControl* FindControl(HWND Wnd);
+
+  int GetControlCount() const { return int(FControls.size()); }
+  TControl* GetControl(int Index) const { return FControls.at(std::size_t(Index)); }
+  bool ContainsControl(const TControl* Control) const; // itself or a descendant
+  void InsertControl(TControl* Control);
+  void RemoveControl(TControl* Control);
+  // The windowless or windowed child at a client position (the topmost), or nullptr.
+  TControl* ControlAtPos(TPoint P, bool AllowDisabled) const;
+
+  // Focus.
+  Integer GetTabOrder() const;
+  void SetTabOrder(Integer Value);
+  bool GetTabStop() const { return FTabStop; }
+  void SetTabStop(bool Value);
+  virtual bool CanFocus() const;
+  bool Focused() const;
+  // Gives the control the focus through its form; a hidden or disabled control
+  // raises EInvalidOperation "Cannot focus a disabled or invisible window".
+  virtual void SetFocus();
+  // The windowed controls under this one in tab order, depth first.
+  void GetTabOrderList(std::vector<TWinControl*>& List) const;
+  TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent) const;
+  void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+  // What the control wants of dialog keys and characters (DLGC_ flags).
+  virtual UINT GetDlgCode() const { return 0; }
+
+  bool GetCtl3D() const { return FCtl3D; }
+  void SetCtl3D(bool Value);
+  bool GetParentCtl3D() const { return FParentCtl3D; }
+  void SetParentCtl3D(bool Value);
+  LongInt GetHelpContext() const { return FHelpContext; }
+  void SetHelpContext(LongInt Value) { FHelpContext = Value; }
+
+  const TNotifyEvent& GetOnEnter() const { return FOnEnter; }
+  void SetOnEnter(const TNotifyEvent& Value) { FOnEnter = Value; }
+  const TNotifyEvent& GetOnExit() const { return FOnExit; }
+  void SetOnExit(const TNotifyEvent& Value) { FOnExit = Value; }
+  const TKeyEvent& GetOnKeyDown() const { return FOnKeyDown; }
+  void SetOnKeyDown(const TKeyEvent& Value) { FOnKeyDown = Value; }
+  const TKeyPressEvent& GetOnKeyPress() const { return FOnKeyPress; }
+  void SetOnKeyPress(const TKeyPressEvent& Value) { FOnKeyPress = Value; }
+  const TKeyEvent& GetOnKeyUp() const { return FOnKeyUp; }
+  void SetOnKeyUp(const TKeyEvent& Value) { FOnKeyUp = Value; }
+  const TNotifyEvent& GetOnResize() const { return FOnResize; }
+  void SetOnResize(const TNotifyEvent& Value) { FOnResize = Value; }
+
+  void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+  void Invalidate() override;
+  void Update() override;
+  void Repaint() override;
+  bool Showing() const override;
+  TPoint ClientOrigin() const override;
+  void Dispatch(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
+  void WndProc(TMessage& Message) override;
+  void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
+  void Loaded() override;
+  void WriteState(TStateWriter& Writer) const override;
+  // Lays out the aligned children again.
+  void Realign();
+  // Paints the windowless children that intersect the DC's clip.
+  void PaintControls(HDC DC, TControl* First);
+
+  // Key handling in the platform's order; each returns true when the key was used up.
+  bool DoKeyDown(TMessage& Message);
+  bool DoKeyPress(TMessage& Message);
+  bool DoKeyUp(TMessage& Message);
+
+protected:
+  virtual void CreateParams(TCreateParams& Params);
+  virtual void CreateWnd();
+  void DestroyHandle();
+  // The default behaviour of the control's kind of window.
+  virtual void DefaultWindowProc(TMessage& Message);
+  virtual void PaintWindow(HDC DC);
+  void PaintHandler(TMessage& Message);
+  virtual void AlignControls(TControl* AControl, TRect& Rect);
+  virtual void Resize();
+  virtual void DoEnter();
+  virtual void DoExit();
+  virtual void KeyDown(Word& Key, TShiftState Shift);
+  virtual void KeyPress(Char& Key);
+  virtual void KeyUp(Word& Key, TShiftState Shift);
+  // Shows or hides the window as Showing changes.
+  void UpdateShowing();
+
+  virtual void WMSetFocus(TMessage& Message);
+  virtual void WMKillFocus(TMessage& Message);
+  virtual void WMPaint(TMessage& Message);
+  virtual void WMEraseBkgnd(TMessage& Message);
+  virtual void WMKeyDown(TMessage& Message);
+  virtual void WMKeyUp(TMessage& Message);
+  virtual void WMChar(TMessage& Message);
+  virtual void WMSysKeyDown(TMessage& Message);
+  virtual void WMSysChar(TMessage& Message);
+  virtual void WMSize(TMessage& Message);
+  virtual void CMEnter(TMessage& Message);
+  virtual void CMExit(TMessage& Message);
+  virtual void CMDialogKey(TMessage& Message);
+  virtual void CMDialogChar(TMessage& Message);
+  virtual void CMCtl3DChanged(TMessage& Message);
+  virtual void CMParentCtl3DChanged(TMessage& Message);
+  void CMEnabledChanged(TMessage& Message) override;
+  void CMVisibleChanged(TMessage& Message) override;
+  void CMColorChanged(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
+  void CMTextChanged(TMessage& Message) override;
+  // Sends a message to every child control, until one answers with a result.
+  void Broadcast(TMessage& Message);
+  // Windowless child under a mouse message: it gets the message instead.
+  bool IsControlMouseMsg(TMessage& Message);
+
+  std::vector<TControl*> FControls; // children, bottom to top
+  std::vector<TWinControl*> FTabList;
+  HWND FHandle = 0;
+  bool FTabStop = false;
+  bool FCtl3D = true;
+  bool FParentCtl3D = true;
+  LongInt FHelpContext = 0;
+  TNotifyEvent FOnEnter, FOnExit, FOnResize;
+  TKeyEvent FOnKeyDown, FOnKeyUp;
+  TKeyPressEvent FOnKeyPress;
+  TControl* FMouseControl = nullptr; // the windowless child that holds the mouse
+
+private:
+  friend class TControl;
+  static LRESULT MainWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
+  void CreateHandle();
+  void AlignChildren();
+};
+
+// ---- Windowless and self-painting controls ---------------------------------------------------
+class TGraphicControl : public TControl {
+  KV_CLASS(TGraphicControl, TControl)
+public:
+  explicit TGraphicControl(TComponent* AOwner);
+  ~TGraphicControl() override;
+  TCanvas* GetCanvas() const { return FCanvas; }
+  // Paints the control with its parent's DC, whose origin is at the control.
+  void PaintTo(HDC DC);
+
+protected:
+  virtual void Paint() {}
+  void Dispatch(TMessage& Message) override;
+  TCanvas* FCanvas;
+};
+
+class TCustomControl : public TWinControl {
+  KV_CLASS(TCustomControl, TWinControl)
+public:
+  explicit TCustomControl(TComponent* AOwner);
+  ~TCustomControl() override;
+  TCanvas* GetCanvas() const;
+
+protected:
+  virtual void Paint() {}
+  void PaintWindow(HDC DC) override;
+  TControlCanvas* FCanvas;
+};
+
+// A canvas on a control: it gets the control's device context when drawn on
+// without one, and gives it back when its handle is set to 0.
+class TControlCanvas : public TCanvas {
+  KV_CLASS(TControlCanvas, TCanvas)
+public:
+  TControlCanvas() = default;
+  ~TControlCanvas() override;
+  TControl* GetControl() const { return FControl; }
+  void SetControl(TControl* Value);
+  void FreeHandle();
+
+protected:
+  void CreateHandle() override;
+
+private:
+  TControl* FControl = nullptr;
+  HDC FDeviceContext = 0;
+  HWND FWindowHandle = 0;
+};
+
+// The form that holds a control, or nullptr.
+TCustomForm* GetParentForm(const TControl* Control);
+// Draws the classic 3D edge: highlight top-left, shadow bottom-right.
+void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width);
+// The accelerator (the character after a single &) of a caption; 0 when none.
+Char GetAccelChar(const std::string& Caption);
+bool IsAccel(Char Key, const std::string& Caption);
+// Draws a caption with its & accelerators underlined (&& stands for one &).
+void DrawCaption(TCanvas* Canvas, int X, int Y, const std::string& Caption);
+int CaptionWidth(TCanvas* Canvas, const std::string& Caption);

@@ -1,0 +1,44 @@
+// Driver.h - the driver that every program built on the library accepts.
+//
+//   --headless       the headless backend (memory framebuffers, a virtual clock)
+//   --script FILE    input from FILE, one command a line:
+//     key Tab | key Shift+Tab | key Escape | key Ctrl+V | key Y   press and release a key
+//     type some text       type the characters, one key each
+//     click NAME           click the centre of a control (Form.Control or Control,
+//                          NAME.PART for a part such as DBNavigator1.nbNext)
+//     wait MS              let MS milliseconds of clock pass, firing timers
+//     screenshot FILE.png  write every shown form as the screen shows it
+//     dump                 write the state as one JSON line to standard output
+//
+// The script runs whenever the program waits for input, so it goes on inside
+// nested loops (a modal dialog, a wait loop) as a person would. When it ends
+// the program ends. A line that cannot be read stops the run with its number.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct TDriverOptions {
+  bool Headless = false;
+  std::string ScriptFile;
+  std::vector<std::string> Rest; // arguments the driver does not know, for the program
+};
+
+// Reads the driver's options; false with Error set on a bad command line.
+bool ParseDriverOptions(int Argc, char** Argv, TDriverOptions& Options, std::string& Error);
+
+// Installs the backend and the script. Returns 0 when the program may go on;
+// otherwise the exit code after a one-line message on standard error (no
+// display without --headless, a script that cannot be opened or read).
+int StartDriver(const TDriverOptions& Options);
+
+// 1 when a script line failed, else 0: what the program returns at its end.
+int DriverExitCode();
+
+// The state of the program as the dump command writes it (one JSON object).
+std::string DumpState();
+
+// Runs one script command (a line of a script); std::invalid_argument with
+// the reason when it cannot be read or carried out.
+void RunScriptCommand(const std::string& Line);

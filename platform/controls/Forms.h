@@ -1,0 +1,222 @@
+// Forms.h - forms, the screen and the application with its message loop.
+//
+// Focus follows the platform's order. A focus change (SetFocusedControl)
+// first records the new focused control and Screen.ActiveControl, then sends
+// CM_EXIT to the old control and each of its parents up to the common parent,
+// then CM_ENTER down to the new control. Every change counts; when a handler
+// of one of those notifications starts another change (SetFocus), the count
+// moves on and the change under way is abandoned: its target gets no CM_ENTER.
+#pragma once
+
+#include "Controls.h"
+#include "Filer.h"
+
+#include <string>
+#include <vector>
+
+using TModalResult = int;
+enum : int {
+  mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7, mrAll = 8,
+};
+
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
+KV_ENUM_TYPEINFO(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter");
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+using TCloseEvent = TEvent<TObject*, TCloseAction&>;
+using TCloseQueryEvent = TEvent<TObject*, bool&>;
+
+class TCustomForm : public TWinControl {
+  KV_CLASS(TCustomForm, TWinControl)
+public:
+  // An empty form. A form class of its own calls LoadFromResource in its
+  // constructor to be built from its form resource.
+  explicit TCustomForm(TComponent* AOwner);
+  ~TCustomForm() override;
+  // Reads the form resource named after the class (in upper case), then fires OnCreate.
+  void LoadFromResource();
+  // Reads a form file's text into this form, then fires OnCreate.
+  void LoadFromText(std::string_view Text, std::string_view FileName, const TReaderOptions& Options = {});
+
+  TWinControl* GetActiveControl() const { return FActiveControl; }
+  void SetActiveControl(TWinControl* Control);
+  // Focus of one of the form's controls, as SetFocus asks for it.
+  void FocusControl(TWinControl* Control);
+  // The focus change that the platform makes when a control's window gets the focus.
+  bool SetFocusedControl(TWinControl* Control);
+  // The focused control is going away or can no longer hold the focus.
+  void DefocusControl(TWinControl* Control, bool Removing);
+  TWinControl* GetFocusedControl() const { return FFocusedControl; }
+  int GetFocusCount() const { return FFocusCount; }
+  bool GetActive() const { return FActive; }
+
+  TPosition GetPosition() const { return FPosition; }
+  void SetPosition(TPosition Value) { FPosition = Value; }
+  TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TFormBorderStyle Value);
+  Integer GetPixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(Integer Value) { FPixelsPerInch = Value; }
+  Integer GetTextHeight() const { return FTextHeight; }
+  void SetTextHeight(Integer Value) { FTextHeight = Value; }
+  void SetFormClientWidth(Integer Value) { SetClientWidth(Value); }
+  void SetFormClientHeight(Integer Value) { SetClientHeight(Value); }
+
+  void Show();
+  void Hide() { SetVisible(false); }
+  void Close();
+  TModalResult ShowModal();
+  TModalResult GetModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  bool IsModal() const { return FModal; }
+  void Release();
+
+  const TNotifyEvent& GetOnCreate() const { return FOnCreate; }
+  void SetOnCreate(const TNotifyEvent& Value) { FOnCreate = Value; }
+  const TNotifyEvent& GetOnShow() const { return FOnShow; }
+  void SetOnShow(const TNotifyEvent& Value) { FOnShow = Value; }
+  const TNotifyEvent& GetOnHide() const { return FOnHide; }
+  void SetOnHide(const TNotifyEvent& Value) { FOnHide = Value; }
+  const TNotifyEvent& GetOnActivate() const { return FOnActivate; }
+  void SetOnActivate(const TNotifyEvent& Value) { FOnActivate = Value; }
+  const TNotifyEvent& GetOnDeactivate() const { return FOnDeactivate; }
+  void SetOnDeactivate(const TNotifyEvent& Value) { FOnDeactivate = Value; }
+  const TCloseEvent& GetOnClose() const { return FOnClose; }
+  void SetOnClose(const TCloseEvent& Value) { FOnClose = Value; }
+  const TCloseQueryEvent& GetOnCloseQuery() const { return FOnCloseQuery; }
+  void SetOnCloseQuery(const TCloseQueryEvent& Value) { FOnCloseQuery = Value; }
+  const TNotifyEvent& GetOnDestroy() const { return FOnDestroy; }
+  void SetOnDestroy(const TNotifyEvent& Value) { FOnDestroy = Value; }
+
+  TRect GetClientRect() const override;
+  TPoint ClientOrigin() const override;
+  bool Showing() const override { return FVisible; }
+  bool CanFocus() const override { return FVisible && FEnabled; }
+  void SetFocus() override;
+  void Loaded() override;
+  void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
+  bool HasParent() const override { return false; }
+  TComponent* GetParentComponent() const override { return nullptr; }
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Dispatch(TMessage& Message) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  // The frame around the client area: borders and caption.
+  TRect FrameInsets() const;
+  void SetWindowFocus();
+  void DoCreate();
+  virtual void DoShow() { FOnShow(this); }
+  virtual void DoHide() { FOnHide(this); }
+  virtual void Activate() { FOnActivate(this); }
+  virtual void Deactivate() { FOnDeactivate(this); }
+  bool CloseQuery();
+
+  virtual void WMActivate(TMessage& Message);
+  virtual void WMClose(TMessage& Message);
+  void CMDialogKey(TMessage& Message) override;
+  void CMDialogChar(TMessage& Message) override;
+  void CMVisibleChanged(TMessage& Message) override;
+  virtual void CMRelease(TMessage& Message);
+
+private:
+  void PlaceOnScreen();
+
+  TWinControl* FActiveControl = nullptr;
+  TWinControl* FFocusedControl = nullptr;
+  int FFocusCount = 0;
+  bool FActive = false;
+  bool FModal = false;
+  bool FCreated = false;
+  TModalResult FModalResult = mrNone;
+  TPosition FPosition = poDesigned;
+  TFormBorderStyle FBorderStyle = bsSizeable;
+  Integer FPixelsPerInch = 96;
+  Integer FTextHeight = 13;
+  TNotifyEvent FOnCreate, FOnShow, FOnHide, FOnActivate, FOnDeactivate, FOnDestroy;
+  TCloseEvent FOnClose;
+  TCloseQueryEvent FOnCloseQuery;
+};
+
+class TForm : public TCustomForm {
+  KV_CLASS(TForm, TCustomForm)
+public:
+  explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
+};
+
+class TScreen : public TComponent {
+  KV_CLASS(TScreen, TComponent)
+public:
+  explicit TScreen(TComponent* AOwner) : TComponent(AOwner) {}
+  TWinControl* GetActiveControl() const { return FActiveControl; }
+  TCustomForm* GetActiveForm() const { return FActiveForm; }
+  int GetFormCount() const { return int(FForms.size()); }
+  TCustomForm* GetForm(int Index) const { return FForms.at(std::size_t(Index)); }
+  int GetWidth() const;
+  int GetHeight() const;
+
+private:
+  friend class TCustomForm;
+  void AddForm(TCustomForm* Form) { FForms.push_back(Form); }
+  void RemoveForm(TCustomForm* Form);
+  TWinControl* FActiveControl = nullptr;
+  TCustomForm* FActiveForm = nullptr;
+  TCustomForm* FFocusedForm = nullptr;
+  std::vector<TCustomForm*> FForms;
+};
+
+using TExceptionEvent = TEvent<TObject*, const std::exception&>;
+
+class TApplication : public TComponent {
+  KV_CLASS(TApplication, TComponent)
+public:
+  explicit TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+  ~TApplication() override;
+
+  void Initialize() {}
+  // Creates a form; the first form created becomes the main form.
+  template <class F> void CreateForm(F*& Reference) {
+    Reference = nullptr;
+    F* form = new F(this);
+    Reference = form;
+    if (!FMainForm) FMainForm = form;
+  }
+  TCustomForm* GetMainForm() const { return FMainForm; }
+  const std::string& GetTitle() const { return FTitle; }
+  void SetTitle(const std::string& Value) { FTitle = Value; }
+
+  // Shows the main form and handles messages until the application ends.
+  void Run();
+  // Handles every pending message and returns.
+  void ProcessMessages();
+  // Handles one message, or waits for one when none is pending.
+  void HandleMessage();
+  void Terminate();
+  bool GetTerminated() const { return FTerminated; }
+  // The default error report: the current exception's message in a modal box
+  // with an OK button; then the program goes on. Call it from a catch block.
+  void HandleException(TObject* Sender);
+  void ShowException(const std::exception& E);
+  const TExceptionEvent& GetOnException() const { return FOnException; }
+  void SetOnException(const TExceptionEvent& Value) { FOnException = Value; }
+  // Every error report shown, for the script driver.
+  std::vector<std::string> TakeErrorReports();
+
+private:
+  bool ProcessMessage(MSG& Msg);
+  // Dialog keys go to the control's form before the control sees the key.
+  bool IsKeyMsg(MSG& Msg);
+  TCustomForm* FMainForm = nullptr;
+  std::string FTitle;
+  bool FTerminated = false;
+  TExceptionEvent FOnException;
+  std::vector<std::string> FErrorReports;
+  friend class TCustomForm;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
+
+// Frees the application and the screen with every form they own (at exit, and between tests).
+void DoneApplication();
+// Makes a fresh application and screen (after DoneApplication).
+void InitApplication();
+
