@@ -3,7 +3,9 @@
 
 #include "Profile.h"
 
+#include <array>
 #include <exception>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -109,7 +111,18 @@ struct TFormatSettings {
   Char DecimalSeparator = U'.';
   Char ThousandSeparator = U',';
   std::string ShortDateFormat = "M/d/yyyy";
+  std::string ShortTimeFormat = "h:nn";
   std::string LongTimeFormat = "h:nn:ss";
+  std::string TimeAMString = "AM";
+  std::string TimePMString = "PM";
+  std::array<std::string, 12> ShortMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::array<std::string, 12> LongMonthNames{"January", "February", "March",     "April",
+                                             "May",     "June",     "July",      "August",
+                                             "September", "October", "November", "December"};
+  std::array<std::string, 7> ShortDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  std::array<std::string, 7> LongDayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                          "Thursday", "Friday", "Saturday"};
   int TwoDigitYearCenturyWindow = 50;
 };
 // The process's settings, read from the user's locale at start-up.

@@ -16,7 +16,7 @@ std::size_t Offset(std::string_view S, std::size_t Index);
 std::string Copy(std::string_view S, std::size_t Index, std::size_t Count);
 // S cut to at most MaxChars code points.
 std::string Truncate(std::string_view S, std::size_t MaxChars);
-// Code point at Index.
+// Code point at Index; 0 past the end.
 Char At(std::string_view S, std::size_t Index);
 std::string Encode(Char C);
 std::u32string Decode(std::string_view S); // invalid bytes become U+FFFD

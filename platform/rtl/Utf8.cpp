@@ -1,0 +1,132 @@
+// Utf8.cpp - code point access to UTF-8 text.
+//
+// Every function here walks the text with Next(), so all of them agree on what
+// one code point is, invalid text included: each maximal ill-formed part of a
+// sequence counts as one code point, U+FFFD (the Unicode recommended practice).
+#include "Utf8.h"
+
+namespace Utf8 {
+
+namespace {
+
+constexpr Char Replacement = 0xFFFD;
+
+// Decodes the code point at S[Pos]; returns the number of bytes it takes (at least 1).
+std::size_t Next(std::string_view S, std::size_t Pos, Char& C) {
+  const unsigned char lead = static_cast<unsigned char>(S[Pos]);
+  if (lead < 0x80) {
+    C = lead;
+    return 1;
+  }
+  // Expected length and the allowed range of the second byte, which rules out
+  // overlong forms, surrogates and values above U+10FFFF.
+  std::size_t len;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    len = 2;
+    C = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    len = 3;
+    C = lead & 0x0F;
+    if (lead == 0xE0) lo = 0xA0;
+    if (lead == 0xED) hi = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    len = 4;
+    C = lead & 0x07;
+    if (lead == 0xF0) lo = 0x90;
+    if (lead == 0xF4) hi = 0x8F;
+  } else {
+    C = Replacement;
+    return 1;
+  }
+  std::size_t n = 1;
+  for (; n < len; ++n) {
+    if (Pos + n >= S.size()) break;
+    const unsigned char b = static_cast<unsigned char>(S[Pos + n]);
+    if (n == 1 ? (b < lo || b > hi) : (b < 0x80 || b > 0xBF)) break;
+    C = (C << 6) | (b & 0x3F);
+  }
+  if (n < len) C = Replacement;
+  return n;
+}
+
+} // namespace
+
+std::size_t Length(std::string_view S) {
+  std::size_t count = 0;
+  Char c;
+  for (std::size_t pos = 0; pos < S.size(); pos += Next(S, pos, c))
+    ++count;
+  return count;
+}
+
+std::size_t Offset(std::string_view S, std::size_t Index) {
+  std::size_t pos = 0;
+  Char c;
+  for (; Index > 0 && pos < S.size(); --Index)
+    pos += Next(S, pos, c);
+  return pos;
+}
+
+std::string Copy(std::string_view S, std::size_t Index, std::size_t Count) {
+  const std::size_t from = Offset(S, Index);
+  const std::size_t to = from + Offset(S.substr(from), Count);
+  return std::string(S.substr(from, to - from));
+}
+
+std::string Truncate(std::string_view S, std::size_t MaxChars) {
+  return std::string(S.substr(0, Offset(S, MaxChars)));
+}
+
+Char At(std::string_view S, std::size_t Index) {
+  const std::size_t pos = Offset(S, Index);
+  Char c = 0;
+  if (pos < S.size()) Next(S, pos, c);
+  return c;
+}
+
+std::string Encode(Char C) {
+  if (C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF)) C = Replacement;
+  std::string out;
+  if (C < 0x80) {
+    out += char(C);
+  } else if (C < 0x800) {
+    out += char(0xC0 | (C >> 6));
+    out += char(0x80 | (C & 0x3F));
+  } else if (C < 0x10000) {
+    out += char(0xE0 | (C >> 12));
+    out += char(0x80 | ((C >> 6) & 0x3F));
+    out += char(0x80 | (C & 0x3F));
+  } else {
+    out += char(0xF0 | (C >> 18));
+    out += char(0x80 | ((C >> 12) & 0x3F));
+    out += char(0x80 | ((C >> 6) & 0x3F));
+    out += char(0x80 | (C & 0x3F));
+  }
+  return out;
+}
+
+std::u32string Decode(std::string_view S) {
+  std::u32string out;
+  out.reserve(S.size());
+  Char c;
+  for (std::size_t pos = 0; pos < S.size();) {
+    pos += Next(S, pos, c);
+    out += c;
+  }
+  return out;
+}
+
+std::string Encode(std::u32string_view S) {
+  std::string out;
+  out.reserve(S.size());
+  for (Char c : S)
+    out += Encode(c);
+  return out;
+}
+
+bool IsPrintable(Char C) {
+  return C >= 32 && C != 127 && !(C >= 0x80 && C <= 0x9F) && C <= 0x10FFFF;
+}
+
+} // namespace Utf8
