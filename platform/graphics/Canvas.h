@@ -1,0 +1,108 @@
+// Canvas.h - TCanvas: drawing on a device context with a font, a brush and a pen.
+//
+// The canvas selects its tools into the context only when a drawing call
+// needs them (RequiredState) and drops a tool's selection when the tool
+// changes, so a context handed to the canvas for one paint costs nothing
+// until something is drawn. Setting Handle to 0 puts the context's own
+// objects back. A canvas that finds no handle asks CreateHandle for one,
+// which a subclass that makes its context on demand overrides.
+#pragma once
+
+#include "GraphicsObjects.h"
+
+#include <memory>
+#include <span>
+#include <string>
+
+class TGraphic;
+
+enum TCanvasStates { csHandleValid, csFontValid, csPenValid, csBrushValid };
+using TCanvasState = TSet<TCanvasStates>;
+
+class TCanvas : public TPersistent {
+  KV_CLASS(TCanvas, TPersistent)
+public:
+  TCanvas();
+  ~TCanvas() override;
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  // The context; asks CreateHandle when there is none, and raises
+  // EInvalidOperation "Canvas does not allow drawing" when it gives none.
+  HDC GetHandle();
+  void SetHandle(HDC Value);
+  bool HandleAllocated() const { return FHandle != 0; }
+
+  TFont* GetFont() const { return FFont.get(); }
+  void SetFont(TFont* Value) { FFont->Assign(Value); }
+  TBrush* GetBrush() const { return FBrush.get(); }
+  void SetBrush(TBrush* Value) { FBrush->Assign(Value); }
+  TPen* GetPen() const { return FPen.get(); }
+  void SetPen(TPen* Value) { FPen->Assign(Value); }
+
+  TPoint GetPenPos();
+  void SetPenPos(TPoint Value) { MoveTo(Value.X, Value.Y); }
+  void MoveTo(int X, int Y);
+  // A line in the pen from the pen position to (X, Y), leaving out (X, Y).
+  void LineTo(int X, int Y);
+
+  void FillRect(const TRect& R);  // with the brush
+  void FrameRect(const TRect& R); // one pixel along the inside edge, in the brush colour
+  void Rectangle(int X1, int Y1, int X2, int Y2); // pen outline, brush inside
+  void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
+  void Ellipse(int X1, int Y1, int X2, int Y2);
+  void Polygon(std::span<const TPoint> Points);
+
+  // Text in the font with its top-left corner at (X, Y); the background of
+  // its cell in the brush colour unless the brush is clear. The pen position
+  // moves to the end of the text.
+  void TextOut(int X, int Y, const std::string& Text);
+  // Fills R with the brush (unless clear) and draws Text at (X, Y) clipped to R.
+  void TextRect(const TRect& R, int X, int Y, const std::string& Text);
+  TSize TextExtent(const std::string& Text);
+  int TextWidth(const std::string& Text) { return TextExtent(Text).cx; }
+  int TextHeight(const std::string& Text) { return TextExtent(Text).cy; }
+
+  // Draws Graphic at its own size with its top-left corner at (X, Y).
+  void Draw(int X, int Y, TGraphic* Graphic);
+  // Copies Source of Canvas to Dest; both rectangles have the same size
+  // (EInvalidOperation otherwise: copies do not stretch).
+  void CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source);
+
+  // clNone outside the drawing area.
+  TColor GetPixel(int X, int Y);
+  void SetPixel(int X, int Y, TColor Value);
+  TRect GetClipRect();
+
+  const TNotifyEvent& GetOnChange() const { return FOnChange; }
+  void SetOnChange(const TNotifyEvent& Value) { FOnChange = Value; }
+
+protected:
+  // Called when a drawing call finds no handle; a subclass sets one with SetHandle.
+  virtual void CreateHandle() {}
+  // Selects into the context what a drawing call needs.
+  void RequiredState(TCanvasState Required);
+  // Fired after each drawing call.
+  virtual void Changed();
+
+private:
+  void CreateFont();
+  void CreateBrush();
+  void CreatePen();
+  void DeselectHandles();
+  void FontChanged(TObject* Sender);
+  void BrushChanged(TObject* Sender);
+  void PenChanged(TObject* Sender);
+
+  HDC FHandle = 0;
+  TCanvasState FState;
+  std::unique_ptr<TFont> FFont;
+  std::unique_ptr<TBrush> FBrush;
+  std::unique_ptr<TPen> FPen;
+  TPoint FPenPos;
+  // What the context held before this canvas selected its own tools.
+  HFONT FOldFont = 0;
+  HBRUSH FOldBrush = 0;
+  HPEN FOldPen = 0;
+  TNotifyEvent FOnChange;
+};

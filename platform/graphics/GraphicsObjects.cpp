@@ -1,0 +1,195 @@
+// GraphicsObjects.cpp - TFont, TBrush, TPen and their handles.
+#include "GraphicsObjects.h"
+
+#include <cstdlib>
+
+namespace {
+
+// A * B / C rounded half away from zero, as the platform's MulDiv.
+int MulDiv(int A, int B, int C) {
+  const long long p = static_cast<long long>(A) * B;
+  const long long magnitude = (std::llabs(p) + std::llabs(C) / 2) / std::llabs(C);
+  return int((p < 0) != (C < 0) ? -magnitude : magnitude);
+}
+
+} // namespace
+
+// ---- TGraphicsObject -------------------------------------------------------
+
+const TClassInfo& TGraphicsObject::StaticClass() {
+  static const TClassInfo Info = TClassBuilder<TGraphicsObject>("TGraphicsObject").Build();
+  return Info;
+}
+
+TGraphicsObject::~TGraphicsObject() {
+  FreeHandle();
+}
+
+HGDIOBJ TGraphicsObject::GetObjectHandle() {
+  if (!FHandle) FHandle = CreateObjectHandle();
+  return FHandle;
+}
+
+void TGraphicsObject::FreeHandle() {
+  if (FHandle) DeleteObject(FHandle);
+  FHandle = 0;
+}
+
+// The handle goes first: a listener that asks for it gets one of the new settings.
+void TGraphicsObject::Changed() {
+  FreeHandle();
+  FOnChange(this);
+}
+
+// ---- TFont -----------------------------------------------------------------
+
+const TClassInfo& TFont::StaticClass() {
+  static const TClassInfo Info = TClassBuilder<TFont>("TFont")
+                                     .Publish("Color", &TFont::GetColor, &TFont::SetColor)
+                                     .Publish("Height", &TFont::GetHeight, &TFont::SetHeight)
+                                     .Publish("Name", &TFont::GetName, &TFont::SetName)
+                                     .Publish("Style", &TFont::GetStyle, &TFont::SetStyle)
+                                     .Build();
+  return Info;
+}
+
+void TFont::Assign(TPersistent* Source) {
+  auto* font = dynamic_cast<TFont*>(Source);
+  if (!font) return inherited::Assign(Source);
+  if (font == this) return;
+  if (FColor == font->FColor && FHeight == font->FHeight && FName == font->FName &&
+      FStyle == font->FStyle)
+    return;
+  FColor = font->FColor;
+  FHeight = font->FHeight;
+  FName = font->FName;
+  FStyle = font->FStyle;
+  Changed();
+}
+
+void TFont::SetColor(TColor Value) {
+  if (FColor == Value) return;
+  FColor = Value;
+  Changed();
+}
+
+void TFont::SetHeight(Integer Value) {
+  if (FHeight == Value) return;
+  FHeight = Value;
+  Changed();
+}
+
+void TFont::SetName(const std::string& Value) {
+  if (FName == Value) return;
+  FName = Value;
+  Changed();
+}
+
+Integer TFont::GetSize() const {
+  return Integer(-MulDiv(FHeight, 72, PixelsPerInch));
+}
+
+void TFont::SetSize(Integer Value) {
+  SetHeight(Integer(-MulDiv(Value, PixelsPerInch, 72)));
+}
+
+void TFont::SetStyle(TFontStyles Value) {
+  if (FStyle == Value) return;
+  FStyle = Value;
+  Changed();
+}
+
+HGDIOBJ TFont::CreateObjectHandle() const {
+  TLogFont lf;
+  lf.Height = FHeight;
+  lf.Weight = FStyle.Contains(fsBold) ? 700 : 400;
+  lf.Italic = FStyle.Contains(fsItalic);
+  lf.Underline = FStyle.Contains(fsUnderline);
+  lf.StrikeOut = FStyle.Contains(fsStrikeOut);
+  lf.FaceName = FName;
+  return CreateFontIndirect(lf);
+}
+
+// ---- TBrush ----------------------------------------------------------------
+
+const TClassInfo& TBrush::StaticClass() {
+  static const TClassInfo Info =
+      TClassBuilder<TBrush>("TBrush")
+          .Publish("Color", &TBrush::GetColor, &TBrush::SetColor, clWhite)
+          .Publish("Style", &TBrush::GetStyle, &TBrush::SetStyle, bsSolid)
+          .Build();
+  return Info;
+}
+
+void TBrush::Assign(TPersistent* Source) {
+  auto* brush = dynamic_cast<TBrush*>(Source);
+  if (!brush) return inherited::Assign(Source);
+  if (FColor == brush->FColor && FStyle == brush->FStyle) return;
+  FColor = brush->FColor;
+  FStyle = brush->FStyle;
+  Changed();
+}
+
+void TBrush::SetColor(TColor Value) {
+  if (FColor == Value && FStyle == bsSolid) return;
+  // Giving a clear brush a colour makes it solid, as on the platform.
+  FColor = Value;
+  FStyle = bsSolid;
+  Changed();
+}
+
+void TBrush::SetStyle(TBrushStyle Value) {
+  if (FStyle == Value) return;
+  FStyle = Value;
+  Changed();
+}
+
+HGDIOBJ TBrush::CreateObjectHandle() const {
+  if (FStyle == bsClear) return GetStockObject(NULL_BRUSH);
+  return CreateSolidBrush(ColorToRGB(FColor));
+}
+
+// ---- TPen ------------------------------------------------------------------
+
+const TClassInfo& TPen::StaticClass() {
+  static const TClassInfo Info = TClassBuilder<TPen>("TPen")
+                                     .Publish("Color", &TPen::GetColor, &TPen::SetColor, clBlack)
+                                     .Publish("Style", &TPen::GetStyle, &TPen::SetStyle, psSolid)
+                                     .Publish("Width", &TPen::GetWidth, &TPen::SetWidth, Integer(1))
+                                     .Build();
+  return Info;
+}
+
+void TPen::Assign(TPersistent* Source) {
+  auto* pen = dynamic_cast<TPen*>(Source);
+  if (!pen) return inherited::Assign(Source);
+  if (FColor == pen->FColor && FWidth == pen->FWidth && FStyle == pen->FStyle) return;
+  FColor = pen->FColor;
+  FWidth = pen->FWidth;
+  FStyle = pen->FStyle;
+  Changed();
+}
+
+void TPen::SetColor(TColor Value) {
+  if (FColor == Value) return;
+  FColor = Value;
+  Changed();
+}
+
+void TPen::SetWidth(Integer Value) {
+  if (Value < 1) Value = 1;
+  if (FWidth == Value) return;
+  FWidth = Value;
+  Changed();
+}
+
+void TPen::SetStyle(TPenStyle Value) {
+  if (FStyle == Value) return;
+  FStyle = Value;
+  Changed();
+}
+
+HGDIOBJ TPen::CreateObjectHandle() const {
+  static constexpr int Styles[] = {PS_SOLID, PS_DOT, PS_NULL};
+  return CreatePen(Styles[FStyle], FWidth, ColorToRGB(FColor));
+}

@@ -1,0 +1,121 @@
+// GraphicsObjects.h - the drawing tools of a canvas: TFont, TBrush and TPen.
+//
+// Each keeps its settings and makes the matching GDI object only when its
+// Handle is asked for; a change frees the handle (the next request makes a new
+// one) and then fires OnChange, so whoever selected the old handle hears of it.
+#pragma once
+
+#include "Colors.h"
+#include "Persistent.h"
+#include "WinApi.h"
+
+#include <string>
+
+class TGraphicsObject : public TPersistent {
+  KV_CLASS(TGraphicsObject, TPersistent)
+public:
+  TGraphicsObject() = default;
+  ~TGraphicsObject() override;
+  TGraphicsObject(const TGraphicsObject&) = delete;
+  TGraphicsObject& operator=(const TGraphicsObject&) = delete;
+
+  bool HandleAllocated() const { return FHandle != 0; }
+  const TNotifyEvent& GetOnChange() const { return FOnChange; }
+  void SetOnChange(const TNotifyEvent& Value) { FOnChange = Value; }
+
+protected:
+  HGDIOBJ GetObjectHandle();
+  virtual HGDIOBJ CreateObjectHandle() const = 0;
+  void Changed();
+
+private:
+  void FreeHandle();
+  HGDIOBJ FHandle = 0;
+  TNotifyEvent FOnChange;
+};
+
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+KV_ENUM_TYPEINFO(TFontStyle, "fsBold", "fsItalic", "fsUnderline", "fsStrikeOut");
+using TFontStyles = TSet<TFontStyle>;
+
+// The library's default font: MS Sans Serif 8 pt, 11 pixels high at 96 pixels an inch.
+class TFont : public TGraphicsObject {
+  KV_CLASS(TFont, TGraphicsObject)
+public:
+  static constexpr int PixelsPerInch = 96;
+
+  TFont() = default;
+  void Assign(TPersistent* Source) override;
+
+  HFONT GetHandle() { return GetObjectHandle(); }
+  TColor GetColor() const { return FColor; }
+  void SetColor(TColor Value);
+  // Height < 0 is the character height in pixels, as in TLogFont.
+  Integer GetHeight() const { return FHeight; }
+  void SetHeight(Integer Value);
+  const std::string& GetName() const { return FName; }
+  void SetName(const std::string& Value);
+  // The size in points; setting it sets Height.
+  Integer GetSize() const;
+  void SetSize(Integer Value);
+  TFontStyles GetStyle() const { return FStyle; }
+  void SetStyle(TFontStyles Value);
+
+protected:
+  HGDIOBJ CreateObjectHandle() const override;
+
+private:
+  TColor FColor = clWindowText;
+  Integer FHeight = -11;
+  std::string FName = "MS Sans Serif";
+  TFontStyles FStyle;
+};
+
+enum TBrushStyle { bsSolid, bsClear };
+KV_ENUM_TYPEINFO(TBrushStyle, "bsSolid", "bsClear");
+
+class TBrush : public TGraphicsObject {
+  KV_CLASS(TBrush, TGraphicsObject)
+public:
+  TBrush() = default;
+  void Assign(TPersistent* Source) override;
+
+  HBRUSH GetHandle() { return GetObjectHandle(); }
+  TColor GetColor() const { return FColor; }
+  void SetColor(TColor Value);
+  TBrushStyle GetStyle() const { return FStyle; }
+  void SetStyle(TBrushStyle Value);
+
+protected:
+  HGDIOBJ CreateObjectHandle() const override;
+
+private:
+  TColor FColor = clWhite;
+  TBrushStyle FStyle = bsSolid;
+};
+
+enum TPenStyle { psSolid, psDot, psClear };
+KV_ENUM_TYPEINFO(TPenStyle, "psSolid", "psDot", "psClear");
+
+class TPen : public TGraphicsObject {
+  KV_CLASS(TPen, TGraphicsObject)
+public:
+  TPen() = default;
+  void Assign(TPersistent* Source) override;
+
+  HPEN GetHandle() { return GetObjectHandle(); }
+  TColor GetColor() const { return FColor; }
+  void SetColor(TColor Value);
+  Integer GetWidth() const { return FWidth; }
+  void SetWidth(Integer Value);
+  TPenStyle GetStyle() const { return FStyle; }
+  void SetStyle(TPenStyle Value);
+
+protected:
+  HGDIOBJ CreateObjectHandle() const override;
+
+private:
+  TColor FColor = clBlack;
+  Integer FWidth = 1;
+  TPenStyle FStyle = psSolid;
+};
