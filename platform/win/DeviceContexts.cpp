@@ -1,0 +1,225 @@
+// DeviceContexts.cpp - window and memory device contexts: what is selected,
+// colours, clipping, the viewport origin, saved states, and the pixels a
+// context draws on.
+#include "Gdi.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+namespace Gdi {
+
+namespace {
+
+std::unordered_map<HDC, std::unique_ptr<TDeviceContext>>& Contexts() {
+  static std::unordered_map<HDC, std::unique_ptr<TDeviceContext>> contexts;
+  return contexts;
+}
+
+HDC AddContext(std::unique_ptr<TDeviceContext> DC) {
+  DC->State.Font = GetStockObject(SYSTEM_FONT);
+  DC->State.Brush = GetStockObject(WHITE_BRUSH);
+  DC->State.Pen = GetStockObject(BLACK_PEN);
+  const HDC handle = NewHandle();
+  Contexts().emplace(handle, std::move(DC));
+  return handle;
+}
+
+TRect BitmapBounds(HBITMAP Bitmap) {
+  const TBitmapObject* bitmap = Find<TBitmapObject>(Bitmap);
+  return bitmap ? TRect{0, 0, bitmap->Width, bitmap->Height} : TRect{};
+}
+
+// Device position of the logical origin: the client origin (none for bitmaps) plus the viewport's.
+TPoint DeviceOffset(const TDeviceContext& DC) {
+  const TPoint org = DC.State.ViewportOrg;
+  return DC.Memory ? org : Point(DC.Target.Origin.X + org.X, DC.Target.Origin.Y + org.Y);
+}
+
+} // namespace
+
+TDeviceContext* FindDC(HDC DC) {
+  auto it = Contexts().find(DC);
+  return it == Contexts().end() ? nullptr : it->second.get();
+}
+
+const TFontObject& SelectedFont(TDeviceContext& DC) {
+  if (const TFontObject* font = Find<TFontObject>(DC.State.Font)) return *font;
+  return *Find<TFontObject>(GetStockObject(SYSTEM_FONT));
+}
+
+bool ResolveRaster(TDeviceContext& DC, TRaster& Raster) {
+  const TDCState& s = DC.State;
+  if (DC.Memory) {
+    TBitmapObject* bitmap = Find<TBitmapObject>(s.Bitmap);
+    if (!bitmap) return false;
+    Raster.Pixels = Fonts::TPixels{bitmap->Pixels.data(), bitmap->Width, bitmap->Height};
+  } else {
+    // A window's surface may have been replaced or resized since the context
+    // was made, so it is looked up again; the clip stays the context's own.
+    TPaintTarget target = DC.Target;
+    if (DC.Wnd != 0 && !GetPaintTarget(DC.Wnd, target)) return false;
+    if (!target.Surface) return false;
+    Raster.Pixels = Fonts::TPixels{target.Surface->Pixels.data(), target.Surface->Width,
+                                   target.Surface->Height};
+    Raster.TopLevel = target.TopLevel;
+  }
+  Raster.Offset = DeviceOffset(DC);
+  Raster.Clip = Intersection(s.Clip, TRect{0, 0, Raster.Pixels.Width, Raster.Pixels.Height});
+  return !Raster.Clip.IsEmpty();
+}
+
+TPainter::~TPainter() {
+  if (FRaster.TopLevel != 0 && !FTouched.IsEmpty()) SurfaceChanged(FRaster.TopLevel, FTouched);
+}
+
+TRect TPainter::ToDevice(const TRect& R) const {
+  return TRect{R.Left + FRaster.Offset.X, R.Top + FRaster.Offset.Y, R.Right + FRaster.Offset.X,
+               R.Bottom + FRaster.Offset.Y};
+}
+
+void TPainter::Touch(const TRect& DeviceRect) {
+  UnionRect(FTouched, FTouched, Intersection(DeviceRect, FRaster.Clip));
+}
+
+void TPainter::Fill(const TRect& DeviceRect, std::uint32_t Pixel) {
+  if (!FCanDraw) return;
+  const TRect r = Intersection(DeviceRect, FRaster.Clip);
+  if (r.IsEmpty()) return;
+  for (int y = r.Top; y < r.Bottom; ++y) {
+    std::uint32_t* row = FRaster.Pixels.Bits + std::ptrdiff_t(y) * FRaster.Pixels.Width;
+    std::fill(row + r.Left, row + r.Right, Pixel);
+  }
+  Touch(r);
+}
+
+void TPainter::Plot(int X, int Y, std::uint32_t Pixel) {
+  Fill(TRect{X, Y, X + 1, Y + 1}, Pixel);
+}
+
+void TPainter::Invert(int X, int Y) {
+  if (!FCanDraw || X < FRaster.Clip.Left || X >= FRaster.Clip.Right || Y < FRaster.Clip.Top ||
+      Y >= FRaster.Clip.Bottom)
+    return;
+  FRaster.Pixels.Bits[std::ptrdiff_t(Y) * FRaster.Pixels.Width + X] ^= 0xFFFFFF;
+  Touch(TRect{X, Y, X + 1, Y + 1});
+}
+
+} // namespace Gdi
+
+using namespace Gdi;
+
+HDC GdiCreateDC(HWND Wnd, const TPaintTarget& Target) {
+  auto dc = std::make_unique<TDeviceContext>();
+  dc->Wnd = Wnd;
+  dc->Target = Target;
+  dc->State.Clip = Target.Clip;
+  return AddContext(std::move(dc));
+}
+
+void GdiDeleteDC(HDC DC) {
+  Contexts().erase(DC);
+}
+
+HDC CreateCompatibleDC(HDC DC) {
+  auto dc = std::make_unique<TDeviceContext>();
+  dc->Memory = true;
+  dc->State.Bitmap = DefaultBitmap();
+  dc->State.Clip = BitmapBounds(dc->State.Bitmap);
+  return AddContext(std::move(dc));
+}
+
+bool DeleteDC(HDC DC) {
+  TDeviceContext* dc = FindDC(DC);
+  if (!dc || !dc->Memory) return false; // window contexts go back through ReleaseDC or EndPaint
+  Contexts().erase(DC);
+  return true;
+}
+
+HGDIOBJ SelectObject(HDC DC, HGDIOBJ Object) {
+  TDeviceContext* dc = FindDC(DC);
+  TGdiObject* object = FindObject(Object);
+  if (!dc || !object) return 0;
+  TDCState& s = dc->State;
+  HGDIOBJ old = 0;
+  if (std::holds_alternative<TFontObject>(*object)) {
+    old = std::exchange(s.Font, Object);
+  } else if (std::holds_alternative<TBrushObject>(*object)) {
+    old = std::exchange(s.Brush, Object);
+  } else if (std::holds_alternative<TPenObject>(*object)) {
+    old = std::exchange(s.Pen, Object);
+  } else if (dc->Memory) {
+    // A newly selected bitmap is wholly visible again, as on the platform.
+    old = std::exchange(s.Bitmap, Object);
+    s.Clip = BitmapBounds(Object);
+  }
+  return old;
+}
+
+COLORREF SetTextColor(HDC DC, COLORREF Color) {
+  TDeviceContext* dc = FindDC(DC);
+  return dc ? std::exchange(dc->State.TextColor, Color & 0xFFFFFF) : InvalidColor;
+}
+
+COLORREF SetBkColor(HDC DC, COLORREF Color) {
+  TDeviceContext* dc = FindDC(DC);
+  return dc ? std::exchange(dc->State.BkColor, Color & 0xFFFFFF) : InvalidColor;
+}
+
+int SetBkMode(HDC DC, int Mode) {
+  TDeviceContext* dc = FindDC(DC);
+  if (!dc || (Mode != TRANSPARENT && Mode != OPAQUE)) return 0;
+  return std::exchange(dc->State.BkMode, Mode);
+}
+
+// Region kinds as the platform returns them.
+enum : int { RegionError = 0, NullRegion = 1, SimpleRegion = 2 };
+
+int IntersectClipRect(HDC DC, int Left, int Top, int Right, int Bottom) {
+  TDeviceContext* dc = FindDC(DC);
+  if (!dc) return RegionError;
+  TDCState& s = dc->State;
+  const TPoint offset = DeviceOffset(*dc);
+  s.Clip = Intersection(
+      s.Clip, TRect{Left + offset.X, Top + offset.Y, Right + offset.X, Bottom + offset.Y});
+  return s.Clip.IsEmpty() ? NullRegion : SimpleRegion;
+}
+
+bool GetClipBox(HDC DC, TRect& R) {
+  TDeviceContext* dc = FindDC(DC);
+  if (!dc) return false;
+  const TDCState& s = dc->State;
+  const TPoint offset = DeviceOffset(*dc);
+  R = s.Clip.IsEmpty() ? TRect{}
+                       : TRect{s.Clip.Left - offset.X, s.Clip.Top - offset.Y,
+                               s.Clip.Right - offset.X, s.Clip.Bottom - offset.Y};
+  return true;
+}
+
+bool SetViewportOrgEx(HDC DC, int X, int Y, TPoint* Old) {
+  TDeviceContext* dc = FindDC(DC);
+  if (!dc) return false;
+  if (Old) *Old = dc->State.ViewportOrg;
+  dc->State.ViewportOrg = Point(X, Y);
+  return true;
+}
+
+int SaveDC(HDC DC) {
+  TDeviceContext* dc = FindDC(DC);
+  if (!dc) return 0;
+  dc->Saved.push_back(dc->State);
+  return int(dc->Saved.size());
+}
+
+// Saved > 0 names the level SaveDC returned; Saved < 0 counts back from the latest.
+bool RestoreDC(HDC DC, int Saved) {
+  TDeviceContext* dc = FindDC(DC);
+  if (!dc) return false;
+  const int count = int(dc->Saved.size());
+  const int level = Saved < 0 ? count + Saved + 1 : Saved;
+  if (level < 1 || level > count) return false;
+  dc->State = dc->Saved[std::size_t(level - 1)];
+  dc->Saved.resize(std::size_t(level - 1));
+  return true;
+}

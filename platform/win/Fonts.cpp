@@ -1,0 +1,283 @@
+// Fonts.cpp - FreeType faces found through fontconfig, and their glyphs.
+//
+// Metrics are computed from the face's design units with one rounding rule
+// (to the nearest pixel), so a size asked for by cell height and one asked
+// for by em height agree. Advances are hinted and whole pixels: a text's
+// width is exactly the sum of its glyphs' widths, which keeps clipped and
+// partly repainted text stable.
+#include "Fonts.h"
+
+#include "SysUtils.h"
+#include "Utf8.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+namespace Fonts {
+
+namespace {
+
+constexpr int DefaultEmHeight = 11; // MS Sans Serif 8pt
+constexpr const char* SansFamily = "DejaVu Sans";
+constexpr const char* MonoFamily = "DejaVu Sans Mono";
+
+std::string Lower(std::string_view S) {
+  std::string r(S);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return r;
+}
+
+// The family to ask fontconfig for: the platform's usual faces have no file
+// here and map to the DejaVu faces of the same kind.
+std::string MappedFamily(const std::string& LowerName) {
+  if (LowerName.empty() || LowerName == "ms sans serif" || LowerName == "system" ||
+      LowerName == "arial" || LowerName == "helvetica")
+    return SansFamily;
+  if (LowerName == "courier new" || LowerName == "courier") return MonoFamily;
+  return LowerName;
+}
+
+int Scaled(long Units, int EmHeight, int UnitsPerEm) {
+  return int(std::lround(double(Units) * EmHeight / UnitsPerEm));
+}
+
+// A font file and the design metrics needed to pick a pixel size.
+struct TFontFile {
+  std::string Path;
+  int Index = 0;
+  int UnitsPerEm = 2048, Ascender = 0, Descender = 0; // Descender as a positive depth
+  bool HasBold = false, HasItalic = false;
+
+  int CellHeight(int Em) const {
+    return Scaled(Ascender, Em, UnitsPerEm) + Scaled(Descender, Em, UnitsPerEm);
+  }
+};
+
+class TFontCache {
+public:
+  TFontCache() {
+    if (FT_Init_FreeType(&FLibrary) != 0) FLibrary = nullptr;
+  }
+  ~TFontCache() {
+    FFaces.clear();
+    if (FLibrary) FT_Done_FreeType(FLibrary);
+    FcFini(); // fontconfig's own configuration would otherwise stay behind as a leak
+  }
+
+  TFontFace& Face(const TLogFont& Font) {
+    if (!FLibrary) throw EInvalidOperation("The font engine could not be started");
+    const bool bold = Font.Weight >= 600;
+    const bool italic = Font.Italic;
+    const TFontFile& file = File(Lower(Font.FaceName), bold, italic);
+
+    int em = DefaultEmHeight;
+    if (Font.Height < 0) {
+      em = -Font.Height;
+    } else if (Font.Height > 0) {
+      // The largest em height whose cell fits the cell height asked for.
+      em = Font.Height;
+      while (em > 1 && file.CellHeight(em) > Font.Height)
+        --em;
+    }
+
+    auto key = std::make_tuple(&file, em, bold, italic);
+    auto it = FFaces.find(key);
+    if (it != FFaces.end()) return *it->second;
+    FT_Face face = nullptr;
+    if (FT_New_Face(FLibrary, file.Path.c_str(), file.Index, &face) != 0)
+      throw EInvalidOperation("Cannot open the font file " + file.Path);
+    auto made =
+        std::make_unique<TFontFace>(face, em, bold && !file.HasBold, italic && !file.HasItalic);
+    return *FFaces.emplace(key, std::move(made)).first->second;
+  }
+
+private:
+  const TFontFile& File(const std::string& LowerName, bool Bold, bool Italic) {
+    auto key = std::make_tuple(LowerName, Bold, Italic);
+    auto it = FByName.find(key);
+    if (it != FByName.end()) return *it->second;
+    std::string path;
+    int index = 0;
+    const std::string family = MappedFamily(LowerName);
+    if (!Match(family, Bold, Italic, path, index) && !Match(SansFamily, Bold, Italic, path, index))
+      throw EInvalidOperation("No font file found for \"" + family + "\"");
+    const TFontFile& file = Load(path, index);
+    FByName.emplace(key, &file);
+    return file;
+  }
+
+  // Asks fontconfig for Family; false when it has only a substitute of another family.
+  static bool Match(const std::string& Family, bool Bold, bool Italic, std::string& Path,
+                    int& Index) {
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return false;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(Family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, Italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return false;
+    bool found = false;
+    FcChar8* name = nullptr;
+    for (int i = 0; !found && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+      found = Lower(reinterpret_cast<const char*>(name)) == Lower(Family);
+    FcChar8* file = nullptr;
+    if (found && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      Path = reinterpret_cast<const char*>(file);
+      if (FcPatternGetInteger(match, FC_INDEX, 0, &Index) != FcResultMatch) Index = 0;
+    } else {
+      found = false;
+    }
+    FcPatternDestroy(match);
+    return found;
+  }
+
+  const TFontFile& Load(const std::string& Path, int Index) {
+    auto key = std::make_pair(Path, Index);
+    auto it = FFiles.find(key);
+    if (it != FFiles.end()) return *it->second;
+    FT_Face face = nullptr;
+    if (FT_New_Face(FLibrary, Path.c_str(), Index, &face) != 0)
+      throw EInvalidOperation("Cannot open the font file " + Path);
+    auto file = std::make_unique<TFontFile>();
+    file->Path = Path;
+    file->Index = Index;
+    if (face->units_per_EM > 0) file->UnitsPerEm = face->units_per_EM;
+    file->Ascender = face->ascender;
+    file->Descender = -face->descender;
+    file->HasBold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    file->HasItalic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    FT_Done_Face(face);
+    return *FFiles.emplace(key, std::move(file)).first->second;
+  }
+
+  FT_Library FLibrary = nullptr;
+  std::map<std::tuple<std::string, bool, bool>, const TFontFile*> FByName;
+  std::map<std::pair<std::string, int>, std::unique_ptr<TFontFile>> FFiles;
+  std::map<std::tuple<const TFontFile*, int, bool, bool>, std::unique_ptr<TFontFace>> FFaces;
+};
+
+TFontCache& Cache() {
+  static TFontCache cache;
+  return cache;
+}
+
+std::uint32_t Blend(std::uint32_t Dst, std::uint32_t Src, unsigned Alpha) {
+  if (Alpha >= 255) return Src;
+  std::uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const unsigned s = (Src >> shift) & 0xFF, d = (Dst >> shift) & 0xFF;
+    out |= std::uint32_t((s * Alpha + d * (255 - Alpha) + 127) / 255) << shift;
+  }
+  return out;
+}
+
+} // namespace
+
+TFontFace::TFontFace(FT_FaceRec_* Face, int EmHeight, bool SynthBold, bool SynthItalic)
+    : FFace(Face), FEmHeight(EmHeight), FSynthBold(SynthBold), FSynthItalic(SynthItalic) {
+  FT_Set_Pixel_Sizes(FFace, 0, FT_UInt(EmHeight));
+  const int upem = FFace->units_per_EM > 0 ? FFace->units_per_EM : 2048;
+  auto scaled = [&](long units) { return Scaled(units, EmHeight, upem); };
+  FMetrics.tmAscent = scaled(FFace->ascender);
+  FMetrics.tmDescent = scaled(-FFace->descender);
+  FMetrics.tmHeight = FMetrics.tmAscent + FMetrics.tmDescent;
+  FMetrics.tmInternalLeading = FMetrics.tmHeight - EmHeight;
+  FMetrics.tmExternalLeading = std::max(0, scaled(FFace->height) - FMetrics.tmHeight);
+  FMetrics.tmAveCharWidth = Glyph(U'x').Advance;
+  FMetrics.tmMaxCharWidth = std::max(scaled(FFace->max_advance_width), FMetrics.tmAveCharWidth);
+  FMetrics.tmWeight = (FFace->style_flags & FT_STYLE_FLAG_BOLD) || FSynthBold ? 700 : 400;
+
+  // The lines stay inside the cell: the underline in the descent, the strike-out above the
+  // baseline.
+  FUnderlineOffset =
+      std::clamp(scaled(-FFace->underline_position), 1, std::max(1, FMetrics.tmDescent - 1));
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(FFace, FT_SFNT_OS2));
+  FStrikeOutOffset = os2 && os2->yStrikeoutPosition > 0 ? scaled(os2->yStrikeoutPosition)
+                                                        : int(std::lround(EmHeight * 0.3));
+  FStrikeOutOffset = std::clamp(FStrikeOutOffset, 1, std::max(1, FMetrics.tmAscent - 1));
+}
+
+TFontFace::~TFontFace() {
+  FT_Done_Face(FFace);
+}
+
+const TGlyph& TFontFace::Glyph(Char C) {
+  auto it = FGlyphs.find(C);
+  if (it != FGlyphs.end()) return it->second;
+  TGlyph& glyph = FGlyphs[C];
+  const FT_UInt index = FT_Get_Char_Index(FFace, FT_ULong(C));
+  // Hinted as for monochrome, which snaps stems to whole pixels like the
+  // platform's screen fonts, then rendered with grey levels for the curves.
+  if (FT_Load_Glyph(FFace, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return glyph;
+  FT_GlyphSlot slot = FFace->glyph;
+  if (FSynthBold) FT_GlyphSlot_Embolden(slot);
+  if (FSynthItalic) FT_GlyphSlot_Oblique(slot);
+  glyph.Advance = int((slot->advance.x + 32) >> 6);
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return glyph;
+  const FT_Bitmap& bitmap = slot->bitmap;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return glyph;
+  glyph.Left = slot->bitmap_left;
+  glyph.Top = slot->bitmap_top;
+  glyph.Width = int(bitmap.width);
+  glyph.Height = int(bitmap.rows);
+  glyph.Coverage.resize(std::size_t(glyph.Width) * std::size_t(glyph.Height));
+  for (int row = 0; row < glyph.Height; ++row) {
+    const unsigned char* src = bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch;
+    std::copy(src, src + glyph.Width, glyph.Coverage.begin() + std::ptrdiff_t(row) * glyph.Width);
+  }
+  return glyph;
+}
+
+int TFontFace::TextWidth(std::string_view Text) {
+  int width = 0;
+  for (Char c : Utf8::Decode(Text))
+    width += Glyph(c).Advance;
+  return width;
+}
+
+TRect TFontFace::DrawText(const TPixels& Target, const TRect& Clip, int X, int Baseline,
+                          std::string_view Text, std::uint32_t Color) {
+  const int clipL = std::max(Clip.Left, 0), clipT = std::max(Clip.Top, 0);
+  const int clipR = std::min(Clip.Right, Target.Width),
+            clipB = std::min(Clip.Bottom, Target.Height);
+  TRect touched;
+  if (!Target.Bits || clipL >= clipR || clipT >= clipB) return touched;
+  int pen = X;
+  for (Char c : Utf8::Decode(Text)) {
+    const TGlyph& glyph = Glyph(c);
+    const int left = pen + glyph.Left, top = Baseline - glyph.Top;
+    pen += glyph.Advance;
+    const int x0 = std::max(left, clipL), x1 = std::min(left + glyph.Width, clipR);
+    const int y0 = std::max(top, clipT), y1 = std::min(top + glyph.Height, clipB);
+    if (x0 >= x1 || y0 >= y1) continue;
+    UnionRect(touched, touched, TRect{x0, y0, x1, y1});
+    for (int y = y0; y < y1; ++y) {
+      const std::uint8_t* cover = glyph.Coverage.data() + std::ptrdiff_t(y - top) * glyph.Width;
+      std::uint32_t* row = Target.Bits + std::ptrdiff_t(y) * Target.Width;
+      for (int x = x0; x < x1; ++x)
+        if (const unsigned a = cover[x - left]) row[x] = Blend(row[x], Color, a);
+    }
+  }
+  return touched;
+}
+
+TFontFace& FaceFor(const TLogFont& Font) {
+  return Cache().Face(Font);
+}
+
+} // namespace Fonts

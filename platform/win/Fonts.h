@@ -1,0 +1,71 @@
+// Fonts.h - the font cache behind the fonts of device contexts: FreeType
+// faces found through fontconfig, their text metrics, and anti-aliased glyphs
+// blended into 0x00RRGGBB pixels. Internal to win/.
+#pragma once
+
+#include "WinApi.h"
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct FT_FaceRec_;
+
+namespace Fonts {
+
+// One rendered glyph: a coverage mask (0..255 a pixel) placed relative to the
+// pen position on the baseline.
+struct TGlyph {
+  int Advance = 0;       // whole pixels, so text widths are sums of integers
+  int Left = 0, Top = 0; // mask origin: Left columns right of the pen, Top rows above the baseline
+  int Width = 0, Height = 0;
+  std::vector<std::uint8_t> Coverage;
+};
+
+// A block of pixels to draw on: 0x00RRGGBB, top row first.
+struct TPixels {
+  std::uint32_t* Bits = nullptr;
+  int Width = 0, Height = 0;
+};
+
+// One face at one pixel size. Faces are made by FaceFor and live as long as
+// the program; glyphs are rendered once and kept.
+class TFontFace {
+public:
+  TFontFace(FT_FaceRec_* Face, int EmHeight, bool Bold, bool Italic);
+  ~TFontFace();
+  TFontFace(const TFontFace&) = delete;
+  TFontFace& operator=(const TFontFace&) = delete;
+
+  const TEXTMETRIC& Metrics() const { return FMetrics; }
+  int EmHeight() const { return FEmHeight; }
+  // Rows of the underline below, and of the strike-out line above, the baseline.
+  int UnderlineOffset() const { return FUnderlineOffset; }
+  int StrikeOutOffset() const { return FStrikeOutOffset; }
+
+  const TGlyph& Glyph(Char C);
+  // The sum of the advances of the code points of Text (UTF-8).
+  int TextWidth(std::string_view Text);
+  // Blends Text (UTF-8) in Color (0x00RRGGBB) into Target inside Clip, the pen
+  // starting at X on the baseline row Baseline; returns the part it touched.
+  TRect DrawText(const TPixels& Target, const TRect& Clip, int X, int Baseline,
+                 std::string_view Text, std::uint32_t Color);
+
+private:
+  FT_FaceRec_* FFace;
+  int FEmHeight;
+  bool FSynthBold, FSynthItalic; // the file lacks the style asked for
+  TEXTMETRIC FMetrics;
+  int FUnderlineOffset = 1, FStrikeOutOffset = 3;
+  std::unordered_map<Char, TGlyph> FGlyphs;
+};
+
+// The face for a logical font: Height < 0 is the em height in pixels, > 0 the
+// cell height (ascent + descent), 0 the default of 11 pixels. The usual face
+// names of the platform map to DejaVu Sans and DejaVu Sans Mono; a name that
+// fontconfig does not know falls back to DejaVu Sans. Raises
+// EInvalidOperation when no font file can be found at all.
+TFontFace& FaceFor(const TLogFont& Font);
+
+} // namespace Fonts

@@ -1,0 +1,127 @@
+// Gdi.h - the drawing objects and device contexts behind the handles of
+// WinApi.h, shared by the files of the drawing code. Internal to win/.
+//
+// Handles are keys into tables; a context keeps the handles of what is
+// selected into it and looks them up on each use, so deleting a selected
+// object leaves the context on its stock default instead of a dangling one.
+#pragma once
+
+#include "Fonts.h"
+#include "WinInternal.h"
+
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+namespace Gdi {
+
+// 0x00BBGGRR (COLORREF) to 0x00RRGGBB (surface pixels) and back.
+constexpr std::uint32_t PixelOf(COLORREF C) {
+  return ((C & 0xFF) << 16) | (C & 0xFF00) | ((C >> 16) & 0xFF);
+}
+constexpr COLORREF ColorOf(std::uint32_t Pixel) {
+  return PixelOf(Pixel & 0xFFFFFF);
+}
+
+constexpr COLORREF InvalidColor = 0xFFFFFFFF;
+
+// The common part of A and B; all zero when they do not meet.
+inline TRect Intersection(const TRect& A, const TRect& B) {
+  TRect r;
+  IntersectRect(r, A, B);
+  return r;
+}
+
+// ---- objects -----------------------------------------------------------------------
+struct TFontObject {
+  TLogFont LogFont;
+  Fonts::TFontFace* Face = nullptr;
+};
+struct TBrushObject {
+  COLORREF Color = 0;
+  bool Null = false;
+};
+struct TPenObject {
+  int Style = PS_SOLID, Width = 1;
+  COLORREF Color = 0;
+};
+struct TBitmapObject {
+  int Width = 0, Height = 0;
+  std::vector<std::uint32_t> Pixels;
+};
+using TGdiObject = std::variant<TFontObject, TBrushObject, TPenObject, TBitmapObject>;
+
+// A fresh handle, unique among objects and contexts.
+std::uintptr_t NewHandle();
+TGdiObject* FindObject(HGDIOBJ Object);
+template <class T> T* Find(HGDIOBJ Object) {
+  TGdiObject* o = FindObject(Object);
+  return o ? std::get_if<T>(o) : nullptr;
+}
+// The 1x1 bitmap that a memory context holds until another is selected.
+HBITMAP DefaultBitmap();
+
+// ---- contexts ----------------------------------------------------------------------
+// What SaveDC keeps. Clip is in device (surface or bitmap) coordinates.
+struct TDCState {
+  HFONT Font = 0;
+  HBRUSH Brush = 0;
+  HPEN Pen = 0;
+  HBITMAP Bitmap = 0; // memory contexts
+  COLORREF TextColor = RGB(0, 0, 0), BkColor = RGB(255, 255, 255);
+  int BkMode = OPAQUE;
+  TRect Clip;
+  TPoint ViewportOrg;
+  TPoint PenPos;
+};
+
+struct TDeviceContext {
+  HWND Wnd = 0;
+  TPaintTarget Target; // window contexts
+  bool Memory = false;
+  TDCState State;
+  std::vector<TDCState> Saved;
+};
+
+TDeviceContext* FindDC(HDC DC);
+// The font selected into DC, or the system font when that one was deleted.
+const TFontObject& SelectedFont(TDeviceContext& DC);
+
+// The pixels a context draws on, with the device offset of its logical origin.
+struct TRaster {
+  Fonts::TPixels Pixels;
+  TRect Clip; // inside Pixels
+  TPoint Offset;
+  HWND TopLevel = 0;
+};
+// False when DC has nothing to draw on (the screen, a memory context without
+// pixels, a window that is gone).
+bool ResolveRaster(TDeviceContext& DC, TRaster& Raster);
+
+// The drawing of one call: device-space primitives clipped to the context's
+// clip, and the touched part reported to the window manager at the end.
+class TPainter {
+public:
+  explicit TPainter(TDeviceContext& DC) : FCanDraw(ResolveRaster(DC, FRaster)) {}
+  ~TPainter();
+  TPainter(const TPainter&) = delete;
+  TPainter& operator=(const TPainter&) = delete;
+
+  bool CanDraw() const { return FCanDraw; }
+  const TRaster& Raster() const { return FRaster; }
+  TPoint ToDevice(int X, int Y) const { return {X + FRaster.Offset.X, Y + FRaster.Offset.Y}; }
+  TRect ToDevice(const TRect& R) const;
+
+  void Fill(const TRect& DeviceRect, std::uint32_t Pixel);
+  void Plot(int X, int Y, std::uint32_t Pixel);
+  void Invert(int X, int Y);
+  // Marks a part as changed that was drawn directly on Raster().Pixels.
+  void Touch(const TRect& DeviceRect);
+
+private:
+  TRaster FRaster;
+  bool FCanDraw;
+  TRect FTouched;
+};
+
+} // namespace Gdi

@@ -1,0 +1,136 @@
+// GdiObjects.cpp - fonts, brushes, pens and memory bitmaps, and the stock objects.
+#include "Gdi.h"
+
+#include <map>
+#include <unordered_map>
+
+namespace Gdi {
+
+namespace {
+
+struct TEntry {
+  TGdiObject Object;
+  bool Stock = false; // never deleted
+};
+
+std::unordered_map<HGDIOBJ, TEntry>& Objects() {
+  static std::unordered_map<HGDIOBJ, TEntry> objects;
+  return objects;
+}
+
+HGDIOBJ Add(TGdiObject Object, bool Stock = false) {
+  const HGDIOBJ handle = NewHandle();
+  Objects().emplace(handle, TEntry{std::move(Object), Stock});
+  return handle;
+}
+
+TFontObject MakeFont(const TLogFont& Font) {
+  TFontObject font;
+  font.LogFont = Font;
+  font.Face = &Fonts::FaceFor(Font);
+  return font;
+}
+
+TBitmapObject MakeBitmap(int Width, int Height) {
+  TBitmapObject bitmap;
+  bitmap.Width = Width;
+  bitmap.Height = Height;
+  bitmap.Pixels.assign(std::size_t(Width) * std::size_t(Height), 0);
+  return bitmap;
+}
+
+// The platform's system font is a bold sans of cell height 16.
+TLogFont SystemLogFont() {
+  TLogFont font;
+  font.Height = 16;
+  font.Weight = 700;
+  font.FaceName = "System";
+  return font;
+}
+
+} // namespace
+
+std::uintptr_t NewHandle() {
+  // Above the small integers, so that a stray index or count is never a handle.
+  static std::uintptr_t next = 0x10000;
+  return next += 4;
+}
+
+TGdiObject* FindObject(HGDIOBJ Object) {
+  auto it = Objects().find(Object);
+  return it == Objects().end() ? nullptr : &it->second.Object;
+}
+
+HBITMAP DefaultBitmap() {
+  static const HBITMAP bitmap = Add(MakeBitmap(1, 1), true);
+  return bitmap;
+}
+
+} // namespace Gdi
+
+using namespace Gdi;
+
+HFONT CreateFontIndirect(const TLogFont& Font) {
+  return Add(MakeFont(Font));
+}
+
+HBRUSH CreateSolidBrush(COLORREF Color) {
+  return Add(TBrushObject{Color & 0xFFFFFF, false});
+}
+
+HPEN CreatePen(int Style, int Width, COLORREF Color) {
+  return Add(TPenObject{Style, Width < 1 ? 1 : Width, Color & 0xFFFFFF});
+}
+
+HGDIOBJ GetStockObject(int Object) {
+  static std::map<int, HGDIOBJ> stock;
+  auto it = stock.find(Object);
+  if (it != stock.end()) return it->second;
+  HGDIOBJ handle = 0;
+  switch (Object) {
+  case WHITE_BRUSH:
+    handle = Add(TBrushObject{RGB(255, 255, 255), false}, true);
+    break;
+  case BLACK_BRUSH:
+    handle = Add(TBrushObject{RGB(0, 0, 0), false}, true);
+    break;
+  case NULL_BRUSH:
+    handle = Add(TBrushObject{0, true}, true);
+    break;
+  case BLACK_PEN:
+    handle = Add(TPenObject{PS_SOLID, 1, RGB(0, 0, 0)}, true);
+    break;
+  case SYSTEM_FONT:
+    handle = Add(MakeFont(SystemLogFont()), true);
+    break;
+  default:
+    return 0;
+  }
+  stock.emplace(Object, handle);
+  return handle;
+}
+
+bool DeleteObject(HGDIOBJ Object) {
+  auto it = Objects().find(Object);
+  if (it == Objects().end()) return false;
+  if (!it->second.Stock) Objects().erase(it);
+  return true;
+}
+
+// Pixels start black, as the platform's compatible bitmaps do.
+HBITMAP CreateBitmap(int Width, int Height) {
+  if (Width <= 0 || Height <= 0) return 0;
+  return Add(MakeBitmap(Width, Height));
+}
+
+bool GetBitmapSize(HBITMAP Bitmap, TSize& Size) {
+  const TBitmapObject* bitmap = Find<TBitmapObject>(Bitmap);
+  if (!bitmap) return false;
+  Size = TSize{bitmap->Width, bitmap->Height};
+  return true;
+}
+
+std::uint32_t* GetBitmapBits(HBITMAP Bitmap) {
+  TBitmapObject* bitmap = Find<TBitmapObject>(Bitmap);
+  return bitmap ? bitmap->Pixels.data() : nullptr;
+}

@@ -1,0 +1,60 @@
+// TextDrawing.cpp - text metrics, measuring and drawing text with the
+// selected font.
+//
+// Text is placed by the top-left corner of its cell: the baseline lies
+// tmAscent rows below Y. In OPAQUE mode the cell box is filled with the
+// background colour first.
+#include "Gdi.h"
+
+using namespace Gdi;
+
+bool GetTextMetrics(HDC DC, TEXTMETRIC& Metrics) {
+  TDeviceContext* dc = FindDC(DC);
+  if (!dc) return false;
+  Metrics = SelectedFont(*dc).Face->Metrics();
+  return true;
+}
+
+bool GetTextExtentPoint(HDC DC, const std::string& Text, TSize& Size) {
+  TDeviceContext* dc = FindDC(DC);
+  if (!dc) return false;
+  Fonts::TFontFace& face = *SelectedFont(*dc).Face;
+  Size = TSize{face.TextWidth(Text), face.Metrics().tmHeight};
+  return true;
+}
+
+bool TextOut(HDC DC, int X, int Y, const std::string& Text) {
+  return ExtTextOut(DC, X, Y, 0, nullptr, Text);
+}
+
+bool ExtTextOut(HDC DC, int X, int Y, UINT Options, const TRect* R, const std::string& Text) {
+  TDeviceContext* dc = FindDC(DC);
+  if (!dc) return false;
+  TPainter p(*dc);
+  if (!p.CanDraw()) return true;
+  const TFontObject& font = SelectedFont(*dc);
+  Fonts::TFontFace& face = *font.Face;
+  const TEXTMETRIC& tm = face.Metrics();
+  const TDCState& s = dc->State;
+
+  const TPoint at = p.ToDevice(X, Y);
+  const TRect cell{at.X, at.Y, at.X + face.TextWidth(Text), at.Y + tm.tmHeight};
+  TRect clip = p.Raster().Clip;
+  if (R && (Options & ETO_CLIPPED)) clip = Intersection(clip, p.ToDevice(*R));
+  if (R && (Options & ETO_OPAQUE)) p.Fill(p.ToDevice(*R), PixelOf(s.BkColor));
+  if (s.BkMode == OPAQUE) p.Fill(Intersection(cell, clip), PixelOf(s.BkColor));
+  if (clip.IsEmpty() || cell.IsEmpty()) return true;
+
+  const int baseline = at.Y + tm.tmAscent;
+  const std::uint32_t ink = PixelOf(s.TextColor);
+  p.Touch(face.DrawText(p.Raster().Pixels, clip, at.X, baseline, Text, ink));
+  if (font.LogFont.Underline) {
+    const int y = baseline + face.UnderlineOffset();
+    p.Fill(Intersection(TRect{cell.Left, y, cell.Right, y + 1}, clip), ink);
+  }
+  if (font.LogFont.StrikeOut) {
+    const int y = baseline - face.StrikeOutOffset();
+    p.Fill(Intersection(TRect{cell.Left, y, cell.Right, y + 1}, clip), ink);
+  }
+  return true;
+}
