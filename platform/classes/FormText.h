@@ -40,16 +40,12 @@ struct TFormValue {
   std::vector<std::string> Names;  // Set: its elements
   std::vector<TFormValue> Items;   // List: its items (integers, floats, strings, identifiers)
   std::vector<std::uint8_t> Bytes; // Binary
-
-  friend bool operator==(const TFormValue&, const TFormValue&) = default;
 };
 
 struct TFormProperty {
   std::string Path; // dotted: Font.Color
   TFormPos Pos;
   TFormValue Value;
-
-  friend bool operator==(const TFormProperty&, const TFormProperty&) = default;
 };
 
 struct TFormObject {
@@ -57,8 +53,6 @@ struct TFormObject {
   TFormPos Pos, ClassPos;
   std::vector<TFormProperty> Props;
   std::vector<TFormObject> Children;
-
-  friend bool operator==(const TFormObject&, const TFormObject&) = default;
 };
 
 // Parses one root object; EParserError with the place of the first fault.

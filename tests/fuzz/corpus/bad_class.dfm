@@ -1,0 +1,4 @@
+object Root1: TNoSuchClass
+  object Root1: TFuzzGadget
+  end
+end

@@ -1,0 +1,3 @@
+object Root1: TFuzzGadget
+  Caption = 'unterminated
+end

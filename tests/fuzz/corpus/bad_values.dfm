@@ -1,0 +1,4 @@
+object Root1: TFuzzGadget
+  Kind = fkFour
+  Link = Nobody
+  OnPing = Other

@@ -1,0 +1,5 @@
+object Root1: TFuzzGadget
+  Data = {
+    00FF10}
+  Caption = #$1F600
+end
