@@ -15,21 +15,22 @@ public:
   ~TBitmapCanvas() override { FreeContext(); }
 
   void FreeContext() {
-    if (!HandleAllocated()) return;
-    const HDC dc = GetHandle();
+    if (!FDC) return;
     SetHandle(0);
-    DeleteDC(dc);
+    DeleteDC(FDC);
+    FDC = 0;
   }
 
 protected:
   void CreateHandle() override {
-    const HDC dc = CreateCompatibleDC(0);
-    if (FBitmap.FImage) SelectObject(dc, FBitmap.FImage);
-    SetHandle(dc);
+    FDC = CreateCompatibleDC(0);
+    if (FBitmap.FImage) SelectObject(FDC, FBitmap.FImage);
+    SetHandle(FDC);
   }
 
 private:
   TBitmap& FBitmap;
+  HDC FDC = 0;
 };
 
 const TClassInfo& TBitmap::StaticClass() {

@@ -27,7 +27,8 @@ public:
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
 
-  // The context; asks CreateHandle when there is none, and raises
+  // The context with the canvas's font, brush and pen selected, for drawing
+  // on it directly; asks CreateHandle when there is none, and raises
   // EInvalidOperation "Canvas does not allow drawing" when it gives none.
   HDC GetHandle();
   void SetHandle(HDC Value);

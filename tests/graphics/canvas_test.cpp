@@ -202,9 +202,10 @@ protected:
 TEST_F(CanvasOnContext, SelectsLazilyAndRestoresOnRelease) {
   TCanvas canvas;
   canvas.SetHandle(DC);
-  EXPECT_EQ(canvas.GetHandle(), DC);
-  // Nothing drawn yet: the context still holds its own font.
+  EXPECT_TRUE(canvas.HandleAllocated());
+  // Nothing drawn yet: the context still holds its own objects.
   EXPECT_EQ(SelectObject(DC, OwnFont), OwnFont);
+  EXPECT_EQ(SelectObject(DC, OwnBrush), OwnBrush);
   canvas.GetBrush()->SetColor(clRed);
   canvas.TextRect(Rect(0, 0, 20, 20), 0, 0, "x");
   EXPECT_EQ(GetPixel(DC, 19, 19), RGB(255, 0, 0));
@@ -212,6 +213,17 @@ TEST_F(CanvasOnContext, SelectsLazilyAndRestoresOnRelease) {
   EXPECT_FALSE(canvas.HandleAllocated());
   EXPECT_EQ(SelectObject(DC, OwnFont), OwnFont);
   EXPECT_EQ(SelectObject(DC, OwnBrush), OwnBrush);
+}
+
+// Who draws on the handle directly draws with the canvas's tools.
+TEST_F(CanvasOnContext, HandleComesWithTheToolsSelected) {
+  TCanvas canvas;
+  canvas.SetHandle(DC);
+  canvas.GetBrush()->SetColor(clRed);
+  const HDC dc = canvas.GetHandle();
+  EXPECT_EQ(dc, DC);
+  EXPECT_EQ(SelectObject(dc, OwnBrush), canvas.GetBrush()->GetHandle());
+  EXPECT_EQ(SelectObject(dc, OwnFont), canvas.GetFont()->GetHandle());
 }
 
 TEST(Canvas, WithoutAContextItCannotDraw) {
