@@ -221,7 +221,7 @@ TDateParts Split(TDateTime DateTime) {
   DecodeDate(DateTime, y, m, d);
   DecodeTime(DateTime, h, n, s, z);
   p.Year = y, p.Month = m, p.Day = d, p.Hour = h, p.Min = n, p.Sec = s, p.MSec = z;
-  const long long days = std::isfinite(DateTime) ? (long long)std::trunc(DateTime) : 0;
+  const long long days = p.Month != 0 ? (long long)std::trunc(DateTime) : 0; // in range
   p.DayOfWeek = unsigned(((days + 6) % 7 + 7) % 7);
   return p;
 }
@@ -295,10 +295,8 @@ void AppendFormatted(std::string& Out, std::string_view F, const TDateParts& P, 
         Out += std::to_string(P.Month);
       else if (n == 2)
         Out += Padded(P.Month, 2);
-      else if (n == 3)
-        Out += fs.ShortMonthNames[P.Month - 1];
-      else
-        Out += fs.LongMonthNames[P.Month - 1];
+      else if (P.Month != 0) // a value without a calendar date has no month name
+        Out += (n == 3 ? fs.ShortMonthNames : fs.LongMonthNames)[P.Month - 1];
     } else if (lower == 'y') {
       const std::size_t n = run('y');
       Out += n <= 2 ? Padded(unsigned(P.Year % 100), 2) : Padded(unsigned(P.Year), 4);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -248,6 +249,12 @@ TEST_F(FormatDateTimeTest, SeparatorsAndNamesComeFromTheSettings) {
   const TDateTime t = EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 0, 0);
   EXPECT_EQ(FormatDateTime("dd/mm/yyyy hh:nn", t), "05.03.2024 14h07");
   EXPECT_EQ(FormatDateTime("d. mmmm", t), "5. März");
+}
+
+TEST_F(FormatDateTimeTest, ValuesWithoutACalendarDateGiveZeros) {
+  EXPECT_EQ(FormatDateTime("yyyy-mm-dd mmm mmmm|", 3e6), "0000-00-00  |");
+  EXPECT_EQ(FormatDateTime("d/m/yy", std::numeric_limits<double>::quiet_NaN()), "0/0/00");
+  EXPECT_EQ(FormatDateTime("dddd yyyy", 1e300), "Saturday 0000") << "the epoch's weekday";
 }
 
 TEST_F(FormatDateTimeTest, FormatsThatNameThemselvesEnd) {
