@@ -29,12 +29,14 @@ struct TSurface {
 struct TInputEvent {
   enum TKind { None, KeyDown, KeyUp, Char, MouseDown, MouseUp, MouseMove, Close, Quit };
   TKind Kind = None;
-  Word Key = 0;            // virtual-key code for KeyDown and KeyUp
-  Char Character = 0;      // for Char
-  int Button = 0;          // 1 left, 2 right
-  int Clicks = 1;          // 2 for a double click
-  TPoint Pos;              // mouse events
-  std::uint32_t Surface = 0; // Close: the surface whose close box was used
+  Word Key = 0;              // virtual-key code for KeyDown and KeyUp
+  ::Char Character = 0;      // for Char: printable characters only (TranslateMessage makes the
+                             // control characters of Escape, Enter, Tab, Backspace and Ctrl+letter)
+  int Button = 0;            // 1 left, 2 right
+  int Clicks = 1;            // 2 for a double click
+  TPoint Pos;                // mouse events
+  std::uint32_t Surface = 0; // Close: the surface whose close box was used; mouse events: the
+                             // surface under the pointer (0: found from Pos)
   bool Shift = false, Ctrl = false, Alt = false;
 };
 
@@ -43,8 +45,10 @@ public:
   virtual ~TBackend() = default;
   virtual const char* Name() const = 0;
 
-  // Top-level surfaces, identified by the window that owns them.
-  virtual void CreateSurface(std::uint32_t Id, const TRect& ScreenBounds, const std::string& Title) {}
+  // Top-level surfaces, identified by the window that owns them; Style is the
+  // window's (WS_CAPTION: the backend frames it with a title bar).
+  virtual void CreateSurface(std::uint32_t Id, const TRect& ScreenBounds, const std::string& Title,
+                             std::uint32_t Style) {}
   virtual void DestroySurface(std::uint32_t Id) {}
   virtual void ShowSurface(std::uint32_t Id, bool Visible) {}
   virtual void MoveSurface(std::uint32_t Id, const TRect& ScreenBounds) {}
@@ -54,7 +58,10 @@ public:
   virtual void Present(std::uint32_t Id, const TSurface& Frame, const TRect& Dirty) {}
 
   // Waits at most TimeoutMs (-1: no limit) for input; false when none came.
+  // The loop calls it only when it has nothing else to do.
   virtual bool WaitEvent(TInputEvent& Event, int TimeoutMs) = 0;
+  // Input that has already arrived, without waiting or doing idle work.
+  virtual bool PollEvent(TInputEvent& Event) { return WaitEvent(Event, 0); }
   // Milliseconds since the backend started.
   virtual std::uint32_t Now() = 0;
   virtual void Beep(UINT Type) {}

@@ -189,7 +189,7 @@ enum : std::uint32_t {
   WS_DISABLED = 0x0004,
   WS_CAPTION = 0x0008,   // top-level: has a title bar
   WS_TABSTOP = 0x0010,
-  WS_POPUP = 0x0020,
+  WS_POPUP = 0x0020,     // top-level: not activated when shown (hints, drop-down lists)
 };
 
 struct TCreateParams {
@@ -255,6 +255,7 @@ HWND SetCapture(HWND Wnd);
 bool ReleaseCapture();
 HWND GetCapture();
 HWND SetActiveWindow(HWND Wnd); // top-level windows; sends WM_ACTIVATE
+enum : WPARAM { WA_INACTIVE = 0, WA_ACTIVE = 1, WA_CLICKACTIVE = 2 }; // WParam of WM_ACTIVATE
 HWND GetActiveWindow();
 
 // ---- Painting ------------------------------------------------------------------------

@@ -1,0 +1,101 @@
+// Headless.h - a backend without a display, for tests and scripted runs.
+//
+// It is a real backend: surfaces keep the frames presented to them at their
+// screen position, input waits in a queue, and the clock is virtual: it moves
+// only with Advance, so timed behaviour is tested without sleeping.
+//
+// Keyboard: like a US keyboard, each printable key press is reported as
+// KeyDown, Char, KeyUp (no Char while Ctrl or Alt is held); keys without a
+// character (Escape, Enter, Tab, arrows) give KeyDown and KeyUp only.
+//
+// Title bars are not part of any surface: Composite draws one, CaptionHeight
+// pixels high above the client area, for each surface whose style has
+// WS_CAPTION. It carries no text, as the backend has no fonts of its own.
+#pragma once
+
+#include "Backend.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct THeadlessSurface {
+  TRect Bounds; // screen coordinates of the client area
+  std::string Title;
+  std::uint32_t Style = 0;
+  bool Visible = false;
+  bool Enabled = true;
+  TSurface Frame; // what was last presented
+};
+
+class THeadlessBackend : public TBackend {
+public:
+  static constexpr int CaptionHeight = 18;
+  static constexpr std::uint32_t DesktopColor = 0x808080;
+  static constexpr std::uint32_t CaptionColor = 0x000080;
+
+  explicit THeadlessBackend(TSize Screen = TSize{1024, 768}) : FScreen(Screen) {}
+
+  const char* Name() const override { return "headless"; }
+  void CreateSurface(std::uint32_t Id, const TRect& ScreenBounds, const std::string& Title,
+                     std::uint32_t Style) override;
+  void DestroySurface(std::uint32_t Id) override;
+  void ShowSurface(std::uint32_t Id, bool Visible) override; // showing puts it on top
+  void MoveSurface(std::uint32_t Id, const TRect& ScreenBounds) override;
+  void SetSurfaceTitle(std::uint32_t Id, const std::string& Title) override;
+  void EnableSurface(std::uint32_t Id, bool Enabled) override;
+  void Present(std::uint32_t Id, const TSurface& Frame, const TRect& Dirty) override;
+  // A queued event at once; with the queue empty, runs the idle feeder until
+  // it queues an event or moves the clock. Never moves the clock itself.
+  bool WaitEvent(TInputEvent& Event, int TimeoutMs) override;
+  bool PollEvent(TInputEvent& Event) override; // the queue only
+  std::uint32_t Now() override { return FNow; }
+  void Beep(UINT Type) override { FBeeps.push_back(Type); }
+  TSize ScreenSize() override { return FScreen; }
+
+  // ---- input and time, for tests and the script driver ----
+  void PushEvent(const TInputEvent& Event) { FEvents.push_back(Event); }
+  std::size_t PendingEvents() const { return FEvents.size(); }
+  void Advance(std::uint32_t Ms) { FNow += Ms; }
+  // Press and release one key (a virtual-key code), with the character it makes.
+  void PressKey(Word Key, bool Shift = false, bool Ctrl = false, bool Alt = false);
+  // Each code point as a key press; those no key makes come as Char alone.
+  void TypeText(const std::string& Text);
+  // Move there, press and release (Clicks 2: the second click of a double click).
+  void Click(TPoint ScreenPos, int Button = 1, int Clicks = 1);
+  // Called when input is wanted and the queue is empty: runs the next
+  // scripted step (push events, advance the clock, take a screenshot...).
+  // Returning false ends the input: from then on every wait reports Quit.
+  // A long wait is best fed in steps up to each next timer (NextTimerDue)
+  // so that every period fires.
+  void SetIdleFeeder(std::function<bool()> Feeder) { FFeeder = std::move(Feeder); }
+  bool InputEnded() const { return FEnded; }
+
+  // ---- what a user would see and hear ----
+  std::vector<UINT> TakeBeeps() { return std::exchange(FBeeps, {}); }
+  const THeadlessSurface* FindSurface(std::uint32_t Id) const;
+  // Shown surfaces, bottom first.
+  std::vector<std::uint32_t> ShownSurfaces() const;
+  // The shown surfaces with their title bars, over the desktop colour, cut
+  // to their bounding box (the whole screen when none is shown); Origin
+  // receives the screen position of the picture's top-left pixel.
+  TSurface Composite(TPoint* Origin = nullptr) const;
+  // Composite as a PNG file; raises EFOpenError or EWriteError.
+  void Screenshot(const std::string& Path) const;
+
+private:
+  TSize FScreen;
+  std::uint32_t FNow = 0;
+  std::map<std::uint32_t, THeadlessSurface> FSurfaces;
+  std::vector<std::uint32_t> FZOrder; // bottom first
+  std::deque<TInputEvent> FEvents;
+  std::function<bool()> FFeeder;
+  bool FFeeding = false, FEnded = false;
+  std::vector<UINT> FBeeps;
+
+  THeadlessSurface* Find(std::uint32_t Id);
+  TRect OuterBounds(const THeadlessSurface& S) const;
+};

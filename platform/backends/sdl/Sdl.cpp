@@ -1,0 +1,417 @@
+// Sdl.cpp - the backend on SDL2: one operating-system window for each shown
+// top-level surface, real input, the real clock, a generated beep and the
+// system clipboard. Nothing of SDL leaves this file.
+#include "Backend.h"
+#include "Utf8.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <deque>
+#include <map>
+#include <vector>
+
+namespace {
+
+struct TSdlWindow {
+  TRect Bounds;
+  std::string Title;
+  std::uint32_t Style = 0;
+  bool Enabled = true;
+  SDL_Window* Window = nullptr;
+  SDL_Renderer* Renderer = nullptr;
+  SDL_Texture* Texture = nullptr; // holds the last frame, to redraw on expose
+  int TextureW = 0, TextureH = 0;
+};
+
+Word VirtualKey(SDL_Keycode K) {
+  if (K >= SDLK_a && K <= SDLK_z) return Word('A' + (K - SDLK_a));
+  if (K >= SDLK_0 && K <= SDLK_9) return Word('0' + (K - SDLK_0));
+  if (K >= SDLK_F1 && K <= SDLK_F12) return Word(VK_F1 + (K - SDLK_F1));
+  switch (K) {
+  case SDLK_BACKSPACE:
+    return VK_BACK;
+  case SDLK_TAB:
+    return VK_TAB;
+  case SDLK_RETURN:
+  case SDLK_KP_ENTER:
+    return VK_RETURN;
+  case SDLK_ESCAPE:
+    return VK_ESCAPE;
+  case SDLK_SPACE:
+    return VK_SPACE;
+  case SDLK_PAGEUP:
+    return VK_PRIOR;
+  case SDLK_PAGEDOWN:
+    return VK_NEXT;
+  case SDLK_END:
+    return VK_END;
+  case SDLK_HOME:
+    return VK_HOME;
+  case SDLK_LEFT:
+    return VK_LEFT;
+  case SDLK_UP:
+    return VK_UP;
+  case SDLK_RIGHT:
+    return VK_RIGHT;
+  case SDLK_DOWN:
+    return VK_DOWN;
+  case SDLK_INSERT:
+    return VK_INSERT;
+  case SDLK_DELETE:
+    return VK_DELETE;
+  case SDLK_LSHIFT:
+  case SDLK_RSHIFT:
+    return VK_SHIFT;
+  case SDLK_LCTRL:
+  case SDLK_RCTRL:
+    return VK_CONTROL;
+  case SDLK_LALT:
+  case SDLK_RALT:
+    return VK_MENU;
+  case SDLK_SEMICOLON:
+    return 0xBA;
+  case SDLK_EQUALS:
+    return 0xBB;
+  case SDLK_COMMA:
+    return 0xBC;
+  case SDLK_MINUS:
+    return 0xBD;
+  case SDLK_PERIOD:
+    return 0xBE;
+  case SDLK_SLASH:
+    return 0xBF;
+  case SDLK_BACKQUOTE:
+    return 0xC0;
+  case SDLK_LEFTBRACKET:
+    return 0xDB;
+  case SDLK_BACKSLASH:
+    return 0xDC;
+  case SDLK_RIGHTBRACKET:
+    return 0xDD;
+  case SDLK_QUOTE:
+    return 0xDE;
+  default:
+    return 0;
+  }
+}
+
+void SetModifiers(TInputEvent& E, Uint16 Mod) {
+  E.Shift = (Mod & KMOD_SHIFT) != 0;
+  E.Ctrl = (Mod & KMOD_CTRL) != 0;
+  E.Alt = (Mod & KMOD_ALT) != 0;
+}
+
+class TSdlBackend : public TBackend {
+public:
+  TSdlBackend() : FStart(SDL_GetTicks()) {
+    SDL_StartTextInput();
+    OpenAudio();
+  }
+  ~TSdlBackend() override {
+    for (auto& [Id, W] : FWindows)
+      CloseWindow(W);
+    if (FAudio) SDL_CloseAudioDevice(FAudio);
+    SDL_Quit();
+  }
+
+  const char* Name() const override { return "sdl"; }
+
+  void CreateSurface(std::uint32_t Id, const TRect& ScreenBounds, const std::string& Title,
+                     std::uint32_t Style) override {
+    TSdlWindow& W = FWindows[Id];
+    CloseWindow(W);
+    W = TSdlWindow{ScreenBounds, Title, Style};
+  }
+
+  void DestroySurface(std::uint32_t Id) override {
+    auto It = FWindows.find(Id);
+    if (It == FWindows.end()) return;
+    CloseWindow(It->second);
+    FWindows.erase(It);
+  }
+
+  // The window opens when first shown; the window manager then repaints the
+  // whole surface, so no frame needs keeping for it.
+  void ShowSurface(std::uint32_t Id, bool Visible) override {
+    TSdlWindow* W = Find(Id);
+    if (!W) return;
+    if (!Visible) {
+      if (W->Window) SDL_HideWindow(W->Window);
+      return;
+    }
+    if (!W->Window)
+      OpenWindow(*W);
+    else
+      SDL_ShowWindow(W->Window);
+    if (W->Window) SDL_RaiseWindow(W->Window);
+  }
+
+  void MoveSurface(std::uint32_t Id, const TRect& ScreenBounds) override {
+    TSdlWindow* W = Find(Id);
+    if (!W) return;
+    W->Bounds = ScreenBounds;
+    if (!W->Window) return;
+    SDL_SetWindowPosition(W->Window, ScreenBounds.Left, ScreenBounds.Top);
+    SDL_SetWindowSize(W->Window, ScreenBounds.Width(), ScreenBounds.Height());
+  }
+
+  void SetSurfaceTitle(std::uint32_t Id, const std::string& Title) override {
+    TSdlWindow* W = Find(Id);
+    if (!W) return;
+    W->Title = Title;
+    if (W->Window) SDL_SetWindowTitle(W->Window, Title.c_str());
+  }
+
+  void EnableSurface(std::uint32_t Id, bool Enabled) override {
+    if (TSdlWindow* W = Find(Id)) W->Enabled = Enabled;
+  }
+
+  void Present(std::uint32_t Id, const TSurface& Frame, const TRect& Dirty) override {
+    TSdlWindow* W = Find(Id);
+    if (!W || !W->Renderer || Frame.Width <= 0 || Frame.Height <= 0) return;
+    bool Whole = !W->Texture || W->TextureW != Frame.Width || W->TextureH != Frame.Height;
+    if (Whole) {
+      if (W->Texture) SDL_DestroyTexture(W->Texture);
+      W->Texture = SDL_CreateTexture(W->Renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, Frame.Width, Frame.Height);
+      if (!W->Texture) return;
+      SDL_SetTextureBlendMode(W->Texture, SDL_BLENDMODE_NONE);
+      W->TextureW = Frame.Width;
+      W->TextureH = Frame.Height;
+    }
+    SDL_Rect Part{0, 0, Frame.Width, Frame.Height};
+    if (!Whole) {
+      SDL_Rect D{Dirty.Left, Dirty.Top, Dirty.Width(), Dirty.Height()};
+      if (!SDL_IntersectRect(&Part, &D, &Part)) return;
+    }
+    void* Pixels;
+    int Pitch;
+    if (SDL_LockTexture(W->Texture, &Part, &Pixels, &Pitch) != 0) return;
+    for (int Y = 0; Y < Part.h; ++Y) {
+      const std::uint32_t* From =
+          Frame.Pixels.data() + std::size_t(Part.y + Y) * std::size_t(Frame.Width) + Part.x;
+      auto* To = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(Pixels) + Y * Pitch);
+      std::copy(From, From + Part.w, To);
+    }
+    SDL_UnlockTexture(W->Texture);
+    Redraw(*W);
+  }
+
+  bool PollEvent(TInputEvent& Event) override { return Next(Event, 0); }
+  bool WaitEvent(TInputEvent& Event, int TimeoutMs) override { return Next(Event, TimeoutMs); }
+
+  std::uint32_t Now() override { return SDL_GetTicks() - FStart; }
+
+  void Beep(UINT Type) override {
+    if (!FAudio) return;
+    // A short sine tone; errors lower than the others, like the platform's sounds.
+    double Frequency = Type == MB_ICONHAND ? 440.0 : Type == MB_ICONEXCLAMATION ? 660.0 : 880.0;
+    int Count = FAudioRate / 8;
+    std::vector<float> Samples(static_cast<std::size_t>(Count));
+    for (int I = 0; I < Count; ++I) {
+      double Fade = 1.0 - double(I) / Count;
+      Samples[std::size_t(I)] =
+          float(0.25 * Fade * std::sin(2 * M_PI * Frequency * I / FAudioRate));
+    }
+    SDL_ClearQueuedAudio(FAudio);
+    SDL_QueueAudio(FAudio, Samples.data(), Uint32(Samples.size() * sizeof(float)));
+    SDL_PauseAudioDevice(FAudio, 0);
+  }
+
+  void SetClipboard(const std::string& Text) override { SDL_SetClipboardText(Text.c_str()); }
+
+  std::string Clipboard() override {
+    char* Text = SDL_GetClipboardText();
+    std::string Result = Text ? Text : "";
+    SDL_free(Text);
+    return Result;
+  }
+
+  TSize ScreenSize() override {
+    SDL_Rect R;
+    if (SDL_GetDisplayBounds(0, &R) != 0) return TBackend::ScreenSize();
+    return TSize{R.w, R.h};
+  }
+
+private:
+  std::map<std::uint32_t, TSdlWindow> FWindows;
+  std::deque<TInputEvent> FPending; // one SDL event can make several
+  Uint32 FStart;
+  SDL_AudioDeviceID FAudio = 0;
+  int FAudioRate = 44100;
+
+  TSdlWindow* Find(std::uint32_t Id) {
+    auto It = FWindows.find(Id);
+    return It == FWindows.end() ? nullptr : &It->second;
+  }
+
+  // Audio is a nicety: without it the beep is silent.
+  void OpenAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec Want{}, Have{};
+    Want.freq = FAudioRate;
+    Want.format = AUDIO_F32SYS;
+    Want.channels = 1;
+    Want.samples = 1024;
+    FAudio = SDL_OpenAudioDevice(nullptr, 0, &Want, &Have, 0);
+    if (FAudio) FAudioRate = Have.freq;
+  }
+
+  void OpenWindow(TSdlWindow& W) {
+    Uint32 Flags = SDL_WINDOW_SHOWN;
+    if (!(W.Style & WS_CAPTION)) Flags |= SDL_WINDOW_BORDERLESS;
+    if (W.Style & WS_POPUP) Flags |= SDL_WINDOW_SKIP_TASKBAR;
+    W.Window = SDL_CreateWindow(W.Title.c_str(), W.Bounds.Left, W.Bounds.Top, W.Bounds.Width(),
+                                W.Bounds.Height(), Flags);
+    if (!W.Window) return;
+    W.Renderer = SDL_CreateRenderer(W.Window, -1, 0);
+    if (!W.Renderer) W.Renderer = SDL_CreateRenderer(W.Window, -1, SDL_RENDERER_SOFTWARE);
+  }
+
+  static void CloseWindow(TSdlWindow& W) {
+    if (W.Texture) SDL_DestroyTexture(W.Texture);
+    if (W.Renderer) SDL_DestroyRenderer(W.Renderer);
+    if (W.Window) SDL_DestroyWindow(W.Window);
+    W.Texture = nullptr;
+    W.Renderer = nullptr;
+    W.Window = nullptr;
+  }
+
+  static void Redraw(TSdlWindow& W) {
+    if (!W.Renderer || !W.Texture) return;
+    SDL_RenderClear(W.Renderer);
+    SDL_RenderCopy(W.Renderer, W.Texture, nullptr, nullptr);
+    SDL_RenderPresent(W.Renderer);
+  }
+
+  // The surface whose window has this SDL id, if it takes input.
+  std::uint32_t SurfaceOf(Uint32 WindowId, TSdlWindow** Out = nullptr) {
+    SDL_Window* Window = SDL_GetWindowFromID(WindowId);
+    for (auto& [Id, W] : FWindows)
+      if (W.Window && W.Window == Window) {
+        if (Out) *Out = &W;
+        return Id;
+      }
+    return 0;
+  }
+
+  bool Next(TInputEvent& Event, int TimeoutMs) {
+    Uint32 Deadline = SDL_GetTicks() + Uint32(TimeoutMs > 0 ? TimeoutMs : 0);
+    for (;;) {
+      if (!FPending.empty()) {
+        Event = FPending.front();
+        FPending.pop_front();
+        return true;
+      }
+      SDL_Event E;
+      int Got;
+      if (TimeoutMs < 0)
+        Got = SDL_WaitEvent(&E);
+      else if (TimeoutMs == 0)
+        Got = SDL_PollEvent(&E);
+      else {
+        int Left = int(Deadline - SDL_GetTicks());
+        Got = Left > 0 ? SDL_WaitEventTimeout(&E, Left) : SDL_PollEvent(&E);
+      }
+      if (!Got) return false;
+      Convert(E);
+    }
+  }
+
+  // Mouse positions become screen positions from the bounds the window
+  // manager gave, which stay right when the user drags the window.
+  void Mouse(TInputEvent::TKind Kind, Uint32 WindowId, int X, int Y, int Button, int Clicks) {
+    TSdlWindow* W = nullptr;
+    std::uint32_t Id = SurfaceOf(WindowId, &W);
+    if (!Id || !W->Enabled) return;
+    TInputEvent Ev;
+    Ev.Kind = Kind;
+    Ev.Surface = Id;
+    Ev.Pos = Point(W->Bounds.Left + X, W->Bounds.Top + Y);
+    Ev.Button = Button;
+    Ev.Clicks = Clicks;
+    SetModifiers(Ev, Uint16(SDL_GetModState()));
+    FPending.push_back(Ev);
+  }
+
+  static int ButtonOf(Uint8 B) { return B == SDL_BUTTON_LEFT ? 1 : B == SDL_BUTTON_RIGHT ? 2 : 0; }
+
+  void Convert(const SDL_Event& E) {
+    TSdlWindow* W = nullptr;
+    switch (E.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      SurfaceOf(E.key.windowID, &W);
+      Word Key = VirtualKey(E.key.keysym.sym);
+      if (!Key || (W && !W->Enabled)) return;
+      TInputEvent Ev;
+      Ev.Kind = E.type == SDL_KEYDOWN ? TInputEvent::KeyDown : TInputEvent::KeyUp;
+      Ev.Key = Key;
+      SetModifiers(Ev, E.key.keysym.mod);
+      FPending.push_back(Ev);
+      return;
+    }
+    case SDL_TEXTINPUT: {
+      SurfaceOf(E.text.windowID, &W);
+      if (W && !W->Enabled) return;
+      for (Char C : Utf8::Decode(E.text.text)) {
+        if (!Utf8::IsPrintable(C)) continue; // control characters come from TranslateMessage
+        TInputEvent Ev;
+        Ev.Kind = TInputEvent::Char;
+        Ev.Character = C;
+        SetModifiers(Ev, Uint16(SDL_GetModState()));
+        FPending.push_back(Ev);
+      }
+      return;
+    }
+    case SDL_MOUSEMOTION:
+      Mouse(TInputEvent::MouseMove, E.motion.windowID, E.motion.x, E.motion.y, 0, 1);
+      return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int Button = ButtonOf(E.button.button);
+      if (!Button) return;
+      bool Down = E.type == SDL_MOUSEBUTTONDOWN;
+      // Every second click of a run is a double click, as on the platform.
+      int Clicks = Down && E.button.clicks % 2 == 0 ? 2 : 1;
+      Mouse(Down ? TInputEvent::MouseDown : TInputEvent::MouseUp, E.button.windowID, E.button.x,
+            E.button.y, Button, Clicks);
+      return;
+    }
+    case SDL_WINDOWEVENT: {
+      std::uint32_t Id = SurfaceOf(E.window.windowID, &W);
+      if (!Id) return;
+      if (E.window.event == SDL_WINDOWEVENT_EXPOSED) Redraw(*W);
+      if (E.window.event == SDL_WINDOWEVENT_CLOSE && W->Enabled) {
+        TInputEvent Ev;
+        Ev.Kind = TInputEvent::Close;
+        Ev.Surface = Id;
+        FPending.push_back(Ev);
+      }
+      return;
+    }
+    case SDL_QUIT: {
+      TInputEvent Ev;
+      Ev.Kind = TInputEvent::Quit;
+      FPending.push_back(Ev);
+      return;
+    }
+    default:
+      return;
+    }
+  }
+};
+
+} // namespace
+
+std::unique_ptr<TBackend> CreateSdlBackend(std::string& Error) {
+  // Closing the last window is the program's decision (its WM_CLOSE), not SDL's.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Error = SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  return std::make_unique<TSdlBackend>();
+}

@@ -1,0 +1,213 @@
+// Paint.cpp - invalidation, WM_PAINT, device contexts for windows, and
+// presenting changed surfaces.
+//
+// Windows are drawn in tree order (a parent, then its children in z-order),
+// each over what came before, with no clipping of children or siblings. So an
+// invalid area of a window also invalidates that area in every visible window
+// drawn after it, and WM_PAINT goes to the first invalid window in that order.
+#include "WindowManager.h"
+
+#include <functional>
+
+namespace {
+
+// Visits the visible windows of a top-level window in drawing order with their
+// clipped surface rectangles; stops when Visit returns false.
+bool ForEachDrawn(HWND Wnd, const TRect& ParentClip,
+                  const std::function<bool(TWindowRecord&, const TRect&)>& Visit) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R->IsVisible()) return true;
+  TPoint O = SurfaceOrigin(Wnd);
+  TRect Clip;
+  if (!IntersectRect(Clip, ParentClip, Bounds(O.X, O.Y, R->Bounds.Width(), R->Bounds.Height())))
+    Clip = TRect{};
+  if (!Visit(*R, Clip)) return false;
+  for (HWND Child : R->Children)
+    if (!ForEachDrawn(Child, Clip, Visit)) return false;
+  return true;
+}
+
+TRect WholeSurface(HWND TopLevel) {
+  const TSurface* S = FindWindowRecord(TopLevel)->Surface.get();
+  return Rect(0, 0, S->Width, S->Height);
+}
+
+void AddUpdate(TWindowRecord& R, const TRect& ClientRect, bool Erase) {
+  if (ClientRect.IsEmpty()) return;
+  if (R.Invalid)
+    UnionRect(R.Update, R.Update, ClientRect);
+  else
+    R.Update = ClientRect;
+  R.Invalid = true;
+  R.Erase = R.Erase || Erase;
+}
+
+void Validate(TWindowRecord& R) {
+  R.Invalid = false;
+  R.Erase = false;
+  R.Update = TRect{};
+}
+
+} // namespace
+
+void InvalidateArea(HWND Wnd, const TRect& ClientRect, bool Erase) {
+  HWND Top = GetTopLevel(Wnd);
+  if (!Top || !IsWindowVisible(Wnd)) return;
+  TPoint O = SurfaceOrigin(Wnd);
+  TRect Area = ClientRect;
+  OffsetRect(Area, O.X, O.Y);
+  if (!IntersectRect(Area, Area, SurfaceClip(Wnd))) return;
+  bool Reached = false;
+  ForEachDrawn(Top, WholeSurface(Top), [&](TWindowRecord& R, const TRect& Clip) {
+    Reached = Reached || R.Handle == Wnd;
+    TRect Part;
+    if (Reached && IntersectRect(Part, Area, Clip)) {
+      TPoint P = SurfaceOrigin(R.Handle);
+      OffsetRect(Part, -P.X, -P.Y);
+      AddUpdate(R, Part, Erase);
+    }
+    return true;
+  });
+}
+
+bool InvalidateRect(HWND Wnd, const TRect* R, bool Erase) {
+  TRect Client;
+  if (!GetClientRect(Wnd, Client)) return false;
+  InvalidateArea(Wnd, R ? *R : Client, Erase);
+  return true;
+}
+
+// The update region is one rectangle, so only a part that leaves a rectangle
+// behind (a band across one side) is taken off; other parts stay invalid.
+bool ValidateRect(HWND Wnd, const TRect* Rc) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R) return false;
+  if (!R->Invalid) return true;
+  if (!Rc) {
+    Validate(*R);
+    return true;
+  }
+  TRect& U = R->Update;
+  const TRect& V = *Rc;
+  bool SpansX = V.Left <= U.Left && V.Right >= U.Right;
+  bool SpansY = V.Top <= U.Top && V.Bottom >= U.Bottom;
+  if (SpansX && SpansY) {
+    Validate(*R);
+  } else if (SpansX && V.Top <= U.Top && V.Bottom > U.Top) {
+    U.Top = V.Bottom;
+  } else if (SpansX && V.Bottom >= U.Bottom && V.Top < U.Bottom) {
+    U.Bottom = V.Top;
+  } else if (SpansY && V.Left <= U.Left && V.Right > U.Left) {
+    U.Left = V.Right;
+  } else if (SpansY && V.Right >= U.Right && V.Left < U.Right) {
+    U.Right = V.Left;
+  }
+  return true;
+}
+
+bool GetUpdateRect(HWND Wnd, TRect& Rc) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  Rc = R && R->Invalid ? R->Update : TRect{};
+  return R && R->Invalid;
+}
+
+bool FindPaintMessage(MSG& Msg) {
+  for (HWND Top : WM().TopLevels) {
+    HWND Found = 0;
+    ForEachDrawn(Top, WholeSurface(Top), [&](TWindowRecord& R, const TRect&) {
+      if (R.Invalid) Found = R.Handle;
+      return Found == 0;
+    });
+    if (Found) {
+      Msg = MSG{Found, WM_PAINT, 0, 0, Backend().Now()};
+      return true;
+    }
+  }
+  return false;
+}
+
+// A window procedure that ignores WM_PAINT would otherwise get it forever;
+// the platform's default handling validates such a window, and so do we.
+LRESULT DispatchPaint(const MSG& Msg) {
+  TWindowRecord* R = FindWindowRecord(Msg.hwnd);
+  if (!R) return 0;
+  unsigned Before = R->PaintCount;
+  LRESULT Result = SendMessage(Msg.hwnd, WM_PAINT, Msg.wParam, Msg.lParam);
+  R = FindWindowRecord(Msg.hwnd);
+  if (R && R->PaintCount == Before) Validate(*R);
+  return Result;
+}
+
+bool UpdateWindow(HWND Wnd) {
+  if (!IsWindow(Wnd)) return false;
+  std::vector<HWND> Order;
+  if (IsWindowVisible(Wnd))
+    ForEachDrawn(Wnd, SurfaceClip(Wnd), [&](TWindowRecord& R, const TRect&) {
+      Order.push_back(R.Handle);
+      return true;
+    });
+  for (HWND W : Order) {
+    TWindowRecord* R = FindWindowRecord(W);
+    if (R && R->Invalid && IsWindowVisible(W)) DispatchPaint(MSG{W, WM_PAINT, 0, 0, 0});
+  }
+  PresentChangedSurfaces();
+  return true;
+}
+
+HDC BeginPaint(HWND Wnd, PAINTSTRUCT& Paint) {
+  Paint = PAINTSTRUCT{};
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  TPaintTarget Target;
+  if (!R || !GetPaintTarget(Wnd, Target)) return 0;
+  bool Erase = R->Invalid && R->Erase;
+  if (R->Invalid) Paint.rcPaint = R->Update;
+  Validate(*R);
+  ++R->PaintCount;
+
+  TRect Update = Paint.rcPaint;
+  OffsetRect(Update, Target.Origin.X, Target.Origin.Y);
+  if (!IntersectRect(Target.Clip, Target.Clip, Update)) Target.Clip = TRect{};
+  Paint.hdc = GdiCreateDC(Wnd, Target);
+  // The window erases its background on WM_ERASEBKGND; fErase tells it to
+  // do so in WM_PAINT when it did not.
+  if (Erase) Paint.fErase = SendMessage(Wnd, WM_ERASEBKGND, Paint.hdc, 0) == 0;
+  return Paint.hdc;
+}
+
+bool EndPaint(HWND Wnd, const PAINTSTRUCT& Paint) {
+  if (Paint.hdc) GdiDeleteDC(Paint.hdc);
+  return true;
+}
+
+HDC GetDC(HWND Wnd) {
+  TPaintTarget Target;
+  if (Wnd && !GetPaintTarget(Wnd, Target)) return 0;
+  return GdiCreateDC(Wnd, Target);
+}
+
+int ReleaseDC(HWND Wnd, HDC DC) {
+  if (!DC) return 0;
+  GdiDeleteDC(DC);
+  return 1;
+}
+
+void SurfaceChanged(HWND TopLevel, const TRect& SurfaceRect) {
+  TWindowRecord* R = FindWindowRecord(TopLevel);
+  if (!R || !R->Surface) return;
+  TRect Part;
+  if (!IntersectRect(Part, SurfaceRect, WholeSurface(TopLevel))) return;
+  if (R->Dirty.IsEmpty())
+    R->Dirty = Part;
+  else
+    UnionRect(R->Dirty, R->Dirty, Part);
+}
+
+// Hidden surfaces keep their changes until they are shown.
+void PresentChangedSurfaces() {
+  for (HWND Top : WM().TopLevels) {
+    TWindowRecord* R = FindWindowRecord(Top);
+    if (R->Dirty.IsEmpty() || !R->IsVisible()) continue;
+    Backend().Present(Top, *R->Surface, R->Dirty);
+    R->Dirty = TRect{};
+  }
+}

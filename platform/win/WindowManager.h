@@ -1,0 +1,103 @@
+// WindowManager.h - the state of the window manager, shared by the files that
+// make it up (windows, focus, painting, timers, the queue). One thread owns it.
+//
+// Records are looked up by handle every time: a window procedure may destroy
+// any window, so no record pointer is kept across a SendMessage.
+#pragma once
+
+#include "WinInternal.h"
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct TWindowRecord {
+  HWND Handle = 0;
+  HWND Parent = 0;            // 0 for top-level windows
+  std::vector<HWND> Children; // creation order is z-order: later ones on top
+  TRect Bounds;               // parent client coordinates; screen for top-level windows
+  std::uint32_t Style = 0;    // WS_VISIBLE and WS_DISABLED hold the state
+  std::string Caption;
+  WNDPROC WndProc = nullptr;
+  void* UserData = nullptr;
+  bool Destroying = false;
+
+  // The update region, as one rectangle in client coordinates.
+  bool Invalid = false;
+  bool Erase = false;
+  TRect Update;
+  unsigned PaintCount = 0; // BeginPaint calls, to spot a WM_PAINT that did not paint
+
+  // Top-level windows only: the pixels, and the part changed since last presented.
+  std::unique_ptr<TSurface> Surface;
+  TRect Dirty;
+
+  bool IsChild() const { return (Style & WS_CHILD) != 0; }
+  bool IsVisible() const { return (Style & WS_VISIBLE) != 0; }
+  bool IsEnabled() const { return (Style & WS_DISABLED) == 0; }
+};
+
+struct TTimer {
+  HWND Wnd = 0;
+  UINT Id = 0;
+  UINT Elapse = 0;
+  std::uint32_t Due = 0;
+};
+
+struct TWindowManager {
+  std::unordered_map<HWND, std::unique_ptr<TWindowRecord>> Windows;
+  std::vector<HWND> TopLevels; // creation order
+  std::vector<HWND> ZOrder;    // top-level windows, bottom first
+  HWND LastHandle = 0;
+
+  HWND Focus = 0, Capture = 0, Active = 0;
+
+  std::deque<MSG> Posted; // PostMessage, FIFO
+  std::deque<MSG> Input;  // backend input already turned into messages
+  bool QuitPosted = false;
+  int ExitCode = 0;
+
+  std::vector<TTimer> Timers;
+
+  // Input state as last reported by the backend.
+  std::array<bool, 256> KeysDown{};
+  bool Shift = false, Ctrl = false, Alt = false;
+  bool LeftButton = false, RightButton = false;
+};
+
+TWindowManager& WM();
+TWindowRecord* FindWindowRecord(HWND Wnd);
+// Wnd is Ancestor or lies inside it.
+bool IsWithin(HWND Wnd, HWND Ancestor);
+// The client origin of a window in the coordinates of its top-level surface.
+TPoint SurfaceOrigin(HWND Wnd);
+// The window's part of the surface: its client rectangle clipped by every
+// ancestor; empty when it or an ancestor is hidden.
+TRect SurfaceClip(HWND Wnd);
+// The window and all its ancestors are enabled: it may take input.
+bool AcceptsInput(HWND Wnd);
+
+// ---- painting (Paint.cpp) ------------------------------------------------------
+// Marks R (client coordinates of Wnd) invalid in Wnd and in every visible
+// window drawn after it that overlaps R, since those are drawn over it.
+void InvalidateArea(HWND Wnd, const TRect& R, bool Erase);
+// The first visible window needing paint, parents before children.
+bool FindPaintMessage(MSG& Msg);
+// Sends WM_PAINT; validates the window when its procedure did not paint it.
+LRESULT DispatchPaint(const MSG& Msg);
+
+// ---- cleanup when a window goes away or is hidden ------------------------------
+void KillWindowTimers(HWND Wnd);   // Timers.cpp
+void DropWindowMessages(HWND Wnd); // Queue.cpp
+void ForgetWindow(HWND Wnd);       // Focus.cpp: focus, capture, active window
+void WindowHidden(HWND Wnd);       // Focus.cpp: capture inside; activates another window
+
+// ---- timers (Timers.cpp) ----------------------------------------------------------
+// WM_TIMER of the first due timer; Remove reschedules it from now.
+bool TakeDueTimer(MSG& Msg, bool Remove);
+
+// ---- activation (Focus.cpp) -------------------------------------------------------
+// Activates a top-level window; FocusIt moves the focus into it when it is elsewhere.
+void Activate(HWND TopLevel, bool FocusIt);

@@ -1,0 +1,437 @@
+// Windows.cpp - the window table: creation, destruction, the tree, geometry
+// and state. Top-level windows own a surface the size of their bounds (their
+// client area is the whole surface; a title bar belongs to the backend);
+// children draw into their top-level surface at their position.
+#include "WindowManager.h"
+
+#include <algorithm>
+
+TWindowManager& WM() {
+  static TWindowManager Manager;
+  return Manager;
+}
+
+TWindowRecord* FindWindowRecord(HWND Wnd) {
+  auto& Windows = WM().Windows;
+  auto It = Windows.find(Wnd);
+  return It == Windows.end() ? nullptr : It->second.get();
+}
+
+bool IsWithin(HWND Wnd, HWND Ancestor) {
+  for (TWindowRecord* R = FindWindowRecord(Wnd); R; R = FindWindowRecord(R->Parent))
+    if (R->Handle == Ancestor) return true;
+  return false;
+}
+
+TPoint SurfaceOrigin(HWND Wnd) {
+  TPoint P;
+  for (TWindowRecord* R = FindWindowRecord(Wnd); R && R->IsChild();
+       R = FindWindowRecord(R->Parent)) {
+    P.X += R->Bounds.Left;
+    P.Y += R->Bounds.Top;
+  }
+  return P;
+}
+
+TRect SurfaceClip(HWND Wnd) {
+  TRect Clip;
+  bool First = true;
+  for (TWindowRecord* R = FindWindowRecord(Wnd); R; R = FindWindowRecord(R->Parent)) {
+    if (!R->IsVisible()) return TRect{};
+    TPoint O = SurfaceOrigin(R->Handle);
+    TRect Own = Bounds(O.X, O.Y, R->Bounds.Width(), R->Bounds.Height());
+    if (First)
+      Clip = Own;
+    else if (!IntersectRect(Clip, Clip, Own))
+      Clip = TRect{};
+    First = false;
+  }
+  return Clip;
+}
+
+bool AcceptsInput(HWND Wnd) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R) return false;
+  for (; R; R = FindWindowRecord(R->Parent))
+    if (!R->IsEnabled()) return false;
+  return true;
+}
+
+namespace {
+
+// Handles count up and are not reused while the counter has not wrapped.
+HWND NewHandle() {
+  auto& M = WM();
+  do {
+    ++M.LastHandle;
+  } while (M.LastHandle == 0 || M.Windows.count(M.LastHandle));
+  return M.LastHandle;
+}
+
+void Erase(std::vector<HWND>& List, HWND Wnd) {
+  List.erase(std::remove(List.begin(), List.end(), Wnd), List.end());
+}
+
+void Raise(HWND TopLevel) {
+  auto& Z = WM().ZOrder;
+  Erase(Z, TopLevel);
+  Z.push_back(TopLevel);
+}
+
+// The parent's area under a visible child needs paint once the child leaves it.
+void InvalidateUnder(const TWindowRecord& R) {
+  if (R.IsChild() && IsWindowVisible(R.Handle)) InvalidateArea(R.Parent, R.Bounds, true);
+}
+
+void AttachTopLevel(TWindowRecord& R) {
+  R.Surface = std::make_unique<TSurface>();
+  R.Surface->Resize(R.Bounds.Width(), R.Bounds.Height());
+  R.Dirty = TRect{};
+  WM().TopLevels.push_back(R.Handle);
+  WM().ZOrder.push_back(R.Handle);
+  Backend().CreateSurface(R.Handle, R.Bounds, R.Caption, R.Style);
+  if (!R.IsEnabled()) Backend().EnableSurface(R.Handle, false);
+  if (R.IsVisible()) Backend().ShowSurface(R.Handle, true);
+}
+
+void DetachTopLevel(TWindowRecord& R) {
+  Erase(WM().TopLevels, R.Handle);
+  Erase(WM().ZOrder, R.Handle);
+  Backend().DestroySurface(R.Handle);
+  R.Surface.reset();
+}
+
+void ShownTopLevel(HWND Wnd) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (R && !R->IsChild() && R->IsVisible() && R->IsEnabled() && !(R->Style & WS_POPUP))
+    Activate(Wnd, true);
+}
+
+} // namespace
+
+HWND CreateWindow(const TCreateParams& P) {
+  TWindowRecord* Parent = nullptr;
+  if (P.Style & WS_CHILD) {
+    Parent = FindWindowRecord(P.Parent);
+    if (!Parent || Parent->Destroying) return 0;
+  }
+  auto Owned = std::make_unique<TWindowRecord>();
+  TWindowRecord& R = *Owned;
+  R.Handle = NewHandle();
+  R.Parent = Parent ? Parent->Handle : 0;
+  R.Bounds = P.Bounds;
+  R.Bounds.Right = std::max(R.Bounds.Left, R.Bounds.Right);
+  R.Bounds.Bottom = std::max(R.Bounds.Top, R.Bounds.Bottom);
+  R.Style = P.Style;
+  R.Caption = P.Caption;
+  R.WndProc = P.WndProc;
+  R.UserData = P.UserData;
+  HWND Wnd = R.Handle;
+  WM().Windows.emplace(Wnd, std::move(Owned));
+  if (Parent)
+    Parent->Children.push_back(Wnd);
+  else
+    AttachTopLevel(R);
+
+  if (SendMessage(Wnd, WM_CREATE, 0, 0) == -1) {
+    DestroyWindow(Wnd);
+    return 0;
+  }
+  if (!IsWindow(Wnd)) return 0;
+  if (IsWindowVisible(Wnd)) {
+    InvalidateRect(Wnd, nullptr, true);
+    ShownTopLevel(Wnd);
+  }
+  return Wnd;
+}
+
+bool DestroyWindow(HWND Wnd) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R || R->Destroying) return false;
+  R->Destroying = true;
+  InvalidateUnder(*R);
+
+  std::vector<HWND> Children = R->Children;
+  for (HWND Child : Children)
+    DestroyWindow(Child);
+  SendMessage(Wnd, WM_DESTROY, 0, 0);
+
+  R = FindWindowRecord(Wnd);
+  KillWindowTimers(Wnd);
+  DropWindowMessages(Wnd);
+  if (R->IsChild()) {
+    if (TWindowRecord* Parent = FindWindowRecord(R->Parent)) Erase(Parent->Children, Wnd);
+  } else {
+    DetachTopLevel(*R);
+  }
+  ForgetWindow(Wnd);
+  WM().Windows.erase(Wnd);
+  return true;
+}
+
+bool IsWindow(HWND Wnd) {
+  return FindWindowRecord(Wnd) != nullptr;
+}
+
+HWND GetParent(HWND Wnd) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  return R ? R->Parent : 0;
+}
+
+HWND SetParent(HWND Wnd, HWND NewParent) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R) return 0;
+  if (NewParent && (!IsWindow(NewParent) || IsWithin(NewParent, Wnd))) return 0;
+  HWND Old = R->Parent;
+  if (Old == NewParent) return Old;
+
+  InvalidateUnder(*R);
+  if (R->IsChild()) {
+    Erase(FindWindowRecord(Old)->Children, Wnd);
+  } else {
+    DetachTopLevel(*R);
+    if (WM().Active == Wnd) WindowHidden(Wnd);
+  }
+  R->Parent = NewParent;
+  if (NewParent) {
+    R->Style |= WS_CHILD;
+    FindWindowRecord(NewParent)->Children.push_back(Wnd);
+  } else {
+    R->Style &= ~std::uint32_t(WS_CHILD);
+    AttachTopLevel(*R);
+  }
+  InvalidateRect(Wnd, nullptr, true);
+  return Old;
+}
+
+HWND GetTopLevel(HWND Wnd) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  while (R && R->IsChild())
+    R = FindWindowRecord(R->Parent);
+  return R ? R->Handle : 0;
+}
+
+void* GetWindowUserData(HWND Wnd) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  return R ? R->UserData : nullptr;
+}
+
+bool MoveWindow(HWND Wnd, int X, int Y, int Width, int Height, bool Repaint) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R) return false;
+  TRect New = Bounds(X, Y, std::max(Width, 0), std::max(Height, 0));
+  TRect Old = R->Bounds;
+  if (New == Old) return true;
+  bool Moved = New.Left != Old.Left || New.Top != Old.Top;
+  bool Sized = New.Width() != Old.Width() || New.Height() != Old.Height();
+
+  if (Repaint) InvalidateUnder(*R);
+  R->Bounds = New;
+  if (!R->IsChild()) {
+    Backend().MoveSurface(Wnd, New);
+    if (Sized) {
+      // A new surface has no pixels worth keeping.
+      R->Surface->Resize(New.Width(), New.Height());
+      R->Dirty = TRect{};
+      InvalidateRect(Wnd, nullptr, true);
+    }
+  } else if (Repaint) {
+    InvalidateRect(Wnd, nullptr, true);
+  }
+  if (Moved) SendMessage(Wnd, WM_MOVE, 0, MakeLParam(X, Y));
+  if (Sized) SendMessage(Wnd, WM_SIZE, 0, MakeLParam(New.Width(), New.Height()));
+  return true;
+}
+
+// Returns whether the window was visible before.
+bool ShowWindow(HWND Wnd, bool Show) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R) return false;
+  bool Was = R->IsVisible();
+  if (Was == Show) return Was;
+  SendMessage(Wnd, WM_SHOWWINDOW, Show, 0);
+  R = FindWindowRecord(Wnd);
+  if (!R || R->IsVisible() == Show) return Was;
+
+  if (!Show) InvalidateUnder(*R);
+  if (Show)
+    R->Style |= WS_VISIBLE;
+  else
+    R->Style &= ~std::uint32_t(WS_VISIBLE);
+  if (!R->IsChild()) {
+    if (Show) Raise(Wnd);
+    Backend().ShowSurface(Wnd, Show);
+  }
+  if (Show) {
+    InvalidateRect(Wnd, nullptr, true);
+    ShownTopLevel(Wnd);
+  } else {
+    WindowHidden(Wnd);
+  }
+  return Was;
+}
+
+bool IsWindowVisible(HWND Wnd) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R) return false;
+  for (; R; R = FindWindowRecord(R->Parent))
+    if (!R->IsVisible()) return false;
+  return true;
+}
+
+// Returns whether the window was disabled before, as the platform does.
+bool EnableWindow(HWND Wnd, bool Enable) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R) return false;
+  bool WasDisabled = !R->IsEnabled();
+  if (WasDisabled != Enable) return WasDisabled;
+  if (Enable)
+    R->Style &= ~std::uint32_t(WS_DISABLED);
+  else
+    R->Style |= WS_DISABLED;
+  if (!Enable && WM().Capture && IsWithin(WM().Capture, Wnd)) ReleaseCapture();
+  if (!R->IsChild()) Backend().EnableSurface(Wnd, Enable);
+  SendMessage(Wnd, WM_ENABLE, Enable, 0);
+  InvalidateRect(Wnd, nullptr, true);
+  return WasDisabled;
+}
+
+bool IsWindowEnabled(HWND Wnd) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  return R && R->IsEnabled();
+}
+
+// No WM_SETTEXT: the component layer keeps its own text and calls this to
+// show it, so a message here would come back to it.
+bool SetWindowText(HWND Wnd, const std::string& Text) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R) return false;
+  R->Caption = Text;
+  if (!R->IsChild()) Backend().SetSurfaceTitle(Wnd, Text);
+  return true;
+}
+
+std::string GetWindowText(HWND Wnd) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  return R ? R->Caption : std::string();
+}
+
+bool GetClientRect(HWND Wnd, TRect& Rc) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R) return false;
+  Rc = Rect(0, 0, R->Bounds.Width(), R->Bounds.Height());
+  return true;
+}
+
+bool GetWindowRect(HWND Wnd, TRect& Rc) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R) return false;
+  TPoint P{0, 0};
+  ClientToScreen(Wnd, P);
+  Rc = Bounds(P.X, P.Y, R->Bounds.Width(), R->Bounds.Height());
+  return true;
+}
+
+bool ClientToScreen(HWND Wnd, TPoint& P) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R) return false;
+  for (; R; R = FindWindowRecord(R->Parent)) {
+    P.X += R->Bounds.Left;
+    P.Y += R->Bounds.Top;
+  }
+  return true;
+}
+
+bool ScreenToClient(HWND Wnd, TPoint& P) {
+  TPoint Origin{0, 0};
+  if (!ClientToScreen(Wnd, Origin)) return false;
+  P.X -= Origin.X;
+  P.Y -= Origin.Y;
+  return true;
+}
+
+HWND ChildWindowFromPoint(HWND Parent, TPoint ClientPoint) {
+  TWindowRecord* R = FindWindowRecord(Parent);
+  if (!R) return 0;
+  for (;;) {
+    TWindowRecord* Hit = nullptr;
+    for (auto It = R->Children.rbegin(); It != R->Children.rend() && !Hit; ++It) {
+      TWindowRecord* C = FindWindowRecord(*It);
+      if (C->IsVisible() && PtInRect(C->Bounds, ClientPoint)) Hit = C;
+    }
+    if (!Hit) return R->Handle;
+    ClientPoint.X -= Hit->Bounds.Left;
+    ClientPoint.Y -= Hit->Bounds.Top;
+    R = Hit;
+  }
+}
+
+HWND WindowFromPoint(TPoint ScreenPoint) {
+  const auto& Z = WM().ZOrder;
+  for (auto It = Z.rbegin(); It != Z.rend(); ++It) {
+    TWindowRecord* R = FindWindowRecord(*It);
+    if (R->IsVisible() && PtInRect(R->Bounds, ScreenPoint))
+      return ChildWindowFromPoint(
+          R->Handle, Point(ScreenPoint.X - R->Bounds.Left, ScreenPoint.Y - R->Bounds.Top));
+  }
+  return 0;
+}
+
+int GetChildCount(HWND Wnd) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  return R ? int(R->Children.size()) : 0;
+}
+
+HWND GetChild(HWND Wnd, int Index) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R || Index < 0 || Index >= int(R->Children.size())) return 0;
+  return R->Children[std::size_t(Index)];
+}
+
+bool BringWindowToTop(HWND Wnd) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R) return false;
+  if (R->IsChild()) {
+    auto& Siblings = FindWindowRecord(R->Parent)->Children;
+    Erase(Siblings, Wnd);
+    Siblings.push_back(Wnd);
+    InvalidateRect(Wnd, nullptr, true);
+    return true;
+  }
+  Raise(Wnd);
+  if (R->IsVisible()) {
+    Backend().ShowSurface(Wnd, true); // showing a shown surface puts it on top
+    ShownTopLevel(Wnd);
+  }
+  return true;
+}
+
+bool GetPaintTarget(HWND Wnd, TPaintTarget& Target) {
+  HWND Top = GetTopLevel(Wnd);
+  if (!Top) return false;
+  Target.Surface = FindWindowRecord(Top)->Surface.get();
+  Target.TopLevel = Top;
+  Target.Origin = SurfaceOrigin(Wnd);
+  Target.Clip = SurfaceClip(Wnd);
+  return true;
+}
+
+int GetTopLevelCount() {
+  return int(WM().TopLevels.size());
+}
+
+HWND GetTopLevelWindow(int Index) {
+  const auto& T = WM().TopLevels;
+  return Index >= 0 && Index < int(T.size()) ? T[std::size_t(Index)] : 0;
+}
+
+const TSurface* GetWindowSurface(HWND TopLevel) {
+  TWindowRecord* R = FindWindowRecord(TopLevel);
+  return R ? R->Surface.get() : nullptr;
+}
+
+void ResetWindowing() {
+  for (HWND Top : WM().TopLevels)
+    Backend().DestroySurface(Top);
+  WM() = TWindowManager{};
+}

@@ -1,0 +1,175 @@
+// The headless backend: its clock and input queue, what it shows, and the
+// screenshots it writes.
+#include "WinApi.h"
+#include "WinInternal.h"
+#include "headless/Headless.h"
+#include "headless/Png.h"
+
+#include "SysUtils.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+// Reads a PNG back with libpng, as 0x00RRGGBB pixels.
+TSurface ReadPng(const std::string& Path) {
+  png_image Image{};
+  Image.version = PNG_IMAGE_VERSION;
+  TSurface S;
+  if (!png_image_begin_read_from_file(&Image, Path.c_str())) return S;
+  Image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> Bytes(PNG_IMAGE_SIZE(Image));
+  if (!png_image_finish_read(&Image, nullptr, Bytes.data(), 0, nullptr)) return S;
+  S.Resize(int(Image.width), int(Image.height));
+  for (std::size_t I = 0; I < S.Pixels.size(); ++I)
+    S.Pixels[I] =
+        std::uint32_t(Bytes[I * 3]) << 16 | std::uint32_t(Bytes[I * 3 + 1]) << 8 | Bytes[I * 3 + 2];
+  return S;
+}
+
+TSurface Solid(int W, int H, std::uint32_t Color) {
+  TSurface S;
+  S.Resize(W, H);
+  std::fill(S.Pixels.begin(), S.Pixels.end(), Color);
+  return S;
+}
+
+std::string TempPath(const std::string& Name) {
+  return (std::filesystem::temp_directory_path() / Name).string();
+}
+
+TEST(THeadless, ClockMovesOnlyWhenTold) {
+  THeadlessBackend B;
+  TInputEvent E;
+  EXPECT_FALSE(B.WaitEvent(E, 1000));
+  EXPECT_EQ(B.Now(), 0u);
+  B.Advance(40);
+  EXPECT_EQ(B.Now(), 40u);
+}
+
+TEST(THeadless, WaitRunsTheFeederUntilInputOrTimeThenReportsTheEnd) {
+  THeadlessBackend B;
+  int Step = 0;
+  B.SetIdleFeeder([&] {
+    ++Step;
+    if (Step == 2) B.PressKey(VK_ESCAPE);
+    if (Step == 3) B.Advance(10);
+    return Step < 4;
+  });
+  TInputEvent E;
+  ASSERT_TRUE(B.WaitEvent(E, -1)); // step 1 did nothing, step 2 pressed a key
+  EXPECT_EQ(E.Kind, TInputEvent::KeyDown);
+  EXPECT_TRUE(B.PollEvent(E));
+  EXPECT_FALSE(B.PollEvent(E)) << "Escape makes no Char event";
+  EXPECT_FALSE(B.WaitEvent(E, -1)); // step 3 moved the clock
+  EXPECT_EQ(Step, 3);
+  ASSERT_TRUE(B.WaitEvent(E, 0));
+  EXPECT_EQ(E.Kind, TInputEvent::Quit);
+  ASSERT_TRUE(B.WaitEvent(E, 0));
+  EXPECT_EQ(E.Kind, TInputEvent::Quit);
+  EXPECT_EQ(Step, 4);
+}
+
+TEST(THeadless, PollNeverRunsTheFeeder) {
+  THeadlessBackend B;
+  bool Ran = false;
+  B.SetIdleFeeder([&] { return Ran = true; });
+  TInputEvent E;
+  EXPECT_FALSE(B.PollEvent(E));
+  EXPECT_FALSE(Ran);
+}
+
+class THeadlessWindows : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ResetWindowing();
+    auto Owned = std::make_unique<THeadlessBackend>();
+    B = Owned.get();
+    SetBackend(std::move(Owned));
+  }
+  void TearDown() override { ResetWindowing(); }
+  THeadlessBackend* B = nullptr;
+};
+
+TEST_F(THeadlessWindows, BeepsAndClipboardGoThroughTheBackend) {
+  MessageBeep(MB_ICONEXCLAMATION);
+  MessageBeep(MB_OK);
+  EXPECT_EQ(B->TakeBeeps(), (std::vector<UINT>{MB_ICONEXCLAMATION, MB_OK}));
+  EXPECT_TRUE(B->TakeBeeps().empty());
+  SetClipboardText("Grüße");
+  EXPECT_EQ(GetClipboardText(), "Grüße");
+  EXPECT_EQ(B->Clipboard(), "Grüße");
+}
+
+TEST(THeadlessComposite, BoundingBoxOfShownSurfacesWithTitleBars) {
+  THeadlessBackend B;
+  B.CreateSurface(1, Bounds(10, 30, 4, 3), "A", WS_CAPTION);
+  B.CreateSurface(2, Bounds(12, 32, 4, 3), "B", 0);
+  B.CreateSurface(3, Bounds(500, 500, 4, 3), "Hidden", 0);
+  B.ShowSurface(1, true);
+  B.ShowSurface(2, true);
+  B.Present(1, Solid(4, 3, 0xFF0000), Rect(0, 0, 4, 3));
+  B.Present(2, Solid(4, 3, 0x00FF00), Rect(0, 0, 4, 3));
+  TPoint Origin;
+  TSurface C = B.Composite(&Origin);
+  EXPECT_EQ(Origin, Point(10, 30 - THeadlessBackend::CaptionHeight));
+  ASSERT_EQ(C.Width, 6);
+  ASSERT_EQ(C.Height, THeadlessBackend::CaptionHeight + 5);
+  auto At = [&](int X, int Y) {
+    return C.Pixels[std::size_t((Y - Origin.Y) * C.Width + X - Origin.X)];
+  };
+  EXPECT_EQ(At(10, 29), THeadlessBackend::CaptionColor);
+  EXPECT_EQ(At(10, 30), 0xFF0000u);
+  EXPECT_EQ(At(13, 32), 0x00FF00u) << "the later shown surface is on top";
+  EXPECT_EQ(At(15, 30), THeadlessBackend::DesktopColor);
+  B.ShowSurface(1, true); // back on top
+  EXPECT_EQ(B.Composite().Pixels[std::size_t((32 - Origin.Y) * C.Width + 3)], 0xFF0000u);
+}
+
+TEST(THeadlessComposite, PresentCopiesOnlyTheDirtyPart) {
+  THeadlessBackend B;
+  B.CreateSurface(1, Bounds(0, 0, 4, 4), "", 0);
+  B.ShowSurface(1, true);
+  B.Present(1, Solid(4, 4, 0x111111), Rect(0, 0, 4, 4));
+  B.Present(1, Solid(4, 4, 0x222222), Rect(1, 1, 2, 2));
+  const TSurface& F = B.FindSurface(1)->Frame;
+  EXPECT_EQ(F.Pixels[0], 0x111111u);
+  EXPECT_EQ(F.Pixels[5], 0x222222u);
+  EXPECT_EQ(F.Pixels[6], 0x111111u);
+}
+
+TEST(THeadlessScreenshot, WritesAReadablePng) {
+  THeadlessBackend B;
+  B.CreateSurface(1, Bounds(0, 0, 3, 2), "", 0);
+  B.ShowSurface(1, true);
+  TSurface Frame = Solid(3, 2, 0x102030);
+  Frame.Pixels[4] = 0xFFFFFF;
+  B.Present(1, Frame, Rect(0, 0, 3, 2));
+  std::string Path = TempPath("wm_headless_shot.png");
+  B.Screenshot(Path);
+  TSurface Back = ReadPng(Path);
+  std::remove(Path.c_str());
+  EXPECT_EQ(Back.Width, 3);
+  EXPECT_EQ(Back.Height, 2);
+  EXPECT_EQ(Back.Pixels, Frame.Pixels);
+}
+
+TEST(THeadlessScreenshot, NothingShownGivesTheDesktop) {
+  THeadlessBackend B(TSize{8, 6});
+  TSurface C = B.Composite();
+  EXPECT_EQ(C.Width, 8);
+  EXPECT_EQ(C.Height, 6);
+  EXPECT_EQ(C.Pixels[0], THeadlessBackend::DesktopColor);
+}
+
+TEST(THeadlessScreenshot, UnwritablePathRaises) {
+  TSurface S = Solid(2, 2, 0);
+  EXPECT_THROW(SavePng(S, TempPath("no-such-dir/x/shot.png")), EFOpenError);
+  EXPECT_THROW(SavePng(TSurface{}, TempPath("empty.png")), EWriteError);
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// Invalidation, WM_PAINT and the way pixels reach the backend.
+#include "WmFixture.h"
+
+namespace {
+
+class TPaint : public TWmFixture {
+protected:
+  // A window that fills its update area with Color.
+  void Fills(HWND Wnd, COLORREF Color) {
+    Handlers[Wnd] = [Wnd, Color](UINT Msg, WPARAM, LPARAM) -> LRESULT {
+      if (Msg != WM_PAINT) return 0;
+      PAINTSTRUCT Ps;
+      HDC DC = BeginPaint(Wnd, Ps);
+      HBRUSH Brush = CreateSolidBrush(Color);
+      TRect All;
+      GetClientRect(Wnd, All);
+      FillRect(DC, All, Brush);
+      DeleteObject(Brush);
+      EndPaint(Wnd, Ps);
+      return 0;
+    };
+  }
+  std::uint32_t Shown(HWND TopLevel, int X, int Y) const {
+    const TSurface& F = Headless->FindSurface(TopLevel)->Frame;
+    return F.Pixels[std::size_t(Y * F.Width + X)];
+  }
+  std::vector<HWND> Painted() const { return WindowsOf(WM_PAINT); }
+};
+
+TEST_F(TPaint, OnlyInvalidWindowsPaintAndOnlyOnce) {
+  HWND T = Top();
+  HWND A = Child(T, Bounds(0, 0, 50, 50));
+  HWND B = Child(T, Bounds(60, 0, 50, 50));
+  Pump();
+  EXPECT_EQ(Painted(), (std::vector<HWND>{T, A, B}));
+  Log.clear();
+  InvalidateRect(B, nullptr, false);
+  Pump();
+  EXPECT_EQ(Painted(), (std::vector<HWND>{B}));
+}
+
+TEST_F(TPaint, ParentAreaInvalidatesTheChildrenOverItAndLaterSiblings) {
+  HWND T = Top();
+  HWND A = Child(T, Bounds(0, 0, 50, 50));
+  HWND Over = Child(T, Bounds(40, 40, 20, 20));
+  HWND Far = Child(T, Bounds(150, 100, 20, 20));
+  HWND Inner = Child(A, Bounds(0, 0, 10, 10));
+  Pump();
+  Log.clear();
+  TRect R = Rect(0, 0, 45, 45);
+  InvalidateRect(T, &R, true);
+  TRect U;
+  ASSERT_TRUE(GetUpdateRect(Over, U));
+  EXPECT_EQ(U, Rect(0, 0, 5, 5));
+  EXPECT_FALSE(GetUpdateRect(Far, U));
+  Pump();
+  EXPECT_EQ(Painted(), (std::vector<HWND>{T, A, Inner, Over}));
+
+  Log.clear();
+  InvalidateRect(A, nullptr, true); // Over lies on top of A's corner
+  Pump();
+  EXPECT_EQ(Painted(), (std::vector<HWND>{A, Inner, Over}));
+}
+
+TEST_F(TPaint, BeginPaintGivesTheUpdateRectAndValidates) {
+  HWND T = Top();
+  Pump();
+  TRect A = Rect(10, 10, 20, 20), B = Rect(30, 5, 40, 15);
+  InvalidateRect(T, &A, false);
+  InvalidateRect(T, &B, true);
+  PAINTSTRUCT Ps;
+  HDC DC = BeginPaint(T, Ps);
+  EXPECT_NE(DC, 0u);
+  EXPECT_EQ(Ps.rcPaint, Rect(10, 5, 40, 20));
+  EXPECT_TRUE(Ps.fErase) << "nobody erased on WM_ERASEBKGND";
+  EndPaint(T, Ps);
+  TRect U;
+  EXPECT_FALSE(GetUpdateRect(T, U));
+}
+
+TEST_F(TPaint, WindowThatIgnoresPaintIsValidatedAfterDispatch) {
+  HWND T = Top();
+  Handlers[T] = [](UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
+  MSG M;
+  ASSERT_TRUE(PeekMessage(M, PM_REMOVE));
+  EXPECT_EQ(M.message, UINT(WM_PAINT));
+  DispatchMessage(M);
+  EXPECT_FALSE(PeekMessage(M, PM_REMOVE));
+}
+
+TEST_F(TPaint, PartialValidationTakesOffWholeBands) {
+  HWND T = Top();
+  Pump();
+  TRect R = Rect(0, 0, 100, 100);
+  InvalidateRect(T, &R, false);
+  struct TCase {
+    TRect Valid, Left;
+  };
+  const TCase Cases[] = {
+      {Rect(0, 0, 100, 30), Rect(0, 30, 100, 100)},   // top band
+      {Rect(-5, 80, 200, 200), Rect(0, 30, 100, 80)}, // bottom band
+      {Rect(40, 40, 60, 60), Rect(0, 30, 100, 80)},   // a hole: stays invalid
+      {Rect(90, 0, 100, 100), Rect(0, 30, 90, 80)},   // right band
+  };
+  for (const TCase& C : Cases) {
+    ValidateRect(T, &C.Valid);
+    TRect U;
+    ASSERT_TRUE(GetUpdateRect(T, U));
+    EXPECT_EQ(U, C.Left);
+  }
+  ValidateRect(T, nullptr);
+  TRect U;
+  EXPECT_FALSE(GetUpdateRect(T, U));
+}
+
+TEST_F(TPaint, HidingOrMovingAChildRepaintsWhatWasUnderIt) {
+  HWND T = Top();
+  HWND C = Child(T, Bounds(10, 10, 20, 20));
+  Pump();
+  ShowWindow(C, false);
+  TRect U;
+  ASSERT_TRUE(GetUpdateRect(T, U));
+  EXPECT_EQ(U, Bounds(10, 10, 20, 20));
+  Pump();
+  ShowWindow(C, true);
+  Pump();
+  Log.clear();
+  MoveWindow(C, 50, 50, 20, 20, true);
+  ASSERT_TRUE(GetUpdateRect(T, U));
+  EXPECT_EQ(U, Bounds(10, 10, 20, 20));
+  ASSERT_TRUE(GetUpdateRect(C, U));
+  EXPECT_EQ(U, Rect(0, 0, 20, 20));
+}
+
+TEST_F(TPaint, NothingPaintsWhileOtherMessagesWait) {
+  HWND T = Top();
+  PostMessage(T, WM_USER, 0, 0);
+  MSG M;
+  ASSERT_TRUE(PeekMessage(M, PM_REMOVE));
+  EXPECT_EQ(M.message, UINT(WM_USER));
+  ASSERT_TRUE(PeekMessage(M, PM_REMOVE));
+  EXPECT_EQ(M.message, UINT(WM_PAINT));
+}
+
+TEST_F(TPaint, UpdateWindowPaintsNowAndPresents) {
+  HWND T = Top(Bounds(0, 0, 40, 40));
+  HWND C = Child(T, Bounds(10, 10, 10, 10));
+  Fills(T, RGB(255, 0, 0));
+  Fills(C, RGB(0, 0, 255));
+  UpdateWindow(T);
+  EXPECT_EQ(Painted(), (std::vector<HWND>{T, C}));
+  EXPECT_EQ(Shown(T, 0, 0), 0xFF0000u);
+  EXPECT_EQ(Shown(T, 15, 15), 0x0000FFu);
+
+  // Only the update area is drawn, though the window fills its whole client.
+  Fills(T, RGB(0, 255, 0));
+  TRect R = Rect(0, 0, 5, 5);
+  InvalidateRect(T, &R, false);
+  UpdateWindow(T);
+  EXPECT_EQ(Shown(T, 2, 2), 0x00FF00u);
+  EXPECT_EQ(Shown(T, 30, 30), 0xFF0000u);
+}
+
+TEST_F(TPaint, HiddenWindowsDoNotPaint) {
+  HWND T = Top(Bounds(0, 0, 40, 40), 0);
+  InvalidateRect(T, nullptr, true);
+  MSG M;
+  EXPECT_FALSE(PeekMessage(M, PM_REMOVE));
+  ShowWindow(T, true);
+  ASSERT_TRUE(PeekMessage(M, PM_REMOVE));
+  EXPECT_EQ(M.message, UINT(WM_PAINT));
+}
+
+TEST_F(TPaint, SurfacesArePresentedBeforeTheLoopGoesIdle) {
+  HWND T = Top(Bounds(0, 0, 40, 40));
+  Fills(T, RGB(255, 0, 0));
+  std::uint32_t SeenByScript = 0;
+  Headless->SetIdleFeeder([&] {
+    SeenByScript = Shown(T, 5, 5);
+    return false;
+  });
+  MSG M;
+  while (GetMessage(M))
+    DispatchMessage(M);
+  EXPECT_EQ(SeenByScript, 0xFF0000u);
+}
+
+TEST_F(TPaint, ResizedTopLevelWindowRepaintsWhole) {
+  HWND T = Top(Bounds(0, 0, 40, 40));
+  Pump();
+  Log.clear();
+  MoveWindow(T, 0, 0, 60, 50, false);
+  TRect U;
+  ASSERT_TRUE(GetUpdateRect(T, U));
+  EXPECT_EQ(U, Rect(0, 0, 60, 50));
+  MoveWindow(T, 10, 10, 60, 50, false); // moved only: the pixels stay good
+  Pump();
+  EXPECT_EQ(Painted().size(), 1u);
+}
+
+} // namespace
