@@ -1,0 +1,88 @@
+// DbAliases.cpp - the alias registry: the user's alias file and the built-in DBDEMOS.
+#include "DbEngine.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An XDG base folder: the variable when it holds an absolute path, else HOME/Fallback.
+std::string BaseDir(const char* Variable, const char* Fallback) {
+  const char* value = std::getenv(Variable);
+  if (value && value[0] == '/') return value;
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] != '/')
+    throw EDatabaseError(std::string("Cannot find the user's folders: neither ") + Variable +
+                         " nor HOME is set");
+  return std::string(home) + "/" + Fallback;
+}
+
+[[noreturn]] void RaiseLine(const std::string& FileName, int Line, const std::string& What) {
+  throw EDatabaseError(FileName + ":" + std::to_string(Line) + ": " + What);
+}
+
+// A path of the alias file: ~/ is the home folder; a relative one is relative to the file.
+std::string AliasPath(const std::string& Path, const std::string& FileName) {
+  if (Path.starts_with("~/")) {
+    if (const char* home = std::getenv("HOME")) return std::string(home) + Path.substr(1);
+  }
+  const fs::path path(Path);
+  return path.is_absolute() ? Path : (fs::path(FileName).parent_path() / path).string();
+}
+
+std::vector<TDbAlias> ReadAliasFile(const std::string& FileName) {
+  std::vector<TDbAlias> aliases;
+  std::error_code ec;
+  if (!fs::exists(FileName, ec)) return aliases;
+  std::ifstream in(FileName);
+  if (!in) throw EDatabaseError("Cannot read the alias file " + FileName);
+  std::string text;
+  for (int line = 1; std::getline(in, text); ++line) {
+    const std::string trimmed = Trim(text);
+    if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') continue;
+    const std::size_t eq = trimmed.find('=');
+    const std::size_t colon = eq == std::string::npos ? eq : trimmed.find(':', eq);
+    if (colon == std::string::npos) RaiseLine(FileName, line, "expected NAME = sqlite:PATH");
+    TDbAlias alias{Trim(trimmed.substr(0, eq)),
+                   LowerCase(Trim(trimmed.substr(eq + 1, colon - eq - 1))),
+                   Trim(trimmed.substr(colon + 1))};
+    if (alias.Name.empty() || alias.Path.empty())
+      RaiseLine(FileName, line, "expected NAME = sqlite:PATH");
+    if (alias.Engine != "sqlite")
+      RaiseLine(FileName, line,
+                "alias '" + alias.Name + "': unknown engine '" + alias.Engine + "'");
+    for (const TDbAlias& known : aliases)
+      if (SameText(known.Name, alias.Name))
+        RaiseLine(FileName, line, "alias '" + alias.Name + "' is defined twice");
+    alias.Path = AliasPath(alias.Path, FileName);
+    aliases.push_back(std::move(alias));
+  }
+  return aliases;
+}
+
+} // namespace
+
+std::string AliasFileName() {
+  return BaseDir("XDG_CONFIG_HOME", ".config") + "/kvdb/aliases.ini";
+}
+
+std::string EngineDataDir() {
+  return BaseDir("XDG_DATA_HOME", ".local/share") + "/kvdb";
+}
+
+std::vector<TDbAlias> GetAliases() {
+  std::vector<TDbAlias> aliases = ReadAliasFile(AliasFileName());
+  for (const TDbAlias& alias : aliases)
+    if (SameText(alias.Name, "DBDEMOS")) return aliases;
+  aliases.push_back({"DBDEMOS", "sqlite", EngineDataDir() + "/dbdemos.sqlite", true});
+  return aliases;
+}
+
+TDbAlias FindAlias(std::string_view Name) {
+  for (TDbAlias& alias : GetAliases())
+    if (SameText(alias.Name, Name)) return std::move(alias);
+  throw EDatabaseError("Alias '" + std::string(Name) + "' not found");
+}

@@ -1,0 +1,15 @@
+// DbConvert.h - between the values that fields see and what SQLite stores (internal).
+//
+// Dates are stored as ISO text: 'YYYY-MM-DD', times 'HH:MM:SS', date-times both
+// joined by a blank; numbers as integers and reals; booleans as 0 and 1.
+#pragma once
+
+#include "DbEngine.h"
+
+// The stored value as the column's type presents it. A value that does not read
+// as that type (text in a date column that is not a date) is passed on as stored.
+TDbValue LogicalValue(const TDbStored& Stored, const TDbColumnType& Type);
+
+// The value to store for Column; EDatabaseError naming the field when the value
+// does not fit the column's type.
+TDbStored StoredValue(const TDbValue& Value, const TDbColumn& Column);

@@ -1,0 +1,392 @@
+// DbCursor.cpp - TDbCursor: keyset moves over a table in key order, and its writes.
+//
+// The cursor holds a window of at most WindowSize consecutive rows and the
+// position in it. A move inside the window costs nothing but a look at the
+// database's data version; a move past it is one query relative to the key of
+// the window's edge ("key > ? ORDER BY key LIMIT 16 OFFSET n"), which SQLite
+// answers from the key's index. When the data version shows a write by anyone,
+// the window shrinks to the current row so that the next move reads afresh.
+#include "DbEngine.h"
+
+#include "DbConvert.h"
+#include "DbStatement.h"
+
+#include <algorithm>
+
+namespace {
+
+// Rows read ahead in the direction of a move, and around the target of a jump
+// (First, Last, a seek), where the next direction is not known yet.
+constexpr int WindowSize = 16;
+constexpr int JumpWindow = 4;
+
+} // namespace
+
+TDbCursor::TDbCursor(std::shared_ptr<TDbDatabase> Database, std::string_view TableName)
+    : FDatabase(std::move(Database)) {
+  if (!FDatabase)
+    throw EDatabaseError("No database to open table '" + std::string(TableName) + "' in");
+  FInfo = FDatabase->GetTableInfo(TableName);
+  First();
+}
+
+TDbCursor::~TDbCursor() = default;
+
+std::string TDbCursor::Context(std::string_view Action) const {
+  return std::string(Action) + " table '" + FInfo.Name + "' of database '" + FDatabase->GetName() +
+         "'";
+}
+
+// ---- SQL --------------------------------------------------------------------
+
+std::string TDbCursor::SqlOf(TQuery Which) const {
+  const std::string table = QuoteIdent(FInfo.Name);
+  std::vector<std::string> keys;
+  if (FInfo.KeyColumns.empty()) keys.push_back(FInfo.RowIdName);
+  for (int k : FInfo.KeyColumns)
+    keys.push_back(QuoteIdent(FInfo.Columns[std::size_t(k)].Name));
+  const int n = int(FInfo.Columns.size()), k = int(keys.size());
+
+  auto join = [](const std::vector<std::string>& Items, const std::string& Each,
+                 const std::string& Sep, int FirstParam) {
+    std::string text;
+    for (std::size_t i = 0; i < Items.size(); ++i) {
+      if (i) text += Sep;
+      text += Items[i] + Each;
+      if (FirstParam > 0) text += std::to_string(FirstParam + int(i));
+    }
+    return text;
+  };
+  std::vector<std::string> columns;
+  for (const TDbColumn& c : FInfo.Columns)
+    columns.push_back(QuoteIdent(c.Name));
+  const std::string select =
+      "SELECT " + join(columns, "", ", ", 0) + ", " + join(keys, "", ", ", 0) + " FROM " + table;
+  const std::string ascending = " ORDER BY " + join(keys, "", ", ", 0);
+  const std::string descending = " ORDER BY " + join(keys, " DESC", ", ", 0);
+  // The key against parameters ?1..?k: "key OP ?1" or "(k1, k2) OP (?1, ?2)".
+  auto compare = [&](const char* Op) {
+    std::vector<std::string> params;
+    for (int i = 1; i <= k; ++i)
+      params.push_back("?" + std::to_string(i));
+    if (k == 1) return keys[0] + " " + Op + " " + params[0];
+    return "(" + join(keys, "", ", ", 0) + ") " + Op + " (" + join(params, "", ", ", 0) + ")";
+  };
+  const std::string window = " LIMIT " + std::to_string(WindowSize);
+  const std::string jump = " LIMIT " + std::to_string(JumpWindow);
+  const std::string skip = " OFFSET ?" + std::to_string(k + 1);
+  const std::string limit = " LIMIT ?" + std::to_string(k + 1);
+
+  switch (Which) {
+  case qFirst:
+    return select + ascending + jump;
+  case qLast:
+    return select + descending + jump;
+  case qAfter:
+    return select + " WHERE " + compare(">") + ascending + window + skip;
+  case qBefore:
+    return select + " WHERE " + compare("<") + descending + window + skip;
+  case qAtOrAfter:
+    return select + " WHERE " + compare(">=") + ascending + jump;
+  case qCountAfter:
+    return "SELECT count(*) FROM (SELECT 1 FROM " + table + " WHERE " + compare(">") + ascending +
+           limit + ")";
+  case qCountBefore:
+    return "SELECT count(*) FROM (SELECT 1 FROM " + table + " WHERE " + compare("<") + descending +
+           limit + ")";
+  case qCount:
+    return "SELECT count(*) FROM " + table;
+  case qInsert: {
+    std::vector<std::string> params(std::size_t(n), "");
+    return "INSERT INTO " + table + " (" + join(columns, "", ", ", 0) + ") VALUES (" +
+           join(params, "?", ", ", 1) + ")";
+  }
+  case qUpdate: // the new values are ?1..?n; the old key and columns follow
+    return "UPDATE " + table + " SET " + join(columns, " = ?", ", ", 1) + " WHERE " +
+           join(keys, " IS ?", " AND ", n + 1) + " AND " +
+           join(columns, " IS ?", " AND ", n + k + 1);
+  case qDelete:
+    return "DELETE FROM " + table + " WHERE " + join(keys, " IS ?", " AND ", 1) + " AND " +
+           join(columns, " IS ?", " AND ", k + 1);
+  case qQueryCount:
+    break;
+  }
+  return {};
+}
+
+TDbStatement& TDbCursor::Query(TQuery Which) const {
+  std::unique_ptr<TDbStatement>& stmt = FQueries[Which];
+  if (!stmt) {
+    const bool writes = Which == qInsert || Which == qUpdate || Which == qDelete;
+    stmt = std::make_unique<TDbStatement>(FDatabase->FHandle, SqlOf(Which),
+                                          Context(writes ? "Cannot write to" : "Cannot read"));
+  }
+  return *stmt;
+}
+
+// ---- Reading ----------------------------------------------------------------
+
+TDbCursor::TKey TDbCursor::KeyOf(const TDbRecord& Record) const {
+  return TKey(Record.FStored.begin() + std::ptrdiff_t(FInfo.Columns.size()), Record.FStored.end());
+}
+
+// Reads a window of rows in key order (a backward query's rows are turned round).
+std::vector<TDbRecord> TDbCursor::Fetch(TQuery Which, const TKey* Key, std::int64_t Skip) const {
+  TDbStatement& stmt = Query(Which);
+  const int n = int(FInfo.Columns.size());
+  const int width = n + std::max(1, int(FInfo.KeyColumns.size()));
+  if (Key) {
+    for (std::size_t i = 0; i < Key->size(); ++i)
+      stmt.Bind(int(i) + 1, (*Key)[i]);
+    if (Which == qAfter || Which == qBefore) stmt.BindInt64(int(Key->size()) + 1, Skip);
+  }
+  std::vector<TDbRecord> rows;
+  while (int(rows.size()) < WindowSize && stmt.Step()) {
+    TDbRecord& row = rows.emplace_back();
+    row.FStored.reserve(std::size_t(width));
+    for (int i = 0; i < width; ++i)
+      row.FStored.push_back(stmt.Column(i));
+    row.FValues.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+      row.FValues.push_back(
+          LogicalValue(row.FStored[std::size_t(i)], FInfo.Columns[std::size_t(i)].Type));
+  }
+  stmt.Reset(); // no read lock is kept between moves
+  if (Which == qLast || Which == qBefore) std::reverse(rows.begin(), rows.end());
+  return rows;
+}
+
+std::int64_t TDbCursor::CountFrom(TQuery Which, const TKey& Key, std::int64_t Limit) const {
+  TDbStatement& stmt = Query(Which);
+  for (std::size_t i = 0; i < Key.size(); ++i)
+    stmt.Bind(int(i) + 1, Key[i]);
+  stmt.BindInt64(int(Key.size()) + 1, Limit);
+  stmt.Step();
+  const std::int64_t count = stmt.ColumnInt64(0);
+  stmt.Reset();
+  return count;
+}
+
+// Every move begins here: a write since the window was read shrinks it to the
+// current row, so the move reads the rows around it again.
+void TDbCursor::StartMove() {
+  const TVersion version = FDatabase->PollDataVersion();
+  if (version != FVersion && FRows.size() > 1) {
+    TDbRecord current = std::move(FRows[std::size_t(FCurrent)]);
+    FRows.clear();
+    FRows.push_back(std::move(current));
+    FCurrent = 0;
+  }
+  FVersion = version;
+}
+
+// Takes a window just read; the data version is the one that read saw.
+void TDbCursor::SetRows(std::vector<TDbRecord> Rows, int Current) {
+  FRows = std::move(Rows);
+  FCurrent = Current;
+  FVersion = FDatabase->GetDataVersion();
+}
+
+void TDbCursor::SetLast() {
+  std::vector<TDbRecord> rows = Fetch(qLast);
+  const int last = int(rows.size()) - 1;
+  FBof = rows.empty();
+  FEof = true;
+  SetRows(std::move(rows), std::max(last, 0));
+}
+
+void TDbCursor::First() {
+  std::vector<TDbRecord> rows = Fetch(qFirst);
+  FBof = true;
+  FEof = rows.empty();
+  SetRows(std::move(rows), 0);
+}
+
+void TDbCursor::Last() {
+  SetLast();
+}
+
+void TDbCursor::Next() {
+  MoveBy(1);
+}
+
+void TDbCursor::Prior() {
+  MoveBy(-1);
+}
+
+int TDbCursor::MoveBy(int Distance) {
+  if (Distance == 0) return 0;
+  if (FRows.empty()) {
+    FBof = FEof = true;
+    return 0;
+  }
+  return Distance > 0 ? MoveForward(Distance) : MoveBack(-Distance);
+}
+
+int TDbCursor::MoveForward(int Distance) {
+  StartMove();
+  const int inWindow = int(FRows.size()) - 1 - FCurrent;
+  if (Distance <= inWindow) {
+    FCurrent += Distance;
+    FBof = FEof = false;
+    return Distance;
+  }
+  const TKey edge = KeyOf(FRows.back());
+  std::vector<TDbRecord> rows = Fetch(qAfter, &edge, Distance - inWindow - 1);
+  if (!rows.empty()) {
+    SetRows(std::move(rows), 0);
+    FBof = FEof = false;
+    return Distance;
+  }
+  // Fewer rows than that remain: stop on the last one.
+  const auto moved = int(CountFrom(qCountAfter, KeyOf(FRows[std::size_t(FCurrent)]), Distance));
+  if (moved == 0) {
+    FBof = false;
+    FEof = true;
+  } else {
+    SetLast();
+  }
+  return moved;
+}
+
+int TDbCursor::MoveBack(int Distance) {
+  StartMove();
+  if (Distance <= FCurrent) {
+    FCurrent -= Distance;
+    FBof = FEof = false;
+    return -Distance;
+  }
+  const TKey edge = KeyOf(FRows.front());
+  std::vector<TDbRecord> rows = Fetch(qBefore, &edge, Distance - FCurrent - 1);
+  if (!rows.empty()) {
+    const int last = int(rows.size()) - 1;
+    SetRows(std::move(rows), last);
+    FBof = FEof = false;
+    return -Distance;
+  }
+  const auto moved = int(CountFrom(qCountBefore, KeyOf(FRows[std::size_t(FCurrent)]), Distance));
+  if (moved > 0) {
+    std::vector<TDbRecord> first = Fetch(qFirst);
+    SetRows(std::move(first), 0);
+  }
+  FBof = true;
+  FEof = FRows.empty();
+  return -moved;
+}
+
+// Stands on the row with Key, or the nearest after it, or the last row.
+void TDbCursor::Seek(const TKey& Key) {
+  std::vector<TDbRecord> rows = Fetch(qAtOrAfter, &Key);
+  if (rows.empty()) return SetLast();
+  FBof = FEof = false;
+  SetRows(std::move(rows), 0);
+}
+
+void TDbCursor::Refresh() {
+  if (FRows.empty()) return First();
+  Seek(KeyOf(FRows[std::size_t(FCurrent)]));
+}
+
+const TDbRecord& TDbCursor::GetRecord() const {
+  if (FRows.empty())
+    throw EDatabaseError("Table '" + FInfo.Name + "' is empty: there is no current record");
+  return FRows[std::size_t(FCurrent)];
+}
+
+std::int64_t TDbCursor::GetRecordCount() const {
+  TDbStatement& stmt = Query(qCount);
+  stmt.Step();
+  const std::int64_t count = stmt.ColumnInt64(0);
+  stmt.Reset();
+  return count;
+}
+
+// ---- Writing ----------------------------------------------------------------
+
+void TDbCursor::CheckWritable(const TDbRecord* Original) const {
+  if (FDatabase->GetReadOnly())
+    throw EDBEngineError(Context("Cannot write to") + ": the database is read-only");
+  if (Original && Original->FStored.size() !=
+                      FInfo.Columns.size() + std::max<std::size_t>(1, FInfo.KeyColumns.size()))
+    throw EDatabaseError("The record was not read from table '" + FInfo.Name + "'");
+}
+
+std::vector<TDbStored> TDbCursor::StoredValues(const std::vector<TDbValue>& Values) const {
+  if (Values.size() != FInfo.Columns.size())
+    throw EDatabaseError("Table '" + FInfo.Name + "' has " + std::to_string(FInfo.Columns.size()) +
+                         " fields, not " + std::to_string(Values.size()));
+  std::vector<TDbStored> stored;
+  for (std::size_t i = 0; i < Values.size(); ++i)
+    stored.push_back(StoredValue(Values[i], FInfo.Columns[i]));
+  return stored;
+}
+
+void TDbCursor::Insert(const std::vector<TDbValue>& Values) {
+  CheckWritable(nullptr);
+  const std::vector<TDbStored> stored = StoredValues(Values);
+  TDbStatement& stmt = Query(qInsert);
+  std::int64_t rowId;
+  {
+    TDbSavepoint savepoint(FDatabase->FHandle, Context("Cannot write to"));
+    for (std::size_t i = 0; i < stored.size(); ++i)
+      stmt.Bind(int(i) + 1, stored[i]);
+    stmt.Run();
+    rowId = sqlite3_last_insert_rowid(FDatabase->FHandle);
+    savepoint.Commit();
+  }
+  // A null integer key took the next rowid, as the rowid does where it is the key.
+  TKey key;
+  for (int k : FInfo.KeyColumns)
+    key.push_back(stored[std::size_t(k)]);
+  const bool tookRowId =
+      key.empty() ||
+      (key.size() == 1 && key[0].Value.IsNull() &&
+       FInfo.Columns[std::size_t(FInfo.KeyColumns[0])].Type.Type == TDbType::Integer);
+  if (tookRowId) key = {TDbStored{TDbValue(rowId)}};
+  Seek(key);
+}
+
+void TDbCursor::Update(const TDbRecord& Original, const std::vector<TDbValue>& Values) {
+  CheckWritable(&Original);
+  const std::vector<TDbStored> stored = StoredValues(Values);
+  TDbStatement& stmt = Query(qUpdate);
+  {
+    TDbSavepoint savepoint(FDatabase->FHandle, Context("Cannot write to"));
+    int param = 1;
+    for (const TDbStored& value : stored)
+      stmt.Bind(param++, value);
+    for (const TDbStored& value : KeyOf(Original))
+      stmt.Bind(param++, value);
+    for (std::size_t i = 0; i < FInfo.Columns.size(); ++i)
+      stmt.Bind(param++, Original.FStored[i]);
+    stmt.Run();
+    if (sqlite3_changes64(FDatabase->FHandle) != 1)
+      throw EDatabaseError("Record changed by another user");
+    savepoint.Commit();
+  }
+  TKey key = KeyOf(Original);
+  if (!FInfo.KeyColumns.empty()) {
+    key.clear();
+    for (int k : FInfo.KeyColumns)
+      key.push_back(stored[std::size_t(k)]);
+  }
+  Seek(key);
+}
+
+void TDbCursor::Delete(const TDbRecord& Original) {
+  CheckWritable(&Original);
+  TDbStatement& stmt = Query(qDelete);
+  {
+    TDbSavepoint savepoint(FDatabase->FHandle, Context("Cannot write to"));
+    int param = 1;
+    for (const TDbStored& value : KeyOf(Original))
+      stmt.Bind(param++, value);
+    for (std::size_t i = 0; i < FInfo.Columns.size(); ++i)
+      stmt.Bind(param++, Original.FStored[i]);
+    stmt.Run();
+    if (sqlite3_changes64(FDatabase->FHandle) != 1)
+      throw EDatabaseError("Record changed by another user");
+    savepoint.Commit();
+  }
+  Seek(KeyOf(Original));
+}

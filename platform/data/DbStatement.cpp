@@ -1,0 +1,140 @@
+// DbStatement.cpp - prepared statements, savepoints and the engine's error reports.
+#include "DbStatement.h"
+
+#include <utility>
+
+void RaiseEngineError(sqlite3* Handle, int Code, std::string_view Action) {
+  std::string reason = Handle ? sqlite3_errmsg(Handle) : sqlite3_errstr(Code);
+  switch (Code) {
+  case SQLITE_CONSTRAINT_PRIMARYKEY:
+  case SQLITE_CONSTRAINT_UNIQUE:
+    reason = "Key violation (" + reason + ")";
+    break;
+  case SQLITE_CONSTRAINT_NOTNULL:
+    reason = "Field value required (" + reason + ")";
+    break;
+  default:
+    break;
+  }
+  throw EDBEngineError(std::string(Action) + ": " + reason);
+}
+
+std::string QuoteIdent(std::string_view Name) {
+  std::string quoted = "\"";
+  for (char c : Name) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+TDbStatement::TDbStatement(sqlite3* Handle, const std::string& Sql, std::string Action)
+    : FHandle(Handle), FAction(std::move(Action)) {
+  const int rc = sqlite3_prepare_v3(Handle, Sql.c_str(), int(Sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                    &FStmt, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(FStmt);
+    RaiseEngineError(Handle, rc, FAction);
+  }
+}
+
+TDbStatement::~TDbStatement() {
+  sqlite3_finalize(FStmt);
+}
+
+void TDbStatement::Bind(int Index, const TDbStored& Value) {
+  int rc = SQLITE_OK;
+  switch (Value.Value.Kind()) {
+  case TDbValueKind::Null:
+    rc = sqlite3_bind_null(FStmt, Index);
+    break;
+  case TDbValueKind::Integer:
+    rc = sqlite3_bind_int64(FStmt, Index, Value.Value.AsInteger());
+    break;
+  case TDbValueKind::Float:
+  case TDbValueKind::DateTime:
+    rc = sqlite3_bind_double(FStmt, Index, Value.Value.AsFloat());
+    break;
+  case TDbValueKind::Text: {
+    const std::string& text = Value.Value.AsText();
+    rc = Value.Blob ? sqlite3_bind_blob64(FStmt, Index, text.data(), text.size(), SQLITE_TRANSIENT)
+                    : sqlite3_bind_text64(FStmt, Index, text.data(), text.size(), SQLITE_TRANSIENT,
+                                          SQLITE_UTF8);
+    break;
+  }
+  }
+  if (rc != SQLITE_OK) RaiseEngineError(FHandle, rc, FAction);
+}
+
+void TDbStatement::BindInt64(int Index, std::int64_t Value) {
+  const int rc = sqlite3_bind_int64(FStmt, Index, Value);
+  if (rc != SQLITE_OK) RaiseEngineError(FHandle, rc, FAction);
+}
+
+bool TDbStatement::Step() {
+  const int rc = sqlite3_step(FStmt);
+  if (rc == SQLITE_ROW) return true;
+  sqlite3_reset(FStmt);
+  if (rc != SQLITE_DONE) RaiseEngineError(FHandle, rc, FAction);
+  return false;
+}
+
+void TDbStatement::Run() {
+  while (Step()) {
+  }
+}
+
+void TDbStatement::Reset() {
+  sqlite3_reset(FStmt);
+}
+
+TDbStored TDbStatement::Column(int Index) const {
+  switch (sqlite3_column_type(FStmt, Index)) {
+  case SQLITE_INTEGER:
+    return {TDbValue(sqlite3_column_int64(FStmt, Index))};
+  case SQLITE_FLOAT:
+    return {TDbValue(sqlite3_column_double(FStmt, Index))};
+  case SQLITE_TEXT: {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, Index));
+    return {TDbValue(std::string(text, std::size_t(sqlite3_column_bytes(FStmt, Index))))};
+  }
+  case SQLITE_BLOB: {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(FStmt, Index));
+    const auto size = std::size_t(sqlite3_column_bytes(FStmt, Index));
+    return {TDbValue(data ? std::string(data, size) : std::string()), true};
+  }
+  default:
+    return {};
+  }
+}
+
+std::int64_t TDbStatement::ColumnInt64(int Index) const {
+  return sqlite3_column_int64(FStmt, Index);
+}
+
+namespace {
+
+void Exec(sqlite3* Handle, const char* Sql, std::string_view Action) {
+  const int rc = sqlite3_exec(Handle, Sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) RaiseEngineError(Handle, rc, Action);
+}
+
+} // namespace
+
+TDbSavepoint::TDbSavepoint(sqlite3* Handle, std::string Action)
+    : FHandle(Handle), FAction(std::move(Action)) {
+  Exec(FHandle, "SAVEPOINT kv_write", FAction);
+  FOpen = true;
+}
+
+TDbSavepoint::~TDbSavepoint() {
+  if (FOpen)
+    sqlite3_exec(FHandle, "ROLLBACK TO kv_write; RELEASE kv_write", nullptr, nullptr, nullptr);
+}
+
+// A release that fails (the commit found the database locked) leaves the
+// savepoint open; the destructor then rolls it back.
+void TDbSavepoint::Commit() {
+  Exec(FHandle, "RELEASE kv_write", FAction);
+  FOpen = false;
+}

@@ -1,0 +1,57 @@
+// DbStatement.h - prepared SQLite statements and the engine's error reports (internal).
+#pragma once
+
+#include "DbEngine.h"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <string_view>
+
+// Raises EDBEngineError "<Action>: <reason>" for the failure Code on Handle. The
+// reason of a constraint failure is prefixed with what the user sees it as: a key
+// violation, a field that needs a value.
+[[noreturn]] void RaiseEngineError(sqlite3* Handle, int Code, std::string_view Action);
+
+// "name" with inner quotes doubled: the only way an identifier enters SQL.
+std::string QuoteIdent(std::string_view Name);
+
+// A prepared statement. Action names what it does for error reports ("Cannot
+// read table 'T' of database 'D'"). Step and Run reset the statement when it
+// ends or fails, so that no statement keeps a read lock open between calls.
+class TDbStatement {
+public:
+  TDbStatement(sqlite3* Handle, const std::string& Sql, std::string Action);
+  ~TDbStatement();
+  TDbStatement(const TDbStatement&) = delete;
+  TDbStatement& operator=(const TDbStatement&) = delete;
+
+  void Bind(int Index, const TDbStored& Value); // 1-based
+  void BindInt64(int Index, std::int64_t Value);
+  bool Step(); // true: a row is there; false: done (and reset)
+  void Run();  // steps to the end
+  void Reset();
+  TDbStored Column(int Index) const; // 0-based
+  std::int64_t ColumnInt64(int Index) const;
+
+private:
+  sqlite3* FHandle;
+  sqlite3_stmt* FStmt = nullptr;
+  std::string FAction;
+};
+
+// A write in a savepoint: rolled back unless Commit succeeds. Nests inside a
+// transaction that a caller may have open on the connection.
+class TDbSavepoint {
+public:
+  TDbSavepoint(sqlite3* Handle, std::string Action);
+  ~TDbSavepoint();
+  TDbSavepoint(const TDbSavepoint&) = delete;
+  TDbSavepoint& operator=(const TDbSavepoint&) = delete;
+  void Commit();
+
+private:
+  sqlite3* FHandle;
+  std::string FAction;
+  bool FOpen = false;
+};

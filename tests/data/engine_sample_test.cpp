@@ -1,0 +1,171 @@
+// The alias registry, the built-in DBDEMOS database and the reading of column types.
+#include "EngineFixture.h"
+
+
+namespace {
+
+using SampleTest = EngineTest;
+
+TEST_F(SampleTest, DbdemosIsCreatedOnFirstOpenOnly) {
+  const std::string file = EngineDataDir() + "/dbdemos.sqlite";
+  ASSERT_FALSE(std::filesystem::exists(file));
+  {
+    auto database = TDbDatabase::Open("dbdemos");
+    EXPECT_EQ(database->GetFileName(), file);
+    TDbCursor cursor(database, "EMPLOYEE.DB");
+    EXPECT_EQ(cursor.GetRecordCount(), 40);
+    cursor.Delete(cursor.GetRecord());
+  }
+  // A second open keeps the file as it is, the deleted row included.
+  auto database = TDbDatabase::Open("DBDEMOS");
+  EXPECT_EQ(TDbCursor(database, "employee").GetRecordCount(), 39);
+  EXPECT_EQ(database->GetTableNames(), std::vector<std::string>{"EMPLOYEE"});
+}
+
+TEST_F(SampleTest, EmployeeColumns) {
+  const TDbTableInfo info = TDbDatabase::Open("DBDEMOS")->GetTableInfo("Employee.db");
+  struct TExpected {
+    const char* Name;
+    TDbColumnType Type;
+    bool Required, Key;
+  };
+  const TExpected expected[] = {{"EmpNo", {TDbType::Integer}, true, true},
+                                {"FirstName", {TDbType::String, 15}, true, false},
+                                {"LastName", {TDbType::String, 20}, true, false},
+                                {"PhoneExt", {TDbType::String, 4}, false, false},
+                                {"HireDate", {TDbType::Date}, false, false},
+                                {"Salary", {TDbType::Float}, false, false}};
+  ASSERT_EQ(info.Columns.size(), std::size(expected));
+  for (std::size_t i = 0; i < info.Columns.size(); ++i) {
+    SCOPED_TRACE(expected[i].Name);
+    EXPECT_EQ(info.Columns[i].Name, expected[i].Name);
+    EXPECT_EQ(info.Columns[i].Type, expected[i].Type);
+    EXPECT_EQ(info.Columns[i].Required, expected[i].Required);
+    EXPECT_EQ(info.Columns[i].PrimaryKey, expected[i].Key);
+  }
+  EXPECT_EQ(info.KeyColumns, std::vector<int>{0});
+  EXPECT_EQ(info.FindColumn("salary"), 5);
+  EXPECT_EQ(info.FindColumn("Bonus"), -1);
+}
+
+TEST_F(SampleTest, EmployeeRowsAreWithinTheirRanges) {
+  TDbCursor cursor(TDbDatabase::Open("DBDEMOS"), "EMPLOYEE");
+  std::int64_t previous = 0;
+  int rows = 0;
+  for (; !cursor.GetEof(); cursor.Next(), ++rows) {
+    const TDbRecord& r = cursor.GetRecord();
+    SCOPED_TRACE(rows);
+    EXPECT_GT(r.GetValue(0).AsInteger(), previous);
+    previous = r.GetValue(0).AsInteger();
+    EXPECT_FALSE(r.GetValue(1).AsText().empty());
+    EXPECT_FALSE(r.GetValue(2).AsText().empty());
+    const std::string& ext = r.GetValue(3).AsText();
+    EXPECT_TRUE(ext.size() == 3 || ext.size() == 4) << ext;
+    EXPECT_EQ(ext.find_first_not_of("0123456789"), std::string::npos) << ext;
+    const TDateTime hired = r.GetValue(4).AsDateTime();
+    EXPECT_GE(hired, EncodeDate(1988, 1, 1));
+    EXPECT_LE(hired, EncodeDate(1996, 12, 31));
+    EXPECT_GE(r.GetValue(5).AsFloat(), 20000);
+    EXPECT_LE(r.GetValue(5).AsFloat(), 120000);
+  }
+  EXPECT_EQ(rows, 40);
+}
+
+TEST_F(SampleTest, AliasFileEntries) {
+  WriteAliases("# our databases\n"
+               "; another comment\n"
+               "\n"
+               "  Sales = sqlite:sales/sales.sqlite\n"
+               "DBDEMOS = SQLite:" +
+               Path("mine.sqlite") + "\n");
+  const auto aliases = GetAliases();
+  ASSERT_EQ(aliases.size(), 2u);
+  EXPECT_EQ(aliases[0].Name, "Sales");
+  EXPECT_EQ(aliases[0].Engine, "sqlite");
+  EXPECT_EQ(aliases[0].Path,
+            (std::filesystem::path(AliasFileName()).parent_path() / "sales/sales.sqlite").string());
+  // An entry for DBDEMOS replaces the built-in one, which is then not created.
+  EXPECT_EQ(FindAlias("dbdemos").Path, Path("mine.sqlite"));
+  EXPECT_FALSE(FindAlias("dbdemos").Sample);
+  EXPECT_THROW(TDbDatabase::Open("DBDEMOS"), EDBEngineError);
+  EXPECT_FALSE(std::filesystem::exists(Path("mine.sqlite")));
+
+  NewDatabase("mine.sqlite", "PARTS", {{"PartNo", "", {TDbType::Integer}, true, true}});
+  EXPECT_EQ(TDbDatabase::Open("DBDEMOS")->GetTableNames(), std::vector<std::string>{"PARTS"});
+}
+
+TEST_F(SampleTest, AliasErrorsNameTheAliasOrTheLine) {
+  try {
+    TDbDatabase::Open("NOSUCH");
+    FAIL();
+  } catch (const EDatabaseError& E) {
+    EXPECT_EQ(E.Message(), "Alias 'NOSUCH' not found");
+  }
+  const struct {
+    const char* Text;
+    const char* Fault;
+  } cases[] = {{"A = sqlite:a.db\nno equals sign\n", ":2: expected NAME = sqlite:PATH"},
+               {"A = a.db\n", ":1: expected NAME = sqlite:PATH"},
+               {"A = sqlite:\n", ":1: expected NAME = sqlite:PATH"},
+               {"A = paradox:a.db\n", ":1: alias 'A': unknown engine 'paradox'"},
+               {"A = sqlite:a.db\na = sqlite:b.db\n", ":2: alias 'a' is defined twice"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    WriteAliases(c.Text);
+    try {
+      FindAlias("A");
+      FAIL();
+    } catch (const EDatabaseError& E) {
+      EXPECT_EQ(E.Message(), AliasFileName() + c.Fault);
+    }
+  }
+}
+
+TEST_F(SampleTest, MissingTableNamesTableAndDatabase) {
+  auto database = TDbDatabase::Open("DBDEMOS");
+  try {
+    TDbCursor cursor(database, "CUSTOMER.DB");
+    FAIL();
+  } catch (const EDatabaseError& E) {
+    EXPECT_EQ(E.Message(), "Table 'CUSTOMER.DB' does not exist in database 'DBDEMOS'");
+  }
+}
+
+TEST(DeclaredTypes, ReadAsColumnTypes) {
+  const struct {
+    const char* Declared;
+    TDbColumnType Type;
+  } cases[] = {{"INTEGER", {TDbType::Integer}},
+               {"int", {TDbType::Integer}},
+               {"BIGINT", {TDbType::Integer}},
+               {"SMALLINT", {TDbType::SmallInt}},
+               {"WORD", {TDbType::Word}},
+               {"Boolean", {TDbType::Boolean}},
+               {"VARCHAR(15)", {TDbType::String, 15}},
+               {"char ( 4 )", {TDbType::String, 4}},
+               {"NVARCHAR(30)", {TDbType::String, 30}},
+               {"TEXT", {TDbType::String, 0}},
+               {"", {TDbType::String, 0}},
+               {"FLOAT", {TDbType::Float}},
+               {"double  precision", {TDbType::Float}},
+               {"REAL", {TDbType::Float}},
+               {"CURRENCY", {TDbType::Currency}},
+               {"money", {TDbType::Currency}},
+               {"BCD", {TDbType::BCD, 0}},
+               {"NUMERIC(10,2)", {TDbType::BCD, 2}},
+               {"DECIMAL(8, 3)", {TDbType::BCD, 3}},
+               {"DATE", {TDbType::Date}},
+               {"TIME", {TDbType::Time}},
+               {"DATETIME", {TDbType::DateTime}},
+               {"TIMESTAMP", {TDbType::DateTime}},
+               {"UNSIGNED BIG INT", {TDbType::Integer}},
+               {"CHARACTER VARYING(12)", {TDbType::String, 12}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Declared);
+    EXPECT_EQ(ParseDeclaredType(c.Declared), c.Type);
+    EXPECT_EQ(ParseDeclaredType(DeclaredTypeName(c.Type)), c.Type);
+  }
+  EXPECT_THROW(ParseDeclaredType("BLOB"), EDBEngineError);
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+// Writing through a cursor: posts, the check against changes, and the engine's refusals.
+#include "EngineFixture.h"
+
+#include <unistd.h>
+
+namespace {
+
+class WriteTest : public EngineTest {
+protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    FDatabase = TDbDatabase::Open("DBDEMOS");
+    FDatabase->SetBusyTimeout(0); // a lock fails at once: no test waits
+    FCursor = std::make_unique<TDbCursor>(FDatabase, "EMPLOYEE");
+  }
+  std::vector<TDbValue> Employee(std::int64_t EmpNo, const char* Last) const {
+    return {EmpNo, "Test", Last, "123", TDbDateTime{EncodeDate(1995, 2, 28)}, 39995.0};
+  }
+  std::shared_ptr<TDbDatabase> FDatabase;
+  std::unique_ptr<TDbCursor> FCursor;
+};
+
+TEST_F(WriteTest, InsertUpdateDelete) {
+  TDbCursor& c = *FCursor;
+  c.Insert(Employee(1000, "Newcomer"));
+  EXPECT_EQ(CurrentKey(c), 1000);
+  EXPECT_EQ(c.GetRecord().GetValue(4), TDbValue(TDbDateTime{EncodeDate(1995, 2, 28)}));
+  EXPECT_EQ(c.GetRecordCount(), 41);
+
+  // A null integer key takes the next number.
+  std::vector<TDbValue> next = Employee(0, "Numbered");
+  next[0] = TDbValue();
+  c.Insert(next);
+  EXPECT_EQ(CurrentKey(c), 1001);
+
+  std::vector<TDbValue> values = c.GetRecord().GetValues();
+  values[2] = "Renamed";
+  values[0] = 1500; // a new key: the cursor follows the row
+  values[4] = "1990-07-04";
+  c.Update(c.GetRecord(), values);
+  EXPECT_EQ(CurrentKey(c), 1500);
+  EXPECT_EQ(c.GetRecord().GetValue(2).AsText(), "Renamed");
+  EXPECT_EQ(c.GetRecord().GetValue(4).AsDateTime(), EncodeDate(1990, 7, 4));
+
+  c.Delete(c.GetRecord()); // the last row: the cursor stands on the new last one
+  EXPECT_EQ(CurrentKey(c), 1000);
+  EXPECT_TRUE(c.GetEof());
+  c.First();
+  const std::int64_t second = (c.Next(), CurrentKey(c));
+  c.First();
+  c.Delete(c.GetRecord());
+  EXPECT_EQ(CurrentKey(c), second);
+  EXPECT_EQ(c.GetRecordCount(), 40);
+}
+
+TEST_F(WriteTest, RecordChangedByTheOtherCursorIsRefused) {
+  TDbCursor other(FDatabase, "EMPLOYEE");
+  const TDbRecord original = FCursor->GetRecord(); // editing begins
+  std::vector<TDbValue> theirs = other.GetRecord().GetValues();
+  theirs[5] = 99999.0;
+  other.Update(other.GetRecord(), theirs);
+
+  std::vector<TDbValue> mine = original.GetValues();
+  mine[2] = "Mine";
+  try {
+    FCursor->Update(original, mine);
+    FAIL();
+  } catch (const EDatabaseError& E) {
+    EXPECT_EQ(E.Message(), "Record changed by another user");
+  }
+  EXPECT_THROW(FCursor->Delete(original), EDatabaseError);
+  FCursor->Refresh();
+  EXPECT_EQ(FCursor->GetRecord().GetValues(), other.GetRecord().GetValues());
+  EXPECT_EQ(FCursor->GetRecordCount(), 40);
+}
+
+TEST_F(WriteTest, DuplicateKeyKeepsTheCursorAndReports) {
+  TDbCursor& c = *FCursor;
+  c.MoveBy(3);
+  const std::int64_t here = CurrentKey(c), first = (c.First(), CurrentKey(c));
+  c.MoveBy(3);
+  try {
+    c.Insert(Employee(first, "Twin"));
+    FAIL();
+  } catch (const EDBEngineError& E) {
+    EXPECT_EQ(E.Message(), "Cannot write to table 'EMPLOYEE' of database 'DBDEMOS': Key violation "
+                           "(UNIQUE constraint failed: EMPLOYEE.EmpNo)");
+  }
+  std::vector<TDbValue> values = c.GetRecord().GetValues();
+  values[0] = first;
+  EXPECT_THROW(c.Update(c.GetRecord(), values), EDBEngineError);
+  EXPECT_EQ(CurrentKey(c), here);
+  EXPECT_EQ(c.GetRecordCount(), 40);
+}
+
+TEST_F(WriteTest, RequiredFieldAndValuesOfTheWrongType) {
+  std::vector<TDbValue> values = Employee(2000, "");
+  values[2] = TDbValue();
+  try {
+    FCursor->Insert(values);
+    FAIL();
+  } catch (const EDBEngineError& E) {
+    EXPECT_EQ(E.Message(), "Cannot write to table 'EMPLOYEE' of database 'DBDEMOS': Field value "
+                           "required (NOT NULL constraint failed: EMPLOYEE.LastName)");
+  }
+  const struct {
+    int Column;
+    TDbValue Value;
+    const char* Message;
+  } cases[] = {{0, "12a", "'12a' is not a valid value for field 'EmpNo'"},
+               {0, 1.5, "a float value is not a valid value for field 'EmpNo'"},
+               {4, "31/12/1990", "'31/12/1990' is not a valid value for field 'HireDate'"},
+               {4, "1990-02-30", "'1990-02-30' is not a valid value for field 'HireDate'"},
+               {5, "lots", "'lots' is not a valid value for field 'Salary'"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Message);
+    values = Employee(2000, "Typed");
+    values[std::size_t(c.Column)] = c.Value;
+    try {
+      FCursor->Insert(values);
+      FAIL();
+    } catch (const EDatabaseError& E) {
+      EXPECT_EQ(E.Message(), c.Message);
+    }
+  }
+  EXPECT_THROW(FCursor->Insert({1, "too few"}), EDatabaseError);
+  EXPECT_EQ(FCursor->GetRecordCount(), 40);
+}
+
+TEST_F(WriteTest, LockedDatabaseIsReportedAndNothingWritten) {
+  auto other = TDbDatabase::Open("DBDEMOS");
+  other->StartTransaction(); // holds the write lock
+  const TDbRecord original = FCursor->GetRecord();
+  std::vector<TDbValue> values = original.GetValues();
+  values[1] = "Locked";
+  try {
+    FCursor->Update(original, values);
+    FAIL();
+  } catch (const EDBEngineError& E) {
+    EXPECT_EQ(E.Message(),
+              "Cannot write to table 'EMPLOYEE' of database 'DBDEMOS': database is locked");
+  }
+  other->Rollback();
+  EXPECT_EQ(FCursor->GetRecord().GetValues(), original.GetValues());
+  FCursor->Update(original, values); // the lock is gone: the same post now succeeds
+  EXPECT_EQ(FCursor->GetRecord().GetValue(1).AsText(), "Locked");
+}
+
+TEST_F(WriteTest, ReadOnlyFileIsOpenedForReading) {
+  FCursor.reset();
+  FDatabase.reset();
+  const std::string file = EngineDataDir() + "/dbdemos.sqlite";
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::group_read);
+  auto database = TDbDatabase::Open("DBDEMOS");
+  EXPECT_TRUE(database->GetReadOnly());
+  TDbCursor cursor(database, "EMPLOYEE");
+  EXPECT_TRUE(cursor.GetReadOnly());
+  cursor.Last();
+  EXPECT_EQ(cursor.GetRecordCount(), 40);
+  try {
+    cursor.Delete(cursor.GetRecord());
+    FAIL();
+  } catch (const EDBEngineError& E) {
+    EXPECT_EQ(E.Message(),
+              "Cannot write to table 'EMPLOYEE' of database 'DBDEMOS': the database is read-only");
+  }
+}
+
+TEST_F(WriteTest, FilesThatAreNoDatabase) {
+  WriteFile(Path("notes.txt"), std::string(4096, 'x'));
+  std::filesystem::create_directories(Path("folder.sqlite"));
+  const struct {
+    std::string Path, Reason;
+  } cases[] = {{Path("notes.txt"), "file is not a database"},
+               {Path("folder.sqlite"), "not a file"},
+               {Path("absent.sqlite"), "no such file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Path);
+    WriteAliases("BROKEN = sqlite:" + c.Path + "\n");
+    try {
+      TDbDatabase::Open("BROKEN");
+      FAIL();
+    } catch (const EDBEngineError& E) {
+      EXPECT_EQ(E.Message(), "Cannot open database 'BROKEN' (" + c.Path + "): " + c.Reason);
+    }
+  }
+}
+
+TEST_F(WriteTest, UnreadableFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not keep the superuser from reading";
+  WriteFile(Path("secret.sqlite"), "");
+  std::filesystem::permissions(Path("secret.sqlite"), std::filesystem::perms::none);
+  WriteAliases("SECRET = sqlite:" + Path("secret.sqlite") + "\n");
+  EXPECT_THROW(TDbDatabase::Open("SECRET"), EDBEngineError);
+}
+
+} // namespace
