@@ -210,9 +210,12 @@ void TFieldDataLink::SetFieldName(const std::string& Value) {
   UpdateField();
 }
 
+// The field of the name, or none; the control hears of the change once, and
+// of none before the error when the dataset has no such field.
 void TFieldDataLink::UpdateField() {
-  SetField(nullptr);
-  if (GetActive() && !FFieldName.empty()) SetField(GetDataSet()->FieldByName(FFieldName));
+  if (!GetActive() || FFieldName.empty()) return SetField(nullptr);
+  if (!GetDataSet()->FindField(FFieldName)) SetField(nullptr);
+  SetField(GetDataSet()->FieldByName(FFieldName));
 }
 
 void TFieldDataLink::SetField(TField* Value) {
