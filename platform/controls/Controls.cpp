@@ -139,8 +139,12 @@ TPoint TControl::ClientOrigin() const {
 }
 
 TPoint TControl::ClientToScreen(TPoint P) const {
-  // A windowless control's client origin is relative to its parent's window.
-  if (!FParent) return P;
+  // A windowless control's client origin is relative to its parent's window;
+  // the top of the chain (a form) adds where its client area is on the screen.
+  if (!FParent) {
+    TPoint origin = ClientOrigin();
+    return Point(origin.X + P.X, origin.Y + P.Y);
+  }
   TPoint origin{FLeft + P.X, FTop + P.Y};
   return FParent->ClientToScreen(origin);
 }
@@ -325,18 +329,23 @@ void TControl::Dispatch(TMessage& Message) {
 
 void TControl::DefaultHandler(TMessage& Message) {}
 
+// Mouse messages reach the default behaviour of the window first (a button
+// window takes the focus and the capture), then the control's own events.
 void TControl::WMLButtonDown(TMessage& Message) {
+  DefaultHandler(Message);
   if (ControlStyle.Contains(csClickEvents)) ControlState.Include(csClicked);
   MouseDown(mbLeft, MouseShiftState(Message.WParam), LParamX(Message.LParam), LParamY(Message.LParam));
 }
 
 void TControl::WMLButtonDblClk(TMessage& Message) {
+  DefaultHandler(Message);
   if (ControlStyle.Contains(csDoubleClicks)) DblClick();
   MouseDown(mbLeft, MouseShiftState(Message.WParam) + TShiftState{ssDouble}, LParamX(Message.LParam),
             LParamY(Message.LParam));
 }
 
 void TControl::WMLButtonUp(TMessage& Message) {
+  DefaultHandler(Message);
   int x = LParamX(Message.LParam), y = LParamY(Message.LParam);
   if (ControlState.Contains(csClicked)) {
     ControlState.Exclude(csClicked);
@@ -346,10 +355,12 @@ void TControl::WMLButtonUp(TMessage& Message) {
 }
 
 void TControl::WMRButtonDown(TMessage& Message) {
+  DefaultHandler(Message);
   MouseDown(mbRight, MouseShiftState(Message.WParam), LParamX(Message.LParam), LParamY(Message.LParam));
 }
 
 void TControl::WMMouseMove(TMessage& Message) {
+  DefaultHandler(Message);
   MouseMove(MouseShiftState(Message.WParam), LParamX(Message.LParam), LParamY(Message.LParam));
 }
 
@@ -802,6 +813,7 @@ void TWinControl::Dispatch(TMessage& Message) {
   case CM_EXIT: CMExit(Message); break;
   case CM_DIALOGKEY: CMDialogKey(Message); break;
   case CM_DIALOGCHAR: CMDialogChar(Message); break;
+  case CM_FOCUSCHANGED: CMFocusChanged(Message); break;
   case CM_CTL3DCHANGED: CMCtl3DChanged(Message); break;
   case CM_PARENTCTL3DCHANGED: CMParentCtl3DChanged(Message); break;
   default: inherited::Dispatch(Message); break;
@@ -944,6 +956,8 @@ void TWinControl::Broadcast(TMessage& Message) {
 
 void TWinControl::CMDialogKey(TMessage& Message) { Broadcast(Message); }
 void TWinControl::CMDialogChar(TMessage& Message) { Broadcast(Message); }
+// Every control hears which control now has the focus (buttons redraw their default frame).
+void TWinControl::CMFocusChanged(TMessage& Message) { Broadcast(Message); }
 
 void TWinControl::CMCtl3DChanged(TMessage& Message) {
   Invalidate();

@@ -361,6 +361,8 @@ protected:
   virtual void CMExit(TMessage& Message);
   virtual void CMDialogKey(TMessage& Message);
   virtual void CMDialogChar(TMessage& Message);
+  // LParam: the control that now has the focus.
+  virtual void CMFocusChanged(TMessage& Message);
   virtual void CMCtl3DChanged(TMessage& Message);
   virtual void CMParentCtl3DChanged(TMessage& Message);
   void CMEnabledChanged(TMessage& Message) override;

@@ -1,7 +1,9 @@
 #include "Forms.h"
 
 #include "Dialogs.h"
+#include "ExtCtrls.h"
 #include "Filer.h"
+#include "StdCtrls.h"
 #include "SysUtils.h"
 
 #include <algorithm>
@@ -24,6 +26,10 @@ constexpr int CaptionHeight = 19;
 void InitApplication() {
   if (!Application) Application = new TApplication(nullptr);
   if (!Screen) Screen = new TScreen(nullptr);
+  // Form files may name any control class; registering them here also links
+  // their units into a program built on the static library.
+  RegisterStdCtrls();
+  RegisterExtCtrls();
 }
 
 void DoneApplication() {
@@ -295,7 +301,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
     FFocusedControl = entering;
     if (!SendFocusMessage(entering, CM_ENTER, FFocusCount)) return false;
   }
-  Perform(CM_FOCUSCHANGED, 0, LPARAM(0));
+  Perform(CM_FOCUSCHANGED, 0, LPARAM(Control));
   return true;
 }
 
@@ -491,7 +497,8 @@ bool TApplication::ProcessMessage(MSG& Msg) {
 
 void TApplication::ProcessMessages() {
   MSG msg;
-  while (ProcessMessage(msg)) {
+  // After WM_QUIT nothing more is handled (a backend whose input has ended keeps reporting it).
+  while (ProcessMessage(msg) && msg.message != WM_QUIT) {
   }
 }
 

@@ -1,0 +1,150 @@
+// The focus through a form with nested group boxes: tab order, exit
+// notifications up through the boxes and enter notifications down, a move
+// abandoned by a SetFocus in an exit handler, a posted WM_SETFOCUS, and the
+// focus coming back after a modal form. Ends with a picture of every control.
+#include "FormFixture.h"
+
+#include "ExtCtrls.h"
+#include "StdCtrls.h"
+
+namespace {
+
+struct TFocusLog : TObject {
+  std::vector<std::string> Events;
+  std::function<void(const std::string&)> OnExitOf;
+  void Enter(TObject* Sender) {
+    Events.push_back("enter " + static_cast<TComponent*>(Sender)->GetName());
+  }
+  void Exit(TObject* Sender) {
+    std::string name = static_cast<TComponent*>(Sender)->GetName();
+    Events.push_back("exit " + name);
+    if (OnExitOf) OnExitOf(name);
+  }
+};
+
+// Form1 { Outer { A1, Inner { A2 } }, B }
+class FocusTest : public TFormFixture {
+protected:
+  void SetUp() override {
+    TFormFixture::SetUp();
+    Form = NewForm("Form1", 360, 220);
+    Outer = Add<TGroupBox>(Form, "Outer", Bounds(8, 8, 220, 160));
+    A1 = Add<TButton>(Outer, "A1", Bounds(12, 20, 75, 25));
+    Inner = Add<TGroupBox>(Outer, "Inner", Bounds(12, 56, 180, 80));
+    A2 = Add<TButton>(Inner, "A2", Bounds(12, 24, 75, 25));
+    B = Add<TButton>(Form, "B", Bounds(240, 20, 75, 25));
+    for (TWinControl* c : std::initializer_list<TWinControl*>{Outer, A1, Inner, A2, B}) {
+      c->SetOnEnter(TNotifyEvent(&Log, &TFocusLog::Enter));
+      c->SetOnExit(TNotifyEvent(&Log, &TFocusLog::Exit));
+    }
+    Form->Show();
+    Pump();
+    Log.Events.clear();
+  }
+  std::vector<std::string> Take() { return std::exchange(Log.Events, {}); }
+
+  TForm* Form = nullptr;
+  TGroupBox *Outer = nullptr, *Inner = nullptr;
+  TButton *A1 = nullptr, *A2 = nullptr, *B = nullptr;
+  TFocusLog Log;
+};
+
+TEST_F(FocusTest, TabGoesDepthFirstThroughTheBoxes) {
+  ASSERT_TRUE(A1->Focused()) << "the first control in tab order; group boxes are no tab stops";
+  Key(VK_TAB);
+  EXPECT_TRUE(A2->Focused());
+  Key(VK_TAB);
+  EXPECT_TRUE(B->Focused());
+  Key(VK_TAB);
+  EXPECT_TRUE(A1->Focused());
+  Key(VK_TAB, true);
+  EXPECT_TRUE(B->Focused());
+  EXPECT_EQ(Screen->GetActiveControl(), B);
+}
+
+TEST_F(FocusTest, ExitGoesUpThroughTheBoxesAndEnterDown) {
+  A2->SetFocus();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"exit A1", "enter Inner", "enter A2"}));
+  B->SetFocus();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"exit A2", "exit Inner", "exit Outer", "enter B"}));
+  A2->SetFocus();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"exit B", "enter Outer", "enter Inner", "enter A2"}));
+}
+
+TEST_F(FocusTest, ExitHandlersSeeWhereTheFocusGoes) {
+  TWinControl* seen = nullptr;
+  Log.OnExitOf = [&](const std::string& Name) {
+    if (Name == "Outer") seen = Screen->GetActiveControl();
+  };
+  B->SetFocus();
+  EXPECT_EQ(seen, B);
+}
+
+TEST_F(FocusTest, SetFocusInAnExitHandlerAbandonsTheMove) {
+  B->SetFocus();
+  Take();
+  Log.OnExitOf = [&](const std::string& Name) {
+    if (Name == "B") A1->SetFocus();
+  };
+  A2->SetFocus();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"exit B", "enter Outer", "enter A1"}));
+  EXPECT_TRUE(A1->Focused());
+  EXPECT_EQ(Form->GetActiveControl(), A1);
+}
+
+TEST_F(FocusTest, PostedSetFocusFocusesItsTargetWhenItArrives) {
+  PostMessage(B->GetHandle(), WM_SETFOCUS, 0, 0);
+  EXPECT_TRUE(A1->Focused()) << "nothing happens before the message arrives";
+  Pump();
+  EXPECT_TRUE(B->Focused());
+  EXPECT_EQ(Screen->GetActiveControl(), B);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"exit A1", "exit Outer", "enter B"}));
+}
+
+TEST_F(FocusTest, ModalRoundTripBringsTheFocusBack) {
+  A2->SetFocus();
+  Take();
+  TForm* dialog = NewForm("Dialog", 200, 100);
+  auto* ok = Add<TButton>(dialog, "Ok", Bounds(10, 10, 75, 25));
+  ok->SetModalResult(mrOk);
+  ok->SetDefault(true);
+  WhenIdle({[&] {
+    EXPECT_TRUE(ok->Focused());
+    Headless->PressKey(VK_RETURN);
+  }});
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_TRUE(A2->Focused());
+  EXPECT_EQ(Screen->GetActiveControl(), A2);
+  EXPECT_EQ(Take(), std::vector<std::string>{}) << "the form's own focus did not move";
+}
+
+// Every control of the unit on one form, in the classic look; the picture is
+// written for a person to look at, and its frame checked here.
+TEST_F(FocusTest, ScreenshotOfEveryControl) {
+  Form->SetCaption("Controls");
+  Outer->SetCaption("&Outer group");
+  Inner->SetCaption("Inner");
+  A1->SetCaption("&Default");
+  A1->SetDefault(true);
+  A2->SetCaption("Disabled");
+  A2->SetEnabled(false);
+  B->SetCaption("&Focused");
+  auto* label = Add<TLabel>(Form, "Label1", Bounds(240, 60, 0, 0));
+  label->SetCaption("&Label text");
+  auto* grey = Add<TLabel>(Form, "Label2", Bounds(240, 80, 0, 0));
+  grey->SetCaption("Disabled label");
+  grey->SetEnabled(false);
+  auto* panel = Add<TPanel>(Form, "Panel1", Bounds(0, 0, 0, 30));
+  panel->SetAlign(alBottom);
+  panel->SetCaption("Panel caption");
+  auto* sunken = Add<TPanel>(Form, "Panel2", Bounds(240, 104, 100, 40));
+  sunken->SetBevelOuter(bvLowered);
+  sunken->SetCaption("Lowered");
+  B->SetFocus();
+  Pump();
+  Headless->Screenshot(ShotPath("controls.png"));
+  EXPECT_EQ(PixelAt(Form, B->GetLeft(), B->GetTop()), Rgb(clWindowFrame));
+  EXPECT_EQ(PixelAt(Form, sunken->GetLeft(), sunken->GetTop()), Rgb(clBtnShadow));
+}
+
+} // namespace
