@@ -471,7 +471,7 @@ bool TApplication::IsKeyMsg(MSG& Msg) {
   case VK_ESCAPE: mask = DLGC_WANTALLKEYS; break;
   default: return false;
   }
-  if (control->GetDlgCode() & (mask | DLGC_WANTALLKEYS)) return false;
+  if (control->GetDlgCode() & mask) return false; // Tab and the arrows ask only for themselves
   TCustomForm* form = GetParentForm(control);
   if (!form) return false;
   try {

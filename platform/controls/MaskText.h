@@ -96,6 +96,11 @@ public:
   // Caret at Pos, moved forward to the next editable position.
   void SetCursor(int Pos);
   void SelectAll();
+  // The two ends of the selection as the user made them (a drag to the left
+  // leaves the caret before the anchor); Select sets both, clamped.
+  int GetAnchor() const { return FAnchor; }
+  int GetCaret() const { return FCaret; }
+  void Select(int Anchor, int Caret) { Place(Anchor, Caret); }
   // Home, End, Left and Right; with a mask they stop on editable positions and
   // the end only. Extend (Shift) moves the caret and keeps the other end.
   void MoveCaret(TCaretMove Move, bool Extend);

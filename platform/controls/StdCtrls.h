@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Controls.h"
+#include "Edits.h"
 #include "Forms.h"
 
 #include <string>

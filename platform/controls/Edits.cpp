@@ -1,0 +1,996 @@
+// Edits.cpp - the edit kind of window and the memo.
+#include "Edits.h"
+
+#include "Forms.h"
+#include "SysUtils.h"
+#include "Utf8.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int ScrollBarWidth = 16;
+constexpr int AutoSizeExtra = 8; // border and margins of a single-line edit around its text
+
+// A canvas on the screen's context in a font, for measuring before or
+// outside a paint.
+class TScreenCanvas {
+public:
+  explicit TScreenCanvas(TFont* Font) : FDC(GetDC(0)) {
+    FCanvas.SetHandle(FDC);
+    FCanvas.SetFont(Font);
+  }
+  ~TScreenCanvas() {
+    FCanvas.SetHandle(0);
+    ReleaseDC(0, FDC);
+  }
+  TCanvas* operator->() { return &FCanvas; }
+
+private:
+  HDC FDC;
+  TCanvas FCanvas;
+};
+
+bool IsBlank(Char C) {
+  return C == U' ' || C == U'\t';
+}
+bool IsBreak(Char C) {
+  return C == U'\r' || C == U'\n';
+}
+
+// The code points before Pos that a caret move to the left passes: a line
+// break of CR LF counts as one step.
+int StepBack(const std::u32string& T, int Pos) {
+  if (Pos <= 0) return 0;
+  if (Pos >= 2 && T[Pos - 1] == U'\n' && T[Pos - 2] == U'\r') return Pos - 2;
+  return Pos - 1;
+}
+int StepForward(const std::u32string& T, int Pos) {
+  const int n = int(T.size());
+  if (Pos >= n) return n;
+  if (Pos + 1 < n && T[Pos] == U'\r' && T[Pos + 1] == U'\n') return Pos + 2;
+  return Pos + 1;
+}
+
+} // namespace
+
+// ---- TCustomEdit ----
+
+const TClassInfo& TCustomEdit::StaticClass() {
+  using C = TCustomEdit;
+  static const TClassInfo Info =
+      TClassBuilder<C>("TCustomEdit")
+          .Publish("TabStop", true)
+          .Declare("AutoSelect", &C::GetAutoSelect, &C::SetAutoSelect, true)
+          .Declare("AutoSize", &C::GetAutoSize, &C::SetAutoSize, true)
+          .Declare("BorderStyle", &C::GetBorderStyle, &C::SetBorderStyle, bsSingle)
+          .Declare("CharCase", &C::GetCharCase, &C::SetCharCase, ecNormal)
+          .Declare("MaxLength", &C::GetMaxLength, &C::SetMaxLength, Integer(0))
+          .Declare("ParentColor", &C::GetParentColor, &C::SetParentColor, false)
+          .Declare("PasswordChar", &C::GetPasswordChar, &C::SetPasswordChar, Char(0))
+          .Declare("ReadOnly", &C::GetReadOnly, &C::SetReadOnly, false)
+          .Declare("OnChange", &C::GetOnChange, &C::SetOnChange)
+          .Build();
+  return Info;
+}
+
+const TClassInfo& TEdit::StaticClass() {
+  static const TClassInfo Info =
+      TClassBuilder<TEdit>("TEdit")
+          .PublishAll({"AutoSelect",   "AutoSize",    "BorderStyle", "CharCase",   "Color",
+                       "Ctl3D",        "DragCursor",  "DragMode",    "Enabled",    "Font",
+                       "MaxLength",    "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint",
+                       "PasswordChar", "PopupMenu",   "ReadOnly",    "ShowHint",   "TabOrder",
+                       "TabStop",      "Text",        "Visible",     "OnChange",   "OnClick",
+                       "OnDblClick",   "OnDragDrop",  "OnDragOver",  "OnEndDrag",  "OnEnter",
+                       "OnExit",       "OnKeyDown",   "OnKeyPress",  "OnKeyUp",    "OnMouseDown",
+                       "OnMouseMove",  "OnMouseUp"})
+          .Build();
+  return Info;
+}
+
+TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner), FCanvas(new TCanvas) {
+  FWidth = 121;
+  FHeight = 25;
+  FTabStop = true;
+  FColor = clWindow;
+  AdjustHeight();
+}
+
+TCustomEdit::~TCustomEdit() {
+  delete FCanvas;
+}
+
+std::string TCustomEdit::GetText() const {
+  return ShortString(FModel.GetText());
+}
+
+void TCustomEdit::SetText(const std::string& Value) {
+  const std::string v = ConvertCase(ShortString(Value));
+  ChangeText([&](TEditMaskModel& M) { return Replace(M, [&] { M.SetText(v); }); },
+             TChangeKind::Code);
+}
+
+int TCustomEdit::GetSelStart() const {
+  return FModel.GetSelStart();
+}
+int TCustomEdit::GetSelLength() const {
+  return FModel.GetSelLength();
+}
+
+void TCustomEdit::SetSelStart(int Value) {
+  ChangeText(
+      [&](TEditMaskModel& M) {
+        M.SetSel(Value, 0);
+        return TEditResult::Unchanged;
+      },
+      TChangeKind::Format);
+}
+
+void TCustomEdit::SetSelLength(int Value) {
+  ChangeText(
+      [&](TEditMaskModel& M) {
+        M.SetSel(M.GetSelStart(), Value);
+        return TEditResult::Unchanged;
+      },
+      TChangeKind::Format);
+}
+
+std::string TCustomEdit::GetSelText() const {
+  return Utf8::Copy(FModel.GetEditText(), std::size_t(GetSelStart()), std::size_t(GetSelLength()));
+}
+
+void TCustomEdit::SetSelText(const std::string& Value) {
+  if (FMultiLine)
+    InsertText(Utf8::Decode(ConvertCase(Value)));
+  else
+    ChangeText([&](TEditMaskModel& M) { return M.Paste(ConvertCase(Value)); }, TChangeKind::User);
+}
+
+void TCustomEdit::SelectAll() {
+  ChangeText(
+      [](TEditMaskModel& M) {
+        M.SelectAll();
+        return TEditResult::Unchanged;
+      },
+      TChangeKind::Format);
+}
+
+void TCustomEdit::SetReadOnly(bool Value) {
+  FReadOnly = Value;
+}
+
+void TCustomEdit::SetMaxLength(Integer Value) {
+  FMaxLength = std::max<Integer>(Value, 0);
+  FModel.SetMaxLength(FMaxLength);
+}
+
+void TCustomEdit::SetCharCase(TEditCharCase Value) {
+  if (FCharCase == Value) return;
+  FCharCase = Value;
+  if (Value == ecNormal) return;
+  ChangeText(
+      [&](TEditMaskModel& M) { return Replace(M, [&] { M.SetText(ConvertCase(M.GetText())); }); },
+      TChangeKind::Format);
+}
+
+void TCustomEdit::SetPasswordChar(Char Value) {
+  if (FPasswordChar == Value) return;
+  FPasswordChar = Value;
+  Invalidate();
+}
+
+void TCustomEdit::SetAutoSize(bool Value) {
+  FAutoSize = Value;
+  AdjustHeight();
+}
+
+void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  AdjustHeight();
+  Invalidate();
+}
+
+std::string TCustomEdit::ConvertCase(std::string_view S) const {
+  switch (FCharCase) {
+  case ecUpperCase:
+    return AnsiUpperCase(S);
+  case ecLowerCase:
+    return AnsiLowerCase(S);
+  case ecNormal:
+    break;
+  }
+  return std::string(S);
+}
+
+Char TCustomEdit::ConvertCase(Char C) const {
+  if (FCharCase == ecNormal) return C;
+  std::u32string r = Utf8::Decode(ConvertCase(Utf8::Encode(C)));
+  return r.size() == 1 ? r[0] : C; // one character stays one
+}
+
+UINT TCustomEdit::GetDlgCode() const {
+  UINT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+  if (FMultiLine && FWantReturns) code |= DLGC_WANTALLKEYS;
+  if (FMultiLine && FWantTabs) code |= DLGC_WANTTAB;
+  return code;
+}
+
+void TCustomEdit::Loaded() {
+  inherited::Loaded();
+  AdjustHeight();
+}
+
+void TCustomEdit::WriteState(TStateWriter& Writer) const {
+  inherited::WriteState(Writer);
+  Writer.Str("editText", FModel.GetEditText());
+  Writer.Int("selStart", GetSelStart());
+  Writer.Int("selLength", GetSelLength());
+  Writer.Bool("readOnly", FReadOnly);
+  Writer.Int("maxLength", FMaxLength);
+}
+
+void TCustomEdit::Change() {
+  FOnChange(this);
+}
+
+TEditResult TCustomEdit::ChangeText(const std::function<TEditResult(TEditMaskModel&)>& Op,
+                                    TChangeKind Kind) {
+  const TEditResult r = Op(FModel);
+  if (r == TEditResult::Refused) {
+    MessageBeep(0);
+    return r;
+  }
+  if (Kind == TChangeKind::Code)
+    FModified = false;
+  else if (Kind == TChangeKind::User && r == TEditResult::Changed)
+    FModified = true;
+  ScrollCaretIntoView();
+  Invalidate();
+  if (r == TEditResult::Changed) Change();
+  return r;
+}
+
+void TCustomEdit::LayoutChanged() {
+  ScrollCaretIntoView();
+  Invalidate();
+}
+
+void TCustomEdit::CMEnter(TMessage& Message) {
+  // A click places the caret itself; a memo keeps its caret.
+  if (FAutoSelect && !FMultiLine && !ControlState.Contains(csLButtonDown)) SelectAll();
+  inherited::CMEnter(Message);
+}
+
+void TCustomEdit::CMFontChanged(TMessage& Message) {
+  FWidths.clear();
+  FLineHeight = 0;
+  inherited::CMFontChanged(Message);
+  if (!IsLoading()) AdjustHeight();
+  LayoutChanged();
+}
+
+void TCustomEdit::AdjustHeight() {
+  if (FAutoSize && FBorderStyle == bsSingle && !FMultiLine)
+    SetHeight(Integer(LineHeight() + AutoSizeExtra));
+}
+
+// ---- measuring and layout ----
+
+int TCustomEdit::CharWidth(Char C) const {
+  if (auto it = FWidths.find(C); it != FWidths.end()) return it->second;
+  int w = TScreenCanvas(FFont)->TextWidth(Utf8::Encode(C));
+  FWidths.emplace(C, w);
+  return w;
+}
+
+int TCustomEdit::TextWidth(const std::u32string& Text, int From, int To) const {
+  int w = 0;
+  for (int i = From; i < To; ++i)
+    w += CharWidth(Text[std::size_t(i)]);
+  return w;
+}
+
+int TCustomEdit::LineHeight() const {
+  if (!FLineHeight) FLineHeight = TScreenCanvas(FFont)->TextHeight("W");
+  return FLineHeight;
+}
+
+int TCustomEdit::BorderWidth() const {
+  if (FBorderStyle != bsSingle) return 0;
+  return FCtl3D ? 2 : 1;
+}
+
+TRect TCustomEdit::TextRect() const {
+  TRect r = GetClientRect();
+  InflateRect(r, -BorderWidth(), -BorderWidth());
+  if (FMultiLine && FScrollBars == ssVertical) r.Right -= ScrollBarWidth;
+  r.Left += 1;
+  r.Top += 1;
+  r.Right -= 1;
+  return r;
+}
+
+TRect TCustomEdit::ScrollBarRect() const {
+  TRect r = GetClientRect();
+  InflateRect(r, -BorderWidth(), -BorderWidth());
+  r.Left = r.Right - ScrollBarWidth;
+  return r;
+}
+
+int TCustomEdit::VisibleLines() const {
+  return std::max(1, TextRect().Height() / std::max(1, LineHeight()));
+}
+
+std::u32string TCustomEdit::DisplayText() const {
+  std::u32string t = Utf8::Decode(FModel.GetEditText());
+  if (FPasswordChar && !FMultiLine) std::fill(t.begin(), t.end(), FPasswordChar);
+  return t;
+}
+
+// Lines end at CR LF, LF or CR; with WordWrap a line wider than the text area
+// breaks after its last blank that fits (inside a word when it has none), and
+// the blanks at a break are not shown.
+std::vector<TCustomEdit::TLine> TCustomEdit::Layout(const std::u32string& Text) const {
+  const int n = int(Text.size());
+  if (!FMultiLine) return {TLine{0, n, n}};
+  std::vector<TLine> lines;
+  const int avail = TextRect().Width();
+  int start = 0;
+  while (true) {
+    int end = start;
+    while (end < n && !IsBreak(Text[std::size_t(end)]))
+      ++end;
+    int next = end;
+    if (next < n)
+      next +=
+          Text[std::size_t(next)] == U'\r' && next + 1 < n && Text[std::size_t(next) + 1] == U'\n'
+              ? 2
+              : 1;
+    int ls = start, x = 0, lastBlank = -1;
+    if (FWordWrap && avail > 0) {
+      for (int i = start; i < end; ++i) {
+        const Char c = Text[std::size_t(i)];
+        const int w = CharWidth(c);
+        if (IsBlank(c))
+          lastBlank = i;
+        else if (x + w > avail && i > ls) {
+          const int brk = lastBlank >= ls ? lastBlank + 1 : i;
+          int shown = brk;
+          while (shown > ls && IsBlank(Text[std::size_t(shown) - 1]))
+            --shown;
+          lines.push_back(TLine{ls, shown, brk});
+          ls = brk;
+          lastBlank = -1;
+          x = TextWidth(Text, brk, i);
+        }
+        x += w;
+      }
+    }
+    lines.push_back(TLine{ls, end, next});
+    if (end >= n) break;
+    start = next;
+  }
+  return lines;
+}
+
+int TCustomEdit::LineOf(const std::vector<TLine>& Lines, int Pos) const {
+  int li = 0;
+  for (int i = 0; i < int(Lines.size()); ++i)
+    if (Lines[std::size_t(i)].Start <= Pos) li = i;
+  return li;
+}
+
+int TCustomEdit::PosAt(int X, int Y) const {
+  const std::u32string text = DisplayText();
+  const std::vector<TLine> lines = Layout(text);
+  const TRect tr = TextRect();
+  int li = 0;
+  if (FMultiLine) {
+    const int dy = Y - tr.Top;
+    li = std::clamp(FTopLine + (dy < 0 ? -1 : dy / std::max(1, LineHeight())), 0,
+                    int(lines.size()) - 1);
+  }
+  const TLine& line = lines[std::size_t(li)];
+  const int x = X - tr.Left + (FMultiLine ? 0 : FScrollX);
+  int cur = 0;
+  for (int i = line.Start; i < line.End; ++i) {
+    const int w = CharWidth(text[std::size_t(i)]);
+    if (x < cur + w / 2) return i;
+    cur += w;
+  }
+  return line.End;
+}
+
+void TCustomEdit::ScrollCaretIntoView() {
+  const std::u32string text = DisplayText();
+  const int caret = FModel.GetCaret();
+  if (!FMultiLine) {
+    const int avail = std::max(1, TextRect().Width());
+    const int x = TextWidth(text, 0, caret);
+    // With a mask the caret is a character: all of it is to be seen.
+    const int right = FModel.GetMasked() && caret < int(text.size())
+                          ? x + CharWidth(text[std::size_t(caret)])
+                          : x + 1;
+    if (x < FScrollX) FScrollX = x;
+    if (right > FScrollX + avail) FScrollX = right - avail;
+    const int total = TextWidth(text, 0, int(text.size())) + 1;
+    FScrollX = std::max(0, std::min(FScrollX, total - avail));
+    return;
+  }
+  const std::vector<TLine> lines = Layout(text);
+  const int li = LineOf(lines, caret), vis = VisibleLines();
+  if (li < FTopLine) FTopLine = li;
+  if (li >= FTopLine + vis) FTopLine = li - vis + 1;
+  FTopLine = std::clamp(FTopLine, 0, std::max(0, int(lines.size()) - vis));
+}
+
+// ---- the window ----
+
+void TCustomEdit::DefaultWindowProc(TMessage& Message) {
+  switch (Message.Msg) {
+  case WM_PAINT: {
+    HDC dc = HDC(Message.WParam);
+    if (!dc && !FHandle) return;
+    PAINTSTRUCT ps;
+    if (!dc) dc = BeginPaint(FHandle, ps);
+    try {
+      Paint(dc);
+    } catch (...) {
+      if (!Message.WParam) EndPaint(FHandle, ps);
+      throw;
+    }
+    if (!Message.WParam) EndPaint(FHandle, ps);
+    return;
+  }
+  case WM_SETFOCUS:
+    Invalidate();
+    return;
+  case WM_KILLFOCUS:
+    if (FSelecting) {
+      FSelecting = false;
+      if (GetCapture() == FHandle) ReleaseCapture();
+    }
+    Invalidate();
+    return;
+  case WM_KEYDOWN:
+    KeyDownDefault(Word(Message.WParam), KeyboardShiftState());
+    return;
+  case WM_CHAR:
+    CharDefault(Char(Message.WParam));
+    return;
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONDBLCLK:
+    MouseDownDefault(Message, Message.Msg == WM_LBUTTONDBLCLK);
+    return;
+  case WM_MOUSEMOVE:
+    if (FSelecting) MoveCaretTo(PosAt(LParamX(Message.LParam), LParamY(Message.LParam)), true);
+    return;
+  case WM_LBUTTONUP:
+    if (!FSelecting) return;
+    FSelecting = false;
+    if (GetCapture() == FHandle) ReleaseCapture();
+    return;
+  case WM_COPY:
+    if (!FPasswordChar && GetSelLength() > 0) SetClipboardText(GetSelText());
+    return;
+  case WM_CUT:
+    if (FPasswordChar || !Editable() || GetSelLength() == 0) return;
+    SetClipboardText(GetSelText());
+    ChangeText([](TEditMaskModel& M) { return M.ClearSelection(); }, TChangeKind::User);
+    return;
+  case WM_PASTE: {
+    if (!Editable()) return;
+    const std::string clip = ConvertCase(GetClipboardText());
+    if (!FMultiLine) {
+      ChangeText([&](TEditMaskModel& M) { return M.Paste(clip); }, TChangeKind::User);
+      return;
+    }
+    // The memo's lines end in CR LF, whatever the clipboard used.
+    std::u32string text;
+    const std::u32string in = Utf8::Decode(clip);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+      if (!IsBreak(in[i]))
+        text.push_back(in[i]);
+      else {
+        text += U"\r\n";
+        if (in[i] == U'\r' && i + 1 < in.size() && in[i + 1] == U'\n') ++i;
+      }
+    }
+    InsertText(std::move(text));
+    return;
+  }
+  case WM_CLEAR:
+    if (Editable())
+      ChangeText([](TEditMaskModel& M) { return M.ClearSelection(); }, TChangeKind::User);
+    return;
+  default:
+    inherited::DefaultWindowProc(Message);
+  }
+}
+
+void TCustomEdit::MoveCaretTo(int Pos, bool Extend) {
+  ChangeText(
+      [&](TEditMaskModel& M) {
+        if (M.GetMasked() && !Extend)
+          M.SetCursor(Pos);
+        else
+          M.Select(Extend ? M.GetAnchor() : Pos, Pos);
+        return TEditResult::Unchanged;
+      },
+      TChangeKind::Format);
+}
+
+int TCustomEdit::WordStart(const std::u32string& Text, int Pos) const {
+  while (Pos > 0 && (IsBlank(Text[std::size_t(Pos) - 1]) || IsBreak(Text[std::size_t(Pos) - 1])))
+    --Pos;
+  while (Pos > 0 && !IsBlank(Text[std::size_t(Pos) - 1]) && !IsBreak(Text[std::size_t(Pos) - 1]))
+    --Pos;
+  return Pos;
+}
+
+int TCustomEdit::WordEnd(const std::u32string& Text, int Pos) const {
+  const int n = int(Text.size());
+  while (Pos < n && !IsBlank(Text[std::size_t(Pos)]) && !IsBreak(Text[std::size_t(Pos)]))
+    ++Pos;
+  while (Pos < n && IsBlank(Text[std::size_t(Pos)]))
+    ++Pos;
+  return Pos;
+}
+
+void TCustomEdit::KeyDownDefault(Word Key, TShiftState Shift) {
+  const bool shift = Shift.Contains(ssShift), ctrl = Shift.Contains(ssCtrl);
+  switch (Key) {
+  case VK_DELETE:
+    if (shift)
+      Perform(WM_CUT, 0, 0);
+    else if (Editable()) {
+      ChangeText(
+          [&](TEditMaskModel& M) {
+            // A line break goes as one, CR and LF together.
+            const std::u32string t = Utf8::Decode(M.GetEditText());
+            const int c = M.GetCaret();
+            if (M.GetAnchor() == c && StepForward(t, c) == c + 2) M.Select(c, c + 2);
+            return M.Delete();
+          },
+          TChangeKind::User);
+    }
+    return;
+  case VK_INSERT:
+    if (ctrl)
+      Perform(WM_COPY, 0, 0);
+    else if (shift)
+      Perform(WM_PASTE, 0, 0);
+    return;
+  default:
+    break;
+  }
+  const TCaretMove* simple = nullptr;
+  static constexpr TCaretMove Moves[] = {TCaretMove::Home, TCaretMove::End, TCaretMove::Left,
+                                         TCaretMove::Right};
+  switch (Key) {
+  case VK_HOME:
+    simple = &Moves[0];
+    break;
+  case VK_END:
+    simple = &Moves[1];
+    break;
+  case VK_LEFT:
+    simple = &Moves[2];
+    break;
+  case VK_RIGHT:
+    simple = &Moves[3];
+    break;
+  case VK_UP:
+  case VK_DOWN:
+  case VK_PRIOR:
+  case VK_NEXT:
+    break;
+  default:
+    return;
+  }
+  // One plain line, or a mask: the model's own moves.
+  if (simple && (FModel.GetMasked() || (!FMultiLine && !ctrl))) {
+    ChangeText(
+        [&](TEditMaskModel& M) {
+          M.MoveCaret(*simple, shift);
+          return TEditResult::Unchanged;
+        },
+        TChangeKind::Format);
+    return;
+  }
+  if (FModel.GetMasked() || (!FMultiLine && !simple)) return;
+  const std::u32string text = DisplayText();
+  const std::vector<TLine> lines = Layout(text);
+  const int caret = FModel.GetCaret(), anchor = FModel.GetAnchor();
+  const int li = LineOf(lines, caret);
+  const TLine& line = lines[std::size_t(li)];
+  auto inLine = [&](int Line, int X) {
+    const TLine& l = lines[std::size_t(std::clamp(Line, 0, int(lines.size()) - 1))];
+    int cur = 0;
+    for (int i = l.Start; i < l.End; ++i) {
+      const int w = CharWidth(text[std::size_t(i)]);
+      if (X < cur + w / 2) return i;
+      cur += w;
+    }
+    return l.End;
+  };
+  const int x = TextWidth(text, line.Start, caret);
+  int pos = caret;
+  switch (Key) {
+  case VK_LEFT:
+    if (ctrl)
+      pos = WordStart(text, caret);
+    else
+      pos = !shift && anchor != caret ? std::min(anchor, caret) : StepBack(text, caret);
+    break;
+  case VK_RIGHT:
+    if (ctrl)
+      pos = WordEnd(text, caret);
+    else
+      pos = !shift && anchor != caret ? std::max(anchor, caret) : StepForward(text, caret);
+    break;
+  case VK_HOME:
+    pos = ctrl ? 0 : line.Start;
+    break;
+  case VK_END:
+    pos = ctrl ? int(text.size()) : line.End;
+    break;
+  case VK_UP:
+    pos = li > 0 ? inLine(li - 1, x) : caret;
+    break;
+  case VK_DOWN:
+    pos = li + 1 < int(lines.size()) ? inLine(li + 1, x) : caret;
+    break;
+  case VK_PRIOR:
+    pos = inLine(li - VisibleLines(), x);
+    break;
+  case VK_NEXT:
+    pos = inLine(li + VisibleLines(), x);
+    break;
+  default:
+    return;
+  }
+  MoveCaretTo(pos, shift);
+}
+
+void TCustomEdit::CharDefault(Char C) {
+  switch (C) {
+  case 3:
+    Perform(WM_COPY, 0, 0);
+    return; // Ctrl+C
+  case 22:
+    Perform(WM_PASTE, 0, 0);
+    return; // Ctrl+V
+  case 24:
+    Perform(WM_CUT, 0, 0);
+    return; // Ctrl+X
+  case 8:
+    if (!Editable()) return;
+    ChangeText(
+        [&](TEditMaskModel& M) {
+          const std::u32string t = Utf8::Decode(M.GetEditText());
+          const int c = M.GetCaret();
+          if (M.GetAnchor() == c && StepBack(t, c) == c - 2) M.Select(c - 2, c);
+          return M.Backspace();
+        },
+        TChangeKind::User);
+    return;
+  case 13:
+    if (FMultiLine && FWantReturns && Editable()) InsertText(U"\r\n");
+    return;
+  case 9:
+    if (FMultiLine && FWantTabs && Editable()) InsertText(U"\t");
+    return;
+  default:
+    if (C >= 32 && Utf8::IsPrintable(C) && Editable())
+      InsertText(std::u32string(1, ConvertCase(C)));
+  }
+}
+
+// Typed characters, a line break or a pasted text in place of the selection.
+// A line break is never split by MaxLength.
+void TCustomEdit::InsertText(std::u32string Text) {
+  ChangeText(
+      [&](TEditMaskModel& M) {
+        if (Text.size() == 1) return M.TypeChar(Text[0]);
+        if (FMaxLength > 0) {
+          const int len = int(Utf8::Length(M.GetEditText())) - M.GetSelLength();
+          std::size_t room = std::size_t(std::max(0, FMaxLength - len));
+          if (room < Text.size()) {
+            if (room > 0 && Text[room - 1] == U'\r' && Text[room] == U'\n') --room;
+            if (room == 0) return TEditResult::Refused;
+            Text.resize(room);
+          }
+        }
+        TEditResult r = M.GetSelLength() > 0 ? M.ClearSelection() : TEditResult::Unchanged;
+        for (Char c : Text)
+          if (M.TypeChar(c) == TEditResult::Changed) r = TEditResult::Changed;
+        return r;
+      },
+      TChangeKind::User);
+}
+
+void TCustomEdit::MouseDownDefault(TMessage& Message, bool Double) {
+  // The focus first; an exit handler elsewhere may keep it there.
+  if (!Focused() && CanFocus()) SetFocus();
+  if (!Focused()) return;
+  const int x = LParamX(Message.LParam), y = LParamY(Message.LParam);
+  if (FMultiLine && FScrollBars == ssVertical && PtInRect(ScrollBarRect(), Point(x, y))) {
+    ScrollBarClick(y);
+    return;
+  }
+  const int pos = PosAt(x, y);
+  if (Double && !FModel.GetMasked()) {
+    const std::u32string text = DisplayText();
+    const int start = pos > 0 && pos <= int(text.size()) && !IsBlank(text[std::size_t(pos) - 1]) &&
+                              !IsBreak(text[std::size_t(pos) - 1])
+                          ? WordStart(text, pos)
+                          : pos;
+    ChangeText(
+        [&](TEditMaskModel& M) {
+          M.Select(start, WordEnd(text, start));
+          return TEditResult::Unchanged;
+        },
+        TChangeKind::Format);
+    return;
+  }
+  MoveCaretTo(pos, KeyboardShiftState().Contains(ssShift));
+  FSelecting = true;
+  SetCapture(FHandle);
+}
+
+void TCustomEdit::ScrollBarClick(int Y) {
+  const TRect sb = ScrollBarRect();
+  const int count = int(Layout(DisplayText()).size()), vis = VisibleLines();
+  int top = FTopLine;
+  if (Y < sb.Top + ScrollBarWidth)
+    --top;
+  else if (Y >= sb.Bottom - ScrollBarWidth)
+    ++top;
+  else
+    top += Y < (sb.Top + sb.Bottom) / 2 ? -vis : vis;
+  FTopLine = std::clamp(top, 0, std::max(0, count - vis));
+  Invalidate();
+}
+
+// ---- painting ----
+
+void TCustomEdit::Paint(HDC DC) {
+  FCanvas->SetHandle(DC);
+  struct TRelease {
+    TCanvas* C;
+    ~TRelease() { C->SetHandle(0); }
+  } release{FCanvas};
+  FCanvas->SetFont(FFont);
+  TBrush* brush = FCanvas->GetBrush();
+  TRect r = GetClientRect();
+  if (FBorderStyle == bsSingle && FCtl3D) {
+    Frame3D(FCanvas, r, clBtnShadow, clBtnHighlight, 1);
+    Frame3D(FCanvas, r, cl3DDkShadow, cl3DLight, 1);
+  } else if (FBorderStyle == bsSingle) {
+    brush->SetColor(clWindowFrame);
+    FCanvas->FrameRect(r);
+    InflateRect(r, -1, -1);
+  }
+  brush->SetColor(FColor);
+  FCanvas->FillRect(r);
+
+  const std::u32string text = DisplayText();
+  const std::vector<TLine> lines = Layout(text);
+  if (FMultiLine && FScrollBars == ssVertical) PaintScrollBar(int(lines.size()));
+  const TRect area = TextRect();
+  const bool focused = Focused();
+  const bool enabled = IsEnabledInParents();
+  const int selStart = GetSelStart(), selEnd = selStart + GetSelLength();
+  const int lh = LineHeight();
+  const TColor textColor = enabled ? FFont->GetColor() : clGrayText;
+  TFont* font = FCanvas->GetFont();
+
+  const int first = FMultiLine ? FTopLine : 0;
+  const int last = FMultiLine ? std::min(int(lines.size()), FTopLine + VisibleLines() + 1) : 1;
+  const int caret = FModel.GetCaret();
+  for (int li = first; li < last; ++li) {
+    const TLine& line = lines[std::size_t(li)];
+    const int y = area.Top + (li - first) * lh;
+    int x = area.Left - (FMultiLine ? 0 : FScrollX);
+    // Skip what lies left of the area; draw up to its right edge.
+    int i = line.Start;
+    for (; i < line.End; ++i) {
+      const int w = CharWidth(text[std::size_t(i)]);
+      if (x + w > area.Left) break;
+      x += w;
+    }
+    // Runs of the same look: before, inside and after the selection.
+    while (i < line.End && x < area.Right) {
+      const bool selected = focused && i >= selStart && i < selEnd;
+      int j = i, w = 0;
+      while (j < line.End && (focused && j >= selStart && j < selEnd) == selected &&
+             x + w < area.Right)
+        w += CharWidth(text[std::size_t(j++)]);
+      TRect run = Rect(std::max(x, area.Left), y, std::min(x + w, area.Right),
+                       std::min(y + lh, area.Bottom));
+      brush->SetColor(selected ? clHighlight : FColor);
+      font->SetColor(selected ? clHighlightText : textColor);
+      FCanvas->TextRect(
+          run, x, y,
+          Utf8::Encode(std::u32string_view(text).substr(std::size_t(i), std::size_t(j - i))));
+      x += w;
+      i = j;
+    }
+    // The caret: a thin line before its character, while there is no selection.
+    if (focused && selStart == selEnd && LineOf(lines, caret) == li) {
+      const int cx = area.Left - (FMultiLine ? 0 : FScrollX) + TextWidth(text, line.Start, caret);
+      if (cx >= area.Left - 1 && cx < area.Right + 1) {
+        brush->SetColor(textColor);
+        FCanvas->FillRect(Rect(cx, y, cx + 1, std::min(y + lh, area.Bottom)));
+      }
+    }
+  }
+}
+
+// A classic vertical scroll bar: arrow buttons at both ends and a thumb
+// showing where the first line shown is.
+void TCustomEdit::PaintScrollBar(int LineCount) {
+  const TRect sb = ScrollBarRect();
+  TBrush* brush = FCanvas->GetBrush();
+  brush->SetColor(clScrollBar);
+  FCanvas->FillRect(sb);
+  const int vis = VisibleLines();
+  const bool scrollable = LineCount > vis;
+  auto button = [&](TRect R) {
+    brush->SetColor(clBtnFace);
+    FCanvas->FillRect(R);
+    Frame3D(FCanvas, R, clBtnHighlight, cl3DDkShadow, 1);
+  };
+  auto arrow = [&](const TRect& R, bool Up) {
+    const int cx = (R.Left + R.Right) / 2, cy = (R.Top + R.Bottom) / 2;
+    const int d = Up ? -1 : 1; // the tip's side
+    const TPoint pts[] = {{cx - 3, cy - d}, {cx + 3, cy - d}, {cx, cy + 2 * d}};
+    TColor c = scrollable ? clBtnText : clGrayText;
+    brush->SetColor(c);
+    FCanvas->GetPen()->SetColor(c);
+    FCanvas->Polygon(pts);
+  };
+  const TRect up = Rect(sb.Left, sb.Top, sb.Right, sb.Top + ScrollBarWidth);
+  const TRect down = Rect(sb.Left, sb.Bottom - ScrollBarWidth, sb.Right, sb.Bottom);
+  button(up);
+  arrow(up, true);
+  button(down);
+  arrow(down, false);
+  if (!scrollable) return;
+  const int track = down.Top - up.Bottom;
+  const int thumb = std::max(8, track * vis / LineCount);
+  const int top = up.Bottom + (track - thumb) * FTopLine / std::max(1, LineCount - vis);
+  button(Rect(sb.Left, top, sb.Right, top + thumb));
+}
+
+// ---- TCustomMemo ----
+
+// The memo's text seen as lines. A line ends at CR LF (or a lone CR or LF);
+// the empty line after a last line break is not counted, as the platform's
+// memo counts.
+class TCustomMemo::TMemoStrings : public TStrings {
+public:
+  explicit TMemoStrings(TCustomMemo* Memo) : FMemo(Memo) {}
+
+  int GetCount() const override {
+    const std::vector<TRange> r = Ranges(FMemo->GetText());
+    return int(r.size()) - (r.back().Start == r.back().End ? 1 : 0);
+  }
+  std::string Get(int Index) const override {
+    const std::string text = FMemo->GetText();
+    const std::vector<TRange> r = Ranges(text);
+    Check(Index, GetCount());
+    return text.substr(r[std::size_t(Index)].Start,
+                       r[std::size_t(Index)].End - r[std::size_t(Index)].Start);
+  }
+  // Before line Index; at the end, after the last line.
+  void Insert(int Index, const std::string& S) override {
+    std::string text = FMemo->GetText();
+    const std::vector<TRange> r = Ranges(text);
+    Check(Index, GetCount() + 1);
+    if (std::size_t(Index) < r.size())
+      text.insert(r[std::size_t(Index)].Start, S + "\r\n");
+    else
+      text += "\r\n" + S; // the last line has no line break yet
+    FMemo->SetText(text);
+  }
+  void Delete(int Index) override {
+    std::string text = FMemo->GetText();
+    const std::vector<TRange> r = Ranges(text);
+    Check(Index, GetCount());
+    const TRange& l = r[std::size_t(Index)];
+    text.erase(l.Start, l.Next - l.Start);
+    FMemo->SetText(text);
+  }
+  void Clear() override { FMemo->SetText(""); }
+
+private:
+  struct TRange {
+    std::size_t Start, End, Next; // bytes: the line, and where the next begins
+  };
+  static std::vector<TRange> Ranges(const std::string& Text) {
+    std::vector<TRange> r;
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t end = std::min(Text.find_first_of("\r\n", start), Text.size());
+      std::size_t next = end;
+      if (next < Text.size()) next += Text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+      r.push_back(TRange{start, end, next});
+      if (end == Text.size()) return r;
+      start = next;
+    }
+  }
+  static void Check(int Index, int Limit) {
+    if (Index < 0 || Index >= Limit)
+      throw EStringListError(Format("List index out of bounds (%d)", {IntToStr(Index)}));
+  }
+  TCustomMemo* FMemo;
+};
+
+const TClassInfo& TCustomMemo::StaticClass() {
+  using C = TCustomMemo;
+  static const TClassInfo Info =
+      TClassBuilder<C>("TCustomMemo")
+          .Declare("Lines", &C::GetLines, &C::SetLines)
+          .Declare("ScrollBars", &C::GetScrollBars, &C::SetScrollBars, ssNone)
+          .Declare("WantReturns", &C::GetWantReturns, &C::SetWantReturns, true)
+          .Declare("WantTabs", &C::GetWantTabs, &C::SetWantTabs, false)
+          .Declare("WordWrap", &C::GetWordWrap, &C::SetWordWrap, true)
+          .Build();
+  return Info;
+}
+
+const TClassInfo& TMemo::StaticClass() {
+  static const TClassInfo Info =
+      TClassBuilder<TMemo>("TMemo")
+          .PublishAll({"Align",       "BorderStyle", "Color",      "Ctl3D",          "DragCursor",
+                       "DragMode",    "Enabled",     "Font",       "Lines",          "MaxLength",
+                       "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint", "PopupMenu",
+                       "ReadOnly",    "ScrollBars",  "ShowHint",   "TabOrder",       "TabStop",
+                       "Visible",     "WantReturns", "WantTabs",   "WordWrap",       "OnChange",
+                       "OnClick",     "OnDblClick",  "OnDragDrop", "OnDragOver",     "OnEndDrag",
+                       "OnEnter",     "OnExit",      "OnKeyDown",  "OnKeyPress",     "OnKeyUp",
+                       "OnMouseDown", "OnMouseMove", "OnMouseUp"})
+          .Build();
+  return Info;
+}
+
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(new TMemoStrings(this)) {
+  FMultiLine = true;
+  FWordWrap = true;
+  SetAutoSize(false);
+  FWidth = 185;
+  FHeight = 89;
+}
+
+TCustomMemo::~TCustomMemo() {
+  delete FLines;
+}
+
+void TCustomMemo::SetLines(TStrings* Value) {
+  FLines->Assign(Value);
+}
+
+void TCustomMemo::SetWordWrap(bool Value) {
+  if (FWordWrap == Value) return;
+  FWordWrap = Value;
+  LayoutChanged();
+}
+
+void TCustomMemo::SetScrollBars(TScrollStyle Value) {
+  if (FScrollBars == Value) return;
+  FScrollBars = Value;
+  LayoutChanged();
+}
+
+// ---- registration ----
+
+namespace {
+// Form files may name these classes; they are known once the unit is loaded.
+struct TRegisterEdits {
+  TRegisterEdits() { RegisterClasses({&TEdit::StaticClass(), &TMemo::StaticClass()}); }
+} RegisterEdits;
+} // namespace

@@ -1,0 +1,229 @@
+// Edits.h - the edit controls: TCustomEdit and TEdit (one line of text),
+// TCustomMemo and TMemo (several lines).
+//
+// An edit is a window of the edit kind: its default window procedure
+// (DefaultWindowProc) is the edit's own behaviour. It paints the border, the
+// text, the selection and the caret, takes typed characters, moves the caret
+// with the keys and the mouse, and cuts, copies and pastes through the
+// clipboard when it receives WM_CUT, WM_COPY, WM_PASTE and WM_CLEAR. The keys
+// that mean those operations (Ctrl+X/C/V, Shift+Delete, Ctrl+Insert,
+// Shift+Insert) send the message to the control itself with Perform, so a
+// subclass's handler of the message runs first. KeyDown and KeyPress (and so
+// OnKeyDown, OnKeyPress) see each key before the window does; a handler that
+// clears the key keeps it from the window.
+//
+// The text, the caret and the selection live in one text model
+// (TEditMaskModel, without a mask here; the masked edit gives it one), and
+// every change of either goes through ChangeText, which repaints, keeps the
+// caret in view, tracks Modified and calls Change. Positions count code points.
+//
+// The window's read-only state (ReadOnly) refuses typing, Backspace, Delete,
+// cut, paste and clear without a sound; the caret still moves and copying
+// works. A character past MaxLength is refused with MessageBeep(0).
+#pragma once
+
+#include "Controls.h"
+#include "MaskText.h"
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+KV_ENUM_TYPEINFO(TEditCharCase, "ecNormal", "ecUpperCase", "ecLowerCase");
+// A memo shows no scroll bar, or a vertical one on its right edge.
+enum TScrollStyle { ssNone, ssVertical };
+KV_ENUM_TYPEINFO(TScrollStyle, "ssNone", "ssVertical");
+
+class TCustomEdit : public TWinControl {
+  KV_CLASS(TCustomEdit, TWinControl)
+public:
+  explicit TCustomEdit(TComponent* AOwner);
+  ~TCustomEdit() override;
+
+  // Setting the text works as the window's WM_SETTEXT: the whole text is
+  // replaced, the caret goes to the start, nothing is selected and Modified
+  // clears.
+  std::string GetText() const override;
+  void SetText(const std::string& Value) override;
+
+  int GetSelStart() const;
+  void SetSelStart(int Value); // the caret there, nothing selected
+  int GetSelLength() const;
+  void SetSelLength(int Value); // from SelStart
+  std::string GetSelText() const;
+  // Replaces the selection, as the window does for code (ReadOnly does not
+  // stop it); the change counts as the user's (Modified).
+  void SetSelText(const std::string& Value);
+  void SelectAll();
+  void ClearSelection() { Perform(WM_CLEAR, 0, 0); }
+  void CutToClipboard() { Perform(WM_CUT, 0, 0); }
+  void CopyToClipboard() { Perform(WM_COPY, 0, 0); }
+  void PasteFromClipboard() { Perform(WM_PASTE, 0, 0); }
+  void Clear() { SetText(""); }
+
+  // Set when the user changes the text; code clears it, and so does SetText.
+  bool GetModified() const { return FModified; }
+  void SetModified(bool Value) { FModified = Value; }
+  // The edit window's own read-only state.
+  bool GetReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value);
+  // The most code points typing and pasting leave in the text; 0: no limit.
+  Integer GetMaxLength() const { return FMaxLength; }
+  void SetMaxLength(Integer Value);
+  TEditCharCase GetCharCase() const { return FCharCase; }
+  void SetCharCase(TEditCharCase Value);
+  // Shown in place of each character; 0: the text itself. Copying and cutting
+  // from a password edit do nothing.
+  Char GetPasswordChar() const { return FPasswordChar; }
+  void SetPasswordChar(Char Value);
+  // True: the whole text is selected when the focus enters by keyboard.
+  bool GetAutoSelect() const { return FAutoSelect; }
+  void SetAutoSelect(bool Value) { FAutoSelect = Value; }
+  // True (with bsSingle): the height follows the font, text height + 8.
+  bool GetAutoSize() const { return FAutoSize; }
+  void SetAutoSize(bool Value);
+  TBorderStyle GetBorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+
+  const TNotifyEvent& GetOnChange() const { return FOnChange; }
+  void SetOnChange(const TNotifyEvent& Value) { FOnChange = Value; }
+
+  UINT GetDlgCode() const override;
+  void Loaded() override;
+  void WriteState(TStateWriter& Writer) const override;
+
+protected:
+  // Called after every change of the text, whoever made it; fires OnChange.
+  virtual void Change();
+  // The edit kind of window.
+  void DefaultWindowProc(TMessage& Message) override;
+  // The text lives in the control, so the edit's default behaviour works
+  // before its window exists (ClearSelection on a form not shown yet).
+  void DefaultHandler(TMessage& Message) override { DefaultWindowProc(Message); }
+  void CMEnter(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
+
+  enum class TChangeKind {
+    User,  // the user's editing: Modified is set when the text changed
+    Code,  // WM_SETTEXT: Modified clears
+    Format // the text put in again (a new mask, case or limit): Modified stays
+  };
+  // The one function through which the text and the selection change: Op
+  // edits the model and says what it did. A refused edit beeps
+  // (MessageBeep(0)); a change repaints, keeps the caret in view and calls
+  // Change.
+  TEditResult ChangeText(const std::function<TEditResult(TEditMaskModel&)>& Op, TChangeKind Kind);
+  const TEditMaskModel& Model() const { return FModel; }
+  // For ChangeText: runs Set, an operation of the model that reports
+  // nothing, and tells whether the text changed.
+  template <class F> static TEditResult Replace(TEditMaskModel& M, F&& Set) {
+    const std::string old = M.GetEditText();
+    Set();
+    return old == M.GetEditText() ? TEditResult::Unchanged : TEditResult::Changed;
+  }
+  // The case conversion of CharCase.
+  std::string ConvertCase(std::string_view S) const;
+  Char ConvertCase(Char C) const;
+
+  // The multi-line kind of edit window (the memo sets these).
+  bool FMultiLine = false;
+  bool FWordWrap = false;
+  bool FWantReturns = true;
+  bool FWantTabs = false;
+  TScrollStyle FScrollBars = ssNone;
+  void LayoutChanged(); // after a change of the layout settings
+
+private:
+  // One line as shown: characters [Start, End) of the display text, the next
+  // line starting at Next (after the line break, or where a long line wraps).
+  struct TLine {
+    int Start, End, Next;
+  };
+  std::u32string DisplayText() const;
+  std::vector<TLine> Layout(const std::u32string& Text) const;
+  int LineOf(const std::vector<TLine>& Lines, int Pos) const;
+  // Widths in the font, from a per-character cache.
+  int CharWidth(Char C) const;
+  int TextWidth(const std::u32string& Text, int From, int To) const;
+  int LineHeight() const;
+  int BorderWidth() const;
+  TRect TextRect() const; // where the text is drawn, scroll bar excluded
+  TRect ScrollBarRect() const;
+  int VisibleLines() const;
+  int PosAt(int X, int Y) const;
+  void ScrollCaretIntoView();
+  void AdjustHeight();
+
+  void Paint(HDC DC);
+  void PaintScrollBar(int LineCount);
+  void KeyDownDefault(Word Key, TShiftState Shift);
+  void CharDefault(Char C);
+  void MouseDownDefault(TMessage& Message, bool Double);
+  void ScrollBarClick(int Y);
+  void MoveCaretTo(int Pos, bool Extend);
+  int WordStart(const std::u32string& Text, int Pos) const;
+  int WordEnd(const std::u32string& Text, int Pos) const;
+  // Inserts what the user typed or pasted in place of the selection.
+  void InsertText(std::u32string Text);
+  bool Editable() const { return !FReadOnly; }
+
+  TEditMaskModel FModel;
+  bool FModified = false;
+  bool FReadOnly = false;
+  Integer FMaxLength = 0;
+  TEditCharCase FCharCase = ecNormal;
+  Char FPasswordChar = 0;
+  bool FAutoSelect = true;
+  bool FAutoSize = true;
+  TBorderStyle FBorderStyle = bsSingle;
+  TNotifyEvent FOnChange;
+
+  int FScrollX = 0;        // one line: pixels scrolled to the left
+  int FTopLine = 0;        // several lines: the first line shown
+  bool FSelecting = false; // the mouse went down in the text and holds the capture
+  TCanvas* FCanvas;
+  mutable std::unordered_map<Char, int> FWidths; // cleared when the font changes
+  mutable int FLineHeight = 0;                   // 0: to be measured
+};
+
+class TEdit : public TCustomEdit {
+  KV_CLASS(TEdit, TCustomEdit)
+public:
+  explicit TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
+};
+
+// ---- Memos ----------------------------------------------------------------------------
+// The memo's text is the edit's text with CR LF between lines; Lines shows it
+// as a list of those lines. Adding a string that holds CR LF adds several
+// lines. Wrapping (WordWrap) changes only how lines are shown.
+class TCustomMemo : public TCustomEdit {
+  KV_CLASS(TCustomMemo, TCustomEdit)
+public:
+  explicit TCustomMemo(TComponent* AOwner);
+  ~TCustomMemo() override;
+
+  TStrings* GetLines() const { return FLines; }
+  void SetLines(TStrings* Value);
+  bool GetWordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  TScrollStyle GetScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle Value);
+  // Enter starts a new line (else it goes to the form: the default button).
+  bool GetWantReturns() const { return FWantReturns; }
+  void SetWantReturns(bool Value) { FWantReturns = Value; }
+  // Tab is typed (else it moves the focus).
+  bool GetWantTabs() const { return FWantTabs; }
+  void SetWantTabs(bool Value) { FWantTabs = Value; }
+
+private:
+  class TMemoStrings;
+  TStrings* FLines;
+};
+
+class TMemo : public TCustomMemo {
+  KV_CLASS(TMemo, TCustomMemo)
+public:
+  explicit TMemo(TComponent* AOwner) : TCustomMemo(AOwner) {}
+};

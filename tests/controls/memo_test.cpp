@@ -1,0 +1,143 @@
+// The memo: its Lines over the text (an added string with CR LF gives several
+// lines), multi-line keys, wrapping, loading from a form file.
+#include "FormFixture.h"
+
+#include "StdCtrls.h"
+#include "Edits.h"
+
+namespace {
+
+class MemoTest : public TFormFixture {
+protected:
+  void SetUp() override {
+    TFormFixture::SetUp();
+    Form = NewForm("Form1");
+    Memo = Add<TMemo>(Form, "Memo1", Bounds(10, 10, 200, 100));
+    Other = Add<TEdit>(Form, "Edit1", Bounds(10, 150, 100, 21));
+    Memo->Clear();
+    Form->Show();
+    Pump();
+    Memo->SetFocus();
+    Pump();
+  }
+  void Type(const std::string& Text) {
+    Headless->TypeText(Text);
+    Pump();
+  }
+  // Rows of the memo's text area that show any text.
+  int InkedRows() {
+    int rows = 0;
+    for (int y = Memo->GetTop() + 3; y < Memo->GetTop() + Memo->GetHeight() - 3; ++y)
+      for (int x = Memo->GetLeft() + 3; x < Memo->GetLeft() + Memo->GetWidth() - 3; ++x)
+        if (PixelAt(Form, x, y) == Rgb(clWindowText)) {
+          ++rows;
+          break;
+        }
+    return rows;
+  }
+
+  TForm* Form = nullptr;
+  TMemo* Memo = nullptr;
+  TEdit* Other = nullptr;
+};
+
+TEST_F(MemoTest, AddingTextWithLineBreaksAddsSeveralLines) {
+  Memo->SetReadOnly(true);
+  Memo->GetLines()->Add("first\r\nsecond line\r\nthird");
+  EXPECT_EQ(Memo->GetLines()->Count(), 3);
+  EXPECT_EQ(Memo->GetLines()->Get(1), "second line");
+  EXPECT_EQ(Memo->GetText(), "first\r\nsecond line\r\nthird\r\n");
+  Memo->Clear();
+  EXPECT_EQ(Memo->GetLines()->Count(), 0);
+  Memo->GetLines()->Add("one\r\ntwo");
+  EXPECT_EQ(Memo->GetLines()->Count(), 2);
+}
+
+TEST_F(MemoTest, LinesInsertDeleteAndPut) {
+  TStrings* lines = Memo->GetLines();
+  for (const char* s : {"This Form is an example of doing ",
+                        "something completely different. This ", "form can only be shown when the ",
+                        "validation procedure lets you escape ", "the validation for a while"})
+    lines->Add(s);
+  EXPECT_EQ(lines->Count(), 5);
+  EXPECT_EQ(lines->Get(4), "the validation for a while");
+  lines->Insert(0, "zero");
+  lines->Delete(1);
+  lines->Put(1, "Łukasz");
+  EXPECT_EQ(lines->Get(0), "zero");
+  EXPECT_EQ(lines->Get(1), "Łukasz");
+  EXPECT_EQ(lines->Count(), 5);
+  EXPECT_THROW(lines->Get(5), EStringListError);
+  Memo->SetText("no break at the end");
+  lines->Add("added");
+  EXPECT_EQ(Memo->GetText(), "no break at the end\r\nadded");
+}
+
+TEST_F(MemoTest, EnterStartsALineTabMovesOn) {
+  Type("ab");
+  Key(VK_RETURN);
+  Type("cd");
+  EXPECT_EQ(Memo->GetText(), "ab\r\ncd");
+  Key(VK_UP);
+  Key(VK_END);
+  Key(VK_RIGHT);
+  EXPECT_EQ(Memo->GetSelStart(), 4) << "a line break is one step";
+  Key(VK_BACK);
+  EXPECT_EQ(Memo->GetText(), "abcd");
+  Key(VK_TAB);
+  EXPECT_TRUE(Other->Focused());
+  Memo->SetFocus();
+  Memo->SetWantReturns(false);
+  Key(VK_RETURN);
+  EXPECT_EQ(Memo->GetText(), "abcd");
+}
+
+TEST_F(MemoTest, LongLinesWrapAtTheWidth) {
+  Memo->SetText("word word word word word word word word word word word");
+  Pump();
+  EXPECT_EQ(Memo->GetLines()->Count(), 1);
+  const int wrapped = InkedRows();
+  Memo->SetWordWrap(false);
+  Pump();
+  EXPECT_GT(wrapped, InkedRows());
+}
+
+TEST_F(MemoTest, ScrollsToKeepTheCaretLineInView) {
+  Memo->SetScrollBars(ssVertical);
+  for (int i = 0; i < 30; ++i)
+    Memo->GetLines()->Add("line " + std::to_string(i));
+  Key(VK_NEXT);
+  Key(VK_NEXT);
+  Key(VK_NEXT);
+  Pump();
+  EXPECT_GT(Memo->GetSelStart(), 0);
+  // The scroll bar's arrow button face shows at the right edge.
+  EXPECT_EQ(PixelAt(Form, Memo->GetLeft() + Memo->GetWidth() - 10, Memo->GetTop() + 4),
+            Rgb(clBtnFace));
+}
+
+TEST_F(MemoTest, LoadsItsLinesFromAFormFile) {
+  auto* form = new TForm(Application);
+  form->LoadFromText("object Form2: TForm\n"
+                     "  object Memo1: TMemo\n"
+                     "    Left = 24\n"
+                     "    Top = 24\n"
+                     "    Width = 193\n"
+                     "    Height = 89\n"
+                     "    Lines.Strings = (\n"
+                     "      'one '\n"
+                     "      'two')\n"
+                     "    ReadOnly = True\n"
+                     "    ScrollBars = ssVertical\n"
+                     "  end\n"
+                     "end\n",
+                     "memo.dfm");
+  auto* memo = dynamic_cast<TMemo*>(form->FindComponent("Memo1"));
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->GetText(), "one \r\ntwo\r\n");
+  EXPECT_TRUE(memo->GetReadOnly());
+  EXPECT_EQ(memo->GetScrollBars(), ssVertical);
+  EXPECT_EQ(memo->GetHeight(), 89);
+}
+
+} // namespace
