@@ -588,12 +588,13 @@ void TWinControl::SetTabOrder(Integer Value) {
 
 void TWinControl::SetTabStop(bool Value) { FTabStop = Value; }
 
+// Visible and enabled up to its form; the form itself may still be hidden.
 bool TWinControl::CanFocus() const {
   const TCustomForm* form = GetParentForm(this);
   if (!form) return false;
   for (const TControl* c = this; c && c != form; c = c->FParent)
     if (!c->FVisible || !c->FEnabled) return false;
-  return form->GetVisible() && form->GetEnabled();
+  return true;
 }
 
 bool TWinControl::Focused() const { return FHandle != 0 && ::GetFocus() == FHandle; }

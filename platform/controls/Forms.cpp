@@ -187,6 +187,7 @@ void TCustomForm::Show() {
 
 void TCustomForm::SetFocus() {
   if (!FVisible || !FEnabled) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  if (FHandle && ::GetActiveWindow() != FHandle) ::SetActiveWindow(FHandle);
   SetWindowFocus();
 }
 
@@ -241,10 +242,7 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
 void TCustomForm::FocusControl(TWinControl* Control) {
   bool wasActive = FActive;
   SetActiveControl(Control);
-  if (!wasActive && FVisible) {
-    if (FHandle) ::SetActiveWindow(FHandle);
-    SetWindowFocus();
-  }
+  if (!wasActive) SetFocus(); // a hidden form refuses, as the platform's does
 }
 
 // Puts the window focus where the form's active control is.

@@ -3,6 +3,7 @@
 
 #include "SysUtils.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -72,8 +73,8 @@ void TGraphic::ReadData(const std::vector<std::uint8_t>& Data) {
 std::vector<std::uint8_t> TGraphic::WriteData() const {
   const std::vector<std::uint8_t> bytes = SaveToBytes();
   const auto length = std::uint32_t(bytes.size());
-  std::vector<std::uint8_t> data{std::uint8_t(length), std::uint8_t(length >> 8),
-                                 std::uint8_t(length >> 16), std::uint8_t(length >> 24)};
-  data.insert(data.end(), bytes.begin(), bytes.end());
+  std::vector<std::uint8_t> data(4 + bytes.size());
+  for (int i = 0; i < 4; ++i) data[std::size_t(i)] = std::uint8_t(length >> (8 * i));
+  std::copy(bytes.begin(), bytes.end(), data.begin() + 4);
   return data;
 }

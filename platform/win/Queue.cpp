@@ -258,8 +258,15 @@ LRESULT DispatchMessage(const MSG& Msg) {
 }
 
 bool TranslateMessage(const MSG& Msg) {
-  if (Msg.message != WM_KEYDOWN) return false;
   const auto& M = WM();
+  // Alt with a letter or digit: the character as WM_SYSCHAR, for accelerators.
+  if (Msg.message == WM_SYSKEYDOWN) {
+    WPARAM k = Msg.wParam;
+    if (!((k >= 'A' && k <= 'Z') || (k >= '0' && k <= '9'))) return false;
+    Char C = (k >= 'A' && k <= 'Z' && !M.Shift) ? Char(k - 'A' + 'a') : Char(k);
+    return PostMessage(Msg.hwnd, WM_SYSCHAR, C, Msg.lParam);
+  }
+  if (Msg.message != WM_KEYDOWN) return false;
   Char C = 0;
   switch (Msg.wParam) {
   case VK_ESCAPE:

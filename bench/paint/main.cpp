@@ -1,0 +1,125 @@
+// bench/paint: the cost of a full repaint of a 640 x 299 form with about 40
+// controls, and of one posted message through the loop, each beside a
+// baseline measured in the same run: filling and copying the same
+// framebuffer, and an empty round trip of a plain queue.
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "Headless.h"
+#include "StdCtrls.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <class F> double MicrosecondsEach(int Count, F&& Body) {
+  auto start = Clock::now();
+  for (int i = 0; i < Count; ++i) Body(i);
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / Count;
+}
+
+void Print(const char* Name, double Value, const char* Unit) { std::printf("%s %.4f %s\n", Name, Value, Unit); }
+
+// A form laid out like the demonstration's: two groups of labelled fields,
+// buttons, a bottom panel.
+TForm* BuildForm() {
+  TForm* form = new TForm(Application);
+  form->SetName("BenchForm");
+  form->SetBounds(0, 0, 640, 299);
+  form->SetCaption("Paint benchmark");
+  int count = 0;
+  for (int g = 0; g < 2; ++g) {
+    TGroupBox* box = new TGroupBox(form);
+    box->SetName("GroupBox" + std::to_string(g + 1));
+    box->SetParent(form);
+    box->SetBounds(Integer(g * 380), 0, 250, 241);
+    box->SetCaption(g ? "Editing with Validated DBEdit" : "Editing with normal DBEdits");
+    for (int i = 0; i < 6; ++i) {
+      TLabel* label = new TLabel(form);
+      label->SetName("Label" + std::to_string(++count));
+      label->SetParent(box);
+      label->SetBounds(16, Integer(24 + 26 * i), 60, 13);
+      label->SetCaption("Field " + std::to_string(i + 1) + ":");
+      TButton* button = new TButton(form);
+      button->SetName("Button" + std::to_string(count));
+      button->SetParent(box);
+      button->SetBounds(84, Integer(19 + 26 * i), 121, 21);
+      button->SetCaption("Value &" + std::to_string(i + 1));
+    }
+    for (int i = 0; i < 3; ++i) {
+      TButton* button = new TButton(form);
+      button->SetName("Action" + std::to_string(g * 3 + i + 1));
+      button->SetParent(box);
+      button->SetBounds(Integer(18 + 76 * i), 190, 70, 25);
+      button->SetCaption(i == 0 ? "Ok" : i == 1 ? "Cancel" : "&Find");
+    }
+  }
+  TPanel* panel = new TPanel(form);
+  panel->SetName("Panel1");
+  panel->SetParent(form);
+  panel->SetAlign(alBottom);
+  panel->SetHeight(25);
+  panel->SetCaption("Ready");
+  // The middle column: a few more labels where the demonstration has its memo.
+  for (int i = 0; i < 6; ++i) {
+    TLabel* note = new TLabel(form);
+    note->SetName("Note" + std::to_string(i + 1));
+    note->SetParent(form);
+    note->SetBounds(262, Integer(8 + 20 * i), 100, 13);
+    note->SetCaption("Explanation line " + std::to_string(i + 1));
+  }
+  return form;
+}
+
+} // namespace
+
+int main() {
+  auto headless = std::make_unique<THeadlessBackend>();
+  SetBackend(std::move(headless));
+  TForm* form = BuildForm();
+  form->Show();
+  Application->ProcessMessages();
+  const int controls = form->GetComponentCount();
+
+  const int repaints = 300;
+  double repaint = MicrosecondsEach(repaints, [&](int) { form->Repaint(); });
+  TRect client = form->GetClientRect();
+  std::vector<std::uint32_t> frame(std::size_t(client.Width()) * std::size_t(client.Height()));
+  std::vector<std::uint32_t> shown(frame.size());
+  double fillCopy = MicrosecondsEach(repaints, [&](int i) {
+    std::fill(frame.begin(), frame.end(), 0xC0C0C0u + std::uint32_t(i & 1));
+    std::copy(frame.begin(), frame.end(), shown.begin());
+  });
+
+  const int messages = 100000;
+  HWND wnd = form->GetHandle();
+  double posted = MicrosecondsEach(messages, [&](int) {
+    PostMessage(wnd, WM_USER + 1, 0, 0);
+    Application->ProcessMessages();
+  });
+  std::deque<MSG> queue;
+  volatile LRESULT sink = 0;
+  LRESULT (*handler)(const MSG&) = [](const MSG& M) -> LRESULT { return LRESULT(M.message); };
+  double plain = MicrosecondsEach(messages, [&](int i) {
+    queue.push_back(MSG{wnd, WM_USER + 1, WPARAM(i), 0, 0});
+    MSG m = queue.front();
+    queue.pop_front();
+    sink = sink + handler(m);
+  });
+
+  std::printf("paint.controls %d count\n", controls);
+  Print("paint.full_repaint", repaint / 1000.0, "ms");
+  Print("paint.baseline_fill_copy", fillCopy / 1000.0, "ms");
+  Print("paint.repaint_vs_baseline", repaint / fillCopy, "x");
+  Print("loop.posted_message", posted, "us");
+  Print("loop.baseline_plain_queue", plain, "us");
+  Print("loop.posted_vs_baseline", posted / plain, "x");
+  DoneApplication();
+  return 0;
+}

@@ -1,0 +1,80 @@
+// formview FILE [--package LIB]... [--headless] [--script FILE]
+//
+// Builds a form from a form file with the registered classes (and those of
+// the packages named) and runs it with the same driver as every program. The
+// form is a plain form whatever class the file names; an event bound to a
+// method that it therefore lacks stays unbound and is named in a warning.
+#include "Driver.h"
+#include "Filer.h"
+#include "Forms.h"
+#include "SysUtils.h"
+
+#include <dlfcn.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+int Usage(const std::string& Error) {
+  std::cerr << "formview: " << Error << '\n'
+            << "usage: formview FILE [--package LIB]... [--headless] [--script FILE]\n";
+  return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  TDriverOptions options;
+  std::string error;
+  if (!ParseDriverOptions(argc, argv, options, error)) return Usage(error);
+  std::string file;
+  for (std::size_t i = 0; i < options.Rest.size(); ++i) {
+    const std::string& a = options.Rest[i];
+    if (a == "--package") {
+      if (i + 1 >= options.Rest.size()) return Usage("--package needs a library");
+      const std::string& lib = options.Rest[++i];
+      // Loading the package registers its classes.
+      if (!dlopen(lib.c_str(), RTLD_NOW | RTLD_GLOBAL)) return Usage(std::string("cannot load package: ") + dlerror());
+    } else if (!a.empty() && a[0] == '-') {
+      return Usage("unknown option " + a);
+    } else if (file.empty()) {
+      file = a;
+    } else {
+      return Usage("one form file only");
+    }
+  }
+  if (file.empty()) return Usage("no form file");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::cerr << file << ": " << Format("Cannot open file %s", {file}) << '\n';
+    return 1;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+
+  if (int rc = StartDriver(options)) return rc;
+  Application->Initialize();
+  TForm* form = nullptr;
+  Application->CreateForm(form);
+  TReaderOptions reader;
+  reader.OnMissingMethod = [](const std::string& Component, const std::string& Event, const std::string& Method) {
+    std::cerr << "warning: " << Component << '.' << Event << ": no method " << Method << "; left unbound\n";
+  };
+  try {
+    form->LoadFromText(text.str(), file, reader);
+  } catch (const EParserError& e) {
+    std::cerr << e.FileName() << ':' << e.Line() << ':' << e.Column() << ": " << e.Reason() << '\n';
+    DoneApplication();
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << file << ": " << e.what() << '\n';
+    DoneApplication();
+    return 1;
+  }
+  Application->Run();
+  int rc = DriverExitCode();
+  DoneApplication();
+  return rc;
+}
