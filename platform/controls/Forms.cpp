@@ -17,10 +17,6 @@ struct TStartUp {
   TStartUp() { InitApplication(); }
 } StartUp;
 
-// The frame of a top-level window, as the classic desktop draws it.
-constexpr int FrameWidth = 4;
-constexpr int CaptionHeight = 19;
-
 } // namespace
 
 void InitApplication() {
@@ -137,8 +133,8 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
 
 TRect TCustomForm::FrameInsets() const {
   if (FBorderStyle == bsNone) return TRect{};
-  int caption = FBorderStyle == bsToolWindow ? 15 : CaptionHeight;
-  return Rect(FrameWidth, FrameWidth + caption, FrameWidth, FrameWidth);
+  int frame = GetSystemMetrics(SM_CXFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+  return Rect(frame, frame + caption, frame, frame);
 }
 
 TRect TCustomForm::GetClientRect() const {

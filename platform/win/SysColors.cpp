@@ -49,7 +49,10 @@ int GetSystemMetrics(int Index) {
   case SM_CYSCREEN:
     return Backend().ScreenSize().cy;
   case SM_CYCAPTION:
-    return 18;
+    return 19;
+  case SM_CXFRAME:
+  case SM_CYFRAME:
+    return 4;
   case SM_CXBORDER:
   case SM_CYBORDER:
     return 1;

@@ -343,7 +343,12 @@ enum : int {
   COLOR_INFOBK = 24,
 };
 COLORREF GetSysColor(int Index);
-enum : int { SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CYCAPTION = 4, SM_CXBORDER = 5, SM_CYBORDER = 6 };
+enum : int {
+  SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CYCAPTION = 4, SM_CXBORDER = 5, SM_CYBORDER = 6, SM_CXFRAME = 32,
+  SM_CYFRAME = 33,
+};
+// SM_CYCAPTION and SM_CXFRAME/SM_CYFRAME: the title bar and the frame that a
+// top-level window with a caption has around its client area.
 int GetSystemMetrics(int Index);
 
 enum : UINT {

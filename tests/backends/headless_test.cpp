@@ -108,7 +108,7 @@ TEST_F(THeadlessWindows, BeepsAndClipboardGoThroughTheBackend) {
 TEST(THeadlessComposite, BoundingBoxOfShownSurfacesWithTitleBars) {
   THeadlessBackend B;
   B.CreateSurface(1, Bounds(10, 30, 4, 3), "A", WS_CAPTION);
-  B.CreateSurface(2, Bounds(12, 32, 4, 3), "B", 0);
+  B.CreateSurface(2, Bounds(16, 36, 4, 3), "B", 0); // pokes out of the frame of 1
   B.CreateSurface(3, Bounds(500, 500, 4, 3), "Hidden", 0);
   B.ShowSurface(1, true);
   B.ShowSurface(2, true);
@@ -116,18 +116,22 @@ TEST(THeadlessComposite, BoundingBoxOfShownSurfacesWithTitleBars) {
   B.Present(2, Solid(4, 3, 0x00FF00), Rect(0, 0, 4, 3));
   TPoint Origin;
   TSurface C = B.Composite(&Origin);
-  EXPECT_EQ(Origin, Point(10, 30 - THeadlessBackend::CaptionHeight));
-  ASSERT_EQ(C.Width, 6);
-  ASSERT_EQ(C.Height, THeadlessBackend::CaptionHeight + 5);
+  const int Frame = GetSystemMetrics(SM_CXFRAME), Caption = GetSystemMetrics(SM_CYCAPTION);
+  EXPECT_EQ(Origin, Point(10 - Frame, 30 - Caption - Frame));
+  ASSERT_EQ(C.Width, 20 - Origin.X);
+  ASSERT_EQ(C.Height, 39 - Origin.Y);
   auto At = [&](int X, int Y) {
     return C.Pixels[std::size_t((Y - Origin.Y) * C.Width + X - Origin.X)];
   };
-  EXPECT_EQ(At(10, 29), THeadlessBackend::CaptionColor);
+  EXPECT_EQ(At(10, 30 - Caption / 2), THeadlessBackend::InactiveCaptionColor) << "the other surface is on top";
   EXPECT_EQ(At(10, 30), 0xFF0000u);
-  EXPECT_EQ(At(13, 32), 0x00FF00u) << "the later shown surface is on top";
-  EXPECT_EQ(At(15, 30), THeadlessBackend::DesktopColor);
+  EXPECT_EQ(At(10 - Frame, 30), 0xFFFFFFu) << "the frame's light edge";
+  EXPECT_EQ(At(16, 36), 0x00FF00u) << "the later shown surface is on top";
+  EXPECT_EQ(At(19, 30), THeadlessBackend::DesktopColor);
   B.ShowSurface(1, true); // back on top
-  EXPECT_EQ(B.Composite().Pixels[std::size_t((32 - Origin.Y) * C.Width + 3)], 0xFF0000u);
+  C = B.Composite();
+  EXPECT_EQ(At(10, 30 - Caption / 2), THeadlessBackend::CaptionColor);
+  EXPECT_NE(At(16, 36), 0x00FF00u) << "the frame of 1 covers it";
 }
 
 TEST(THeadlessComposite, PresentCopiesOnlyTheDirtyPart) {

@@ -150,7 +150,8 @@ TEST(GdiSystem, ClassicColoursAsColorRef) {
   EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHTTEXT), RGB(255, 255, 255));
   EXPECT_EQ(GetSysColor(COLOR_WINDOWFRAME), RGB(0, 0, 0));
   EXPECT_EQ(GetSysColor(COLOR_INFOBK), RGB(255, 255, 225));
-  EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 18);
+  EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 19);
+  EXPECT_EQ(GetSystemMetrics(SM_CXFRAME), 4);
   EXPECT_EQ(GetSystemMetrics(SM_CXBORDER), 1);
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), Backend().ScreenSize().cx);
   EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), Backend().ScreenSize().cy);

@@ -8,9 +8,10 @@
 // KeyDown, Char, KeyUp (no Char while Ctrl or Alt is held); keys without a
 // character (Escape, Enter, Tab, arrows) give KeyDown and KeyUp only.
 //
-// Title bars are not part of any surface: Composite draws one, CaptionHeight
-// pixels high above the client area, for each surface whose style has
-// WS_CAPTION. It carries no text, as the backend has no fonts of its own.
+// Window frames are not part of any surface: Composite draws the classic one
+// around the client area of each surface whose style has WS_CAPTION: a
+// raised border SM_CXFRAME wide and a title bar SM_CYCAPTION high with the
+// title in it (navy for the window on top, grey for the others).
 #pragma once
 
 #include "Backend.h"
@@ -33,9 +34,9 @@ struct THeadlessSurface {
 
 class THeadlessBackend : public TBackend {
 public:
-  static constexpr int CaptionHeight = 18;
-  static constexpr std::uint32_t DesktopColor = 0x808080;
+  static constexpr std::uint32_t DesktopColor = 0x008080;
   static constexpr std::uint32_t CaptionColor = 0x000080;
+  static constexpr std::uint32_t InactiveCaptionColor = 0x808080;
 
   explicit THeadlessBackend(TSize Screen = TSize{1024, 768}) : FScreen(Screen) {}
 
