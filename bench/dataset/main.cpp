@@ -1,12 +1,14 @@
 // bench_dataset - moving and posting on EMPLOYEE-shaped tables of 1,000 to 1,000,000 rows.
 //
-// Each column of measurements ("engine": TDbCursor; "direct": the same keyset
-// queries written against SQLite's C API) implements TColumn; a new layer is
-// measured by adding one more. Prints `name value unit` lines.
+// Each column of measurements ("engine": TDbCursor; "table": TTable with its
+// fields; "direct": the same keyset queries written against SQLite's C API)
+// implements TColumn; a new layer is measured by adding one more. Prints
+// `name value unit` lines.
 //
-// Targets (not asserted here): every engine operation within 2x of the direct
-// one; open and last on 1,000,000 rows within 2x of the same on 1,000 rows; the
+// Targets (not asserted here): every engine and table operation within 2x of
+// the direct one; open and last on 1,000,000 rows within 2x of the same on 1,000 rows; the
 // memory that the operations add flat in the table's size.
+#include "DBTables.h"
 #include "DbEngine.h"
 
 #include <sqlite3.h>
@@ -114,6 +116,49 @@ public:
 
 private:
   std::unique_ptr<TDbCursor> FCursor;
+};
+
+// The same through the dataset: fields, state changes and data events included.
+// The table reaches the file through an alias of the bench's own alias file.
+class TTableColumn : public TColumn {
+public:
+  const char* Name() const override { return "table"; }
+  void Open(const std::string& File) override {
+    if (File != FFile) {
+      std::ofstream(AliasFileName(), std::ios::trunc) << "BENCH = sqlite:" << File << "\n";
+      FFile = File;
+    }
+    FTable = std::make_unique<TTable>(nullptr);
+    FTable->SetDatabaseName("BENCH");
+    FTable->SetTableName("EMPLOYEE.DB");
+    FTable->Open();
+  }
+  void Close() override { FTable.reset(); }
+  void Last() override { FTable->Last(); }
+  void Next() override { FTable->Next(); }
+  void Prior() override { FTable->Prior(); }
+  void EditPost() override {
+    FTable->Edit();
+    TField* salary = FTable->FieldByName("Salary");
+    salary->SetAsFloat(salary->GetAsFloat() + 1);
+    FTable->Post();
+  }
+  void InsertPost() override {
+    FTable->Last();
+    const LongInt key = FTable->FieldByName("EmpNo")->GetAsInteger() + 1;
+    FTable->Insert();
+    FTable->FieldByName("EmpNo")->SetAsInteger(key);
+    FTable->FieldByName("FirstName")->SetText("New");
+    FTable->FieldByName("LastName")->SetText("Person");
+    FTable->FieldByName("PhoneExt")->SetText("123");
+    FTable->FieldByName("HireDate")->SetAsDateTime(EncodeDate(1994, 5, 6));
+    FTable->FieldByName("Salary")->SetAsFloat(40000);
+    FTable->Post();
+  }
+
+private:
+  std::string FFile; // the file that the alias names
+  std::unique_ptr<TTable> FTable;
 };
 
 // The same work written directly: one keyset query a move, one transaction a post.
@@ -244,9 +289,12 @@ int main() {
   std::string pattern = (std::filesystem::temp_directory_path() / "kvdb-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return 1;
   const std::filesystem::path dir = pattern;
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  std::filesystem::create_directories(std::filesystem::path(AliasFileName()).parent_path());
   TEngineColumn engine;
+  TTableColumn table;
   TDirectColumn direct;
-  std::vector<TColumn*> columns{&engine, &direct};
+  std::vector<TColumn*> columns{&engine, &table, &direct};
   std::map<std::string, std::map<int, std::map<std::string, double>>> results; // column, rows, op
   for (int rows : {1000, 100000, 1000000}) {
     const std::string file = (dir / ("rows" + std::to_string(rows) + ".sqlite")).string();
@@ -263,9 +311,10 @@ int main() {
       std::printf("%s.memory_growth.rows%d %.0f KB\n", column->Name(), rows,
                   results[column->Name()][rows]["memory"]);
     }
-    for (const char* op : Operations)
-      std::printf("ratio.%s.rows%d %.2f x\n", op, rows,
-                  results["engine"][rows][op] / results["direct"][rows][op]);
+    for (const char* layer : {"engine", "table"})
+      for (const char* op : Operations)
+        std::printf("ratio.%s.%s.rows%d %.2f x\n", layer, op, rows,
+                    results[layer][rows][op] / results["direct"][rows][op]);
   }
   for (TColumn* column : columns)
     for (const char* op : {"open_first", "last"})

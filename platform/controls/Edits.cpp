@@ -265,6 +265,7 @@ void TCustomEdit::CMEnter(TMessage& Message) {
 
 void TCustomEdit::CMFontChanged(TMessage& Message) {
   FWidths.clear();
+  FLatinWidths.fill(-1);
   FLineHeight = 0;
   inherited::CMFontChanged(Message);
   if (!IsLoading()) AdjustHeight();
@@ -279,9 +280,13 @@ void TCustomEdit::AdjustHeight() {
 // ---- measuring and layout ----
 
 int TCustomEdit::CharWidth(Char C) const {
+  if (C < FLatinWidths.size() && FLatinWidths[C] >= 0) return FLatinWidths[C];
   if (auto it = FWidths.find(C); it != FWidths.end()) return it->second;
-  int w = TScreenCanvas(FFont)->TextWidth(Utf8::Encode(C));
-  FWidths.emplace(C, w);
+  const int w = TScreenCanvas(FFont)->TextWidth(Utf8::Encode(C));
+  if (C < FLatinWidths.size())
+    FLatinWidths[C] = w;
+  else
+    FWidths.emplace(C, w);
   return w;
 }
 
@@ -324,7 +329,7 @@ int TCustomEdit::VisibleLines() const {
 }
 
 std::u32string TCustomEdit::DisplayText() const {
-  std::u32string t = Utf8::Decode(FModel.GetEditText());
+  std::u32string t = FModel.GetEditChars();
   if (FPasswordChar && !FMultiLine) std::fill(t.begin(), t.end(), FPasswordChar);
   return t;
 }
@@ -549,7 +554,7 @@ void TCustomEdit::KeyDownDefault(Word Key, TShiftState Shift) {
       ChangeText(
           [&](TEditMaskModel& M) {
             // A line break goes as one, CR and LF together.
-            const std::u32string t = Utf8::Decode(M.GetEditText());
+            const std::u32string& t = M.GetEditChars();
             const int c = M.GetCaret();
             if (M.GetAnchor() == c && StepForward(t, c) == c + 2) M.Select(c, c + 2);
             return M.Delete();
@@ -670,7 +675,7 @@ void TCustomEdit::CharDefault(Char C) {
     if (!Editable()) return;
     ChangeText(
         [&](TEditMaskModel& M) {
-          const std::u32string t = Utf8::Decode(M.GetEditText());
+          const std::u32string& t = M.GetEditChars();
           const int c = M.GetCaret();
           if (M.GetAnchor() == c && StepBack(t, c) == c - 2) M.Select(c - 2, c);
           return M.Backspace();
@@ -696,7 +701,7 @@ void TCustomEdit::InsertText(std::u32string Text) {
       [&](TEditMaskModel& M) {
         if (Text.size() == 1) return M.TypeChar(Text[0]);
         if (FMaxLength > 0) {
-          const int len = int(Utf8::Length(M.GetEditText())) - M.GetSelLength();
+          const int len = int(M.GetEditChars().size()) - M.GetSelLength();
           std::size_t room = std::size_t(std::max(0, FMaxLength - len));
           if (room < Text.size()) {
             if (room > 0 && Text[room - 1] == U'\r' && Text[room] == U'\n') --room;

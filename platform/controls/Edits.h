@@ -25,6 +25,7 @@
 #include "Controls.h"
 #include "MaskText.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -141,6 +142,11 @@ private:
   struct TLine {
     int Start, End, Next;
   };
+  static std::array<int, 256> MakeUnmeasured() {
+    std::array<int, 256> a;
+    a.fill(-1);
+    return a;
+  }
   std::u32string DisplayText() const;
   std::vector<TLine> Layout(const std::u32string& Text) const;
   int LineOf(const std::vector<TLine>& Lines, int Pos) const;
@@ -184,7 +190,9 @@ private:
   int FTopLine = 0;        // several lines: the first line shown
   bool FSelecting = false; // the mouse went down in the text and holds the capture
   TCanvas* FCanvas;
-  mutable std::unordered_map<Char, int> FWidths; // cleared when the font changes
+  // Widths of the characters measured so far; cleared when the font changes.
+  mutable std::array<int, 256> FLatinWidths = MakeUnmeasured();
+  mutable std::unordered_map<Char, int> FWidths; // beyond Latin-1
   mutable int FLineHeight = 0;                   // 0: to be measured
 };
 

@@ -81,6 +81,8 @@ public:
   void SetMaxLength(int Value);
 
   std::string GetEditText() const;
+  // EditText as code points, for a view that measures and paints it per character.
+  const std::u32string& GetEditChars() const { return FText; }
   // Takes the text as it is, cut or padded with the empty mask to its length.
   void SetEditText(std::string_view Value);
   std::string GetText() const;

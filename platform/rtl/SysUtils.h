@@ -29,6 +29,7 @@ private:
     using Base::Base;                                                                              \
   }
 
+KV_EXCEPTION(EAbort, Exception); // a silent exception: the error report shows nothing
 KV_EXCEPTION(EConvertError, Exception);
 KV_EXCEPTION(EInvalidOperation, Exception);
 KV_EXCEPTION(EInOutError, Exception);

@@ -419,6 +419,27 @@ TEST_F(Table, OpensWhenItsFormFileHasLoaded) {
                                          "  Top = 16\n"
                                          "end\n");
 
+  // Persistent fields nest under their table; the table opens with them only.
+  const std::string withFields = "object Root: TComponent\n"
+                                 "  object Table1: TTable\n"
+                                 "    Active = True\n"
+                                 "    DatabaseName = 'TESTDB'\n"
+                                 "    TableName = 'PEOPLE'\n"
+                                 "    object Table1Name: TStringField\n"
+                                 "      DisplayLabel = 'Full name'\n"
+                                 "      FieldName = 'Name'\n"
+                                 "      Size = 10\n"
+                                 "    end\n"
+                                 "  end\n"
+                                 "end\n";
+  root.reset(ReadComponentFromText(withFields, "fields.dfm", nullptr, nullptr));
+  table = dynamic_cast<TTable*>(root->FindComponent("Table1"));
+  ASSERT_TRUE(table && table->GetActive());
+  ASSERT_EQ(table->GetFieldCount(), 1);
+  EXPECT_EQ(table->GetField(0), root->FindComponent("Table1Name"));
+  EXPECT_EQ(table->GetField(0)->GetDisplayLabel(), "Full name");
+  EXPECT_EQ(table->GetField(0)->GetText(), "P10");
+
   // A table that cannot open fails the read, and nothing is left.
   const std::string broken = "object Root: TComponent\n  object Table1: TTable\n    Active = True\n"
                              "    DatabaseName = 'NOSUCH'\n    TableName = 'PEOPLE'\n  end\nend\n";

@@ -1,0 +1,76 @@
+// main.cpp - the cost of typing into an edit and a masked edit on the headless
+// backend, with the paint each key causes (into one growing text of 10,000
+// characters, and into lines of 40), beside the cost of as many plain
+// string appends in the same run. Prints `name value unit` lines.
+#include "Forms.h"
+#include "Mask.h"
+#include "WinInternal.h"
+#include "headless/Headless.h"
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int Keys = 10000;
+
+// Average microseconds of one call of Step, over Count calls.
+double Microseconds(int Count, const std::function<void(int)>& Step) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < Count; ++i)
+    Step(i);
+  const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+  return spent.count() / Count;
+}
+
+// Types Count keys into Edit, one key and its paint at a time; with Line > 0
+// the text starts again after every Line keys, as when filling in a form.
+double TypeInto(THeadlessBackend& Backend, TCustomEdit* Edit, int Count, int Line = 0) {
+  Edit->SetFocus();
+  Application->ProcessMessages();
+  return Microseconds(Count, [&](int I) {
+    if (Line && I % Line == 0) Edit->SetText("");
+    Backend.PressKey(Word('A' + I % 26));
+    Application->ProcessMessages();
+  });
+}
+
+} // namespace
+
+int main() {
+  auto owned = std::make_unique<THeadlessBackend>();
+  THeadlessBackend& backend = *owned;
+  SetBackend(std::move(owned));
+  InitApplication();
+
+  auto* form = new TForm(Application);
+  form->SetBounds(100, 100, 400, 120);
+  auto* edit = new TEdit(form);
+  edit->SetBounds(10, 10, 300, 21);
+  edit->SetParent(form);
+  auto* mask = new TMaskEdit(form);
+  mask->SetBounds(10, 50, 300, 21);
+  mask->SetParent(form);
+  // Letters only, as long as the run types: every key fills the next position.
+  std::string letters(Keys, 'L');
+  mask->SetEditMask(letters + ";1;_");
+  form->Show();
+  Application->ProcessMessages();
+
+  const double plain = TypeInto(backend, edit, Keys);
+  const double masked = TypeInto(backend, mask, Keys);
+  const double lines = TypeInto(backend, edit, Keys, 40);
+  std::string text;
+  const double append = Microseconds(Keys, [&](int I) { text += char('a' + I % 26); });
+  if (edit->GetText().size() != 40 || mask->GetText().find(' ') != std::string::npos)
+    std::fprintf(stderr, "not every key arrived\n");
+
+  std::printf("edit_type_key %.3f us\n", plain);
+  std::printf("mask_edit_type_key %.3f us\n", masked);
+  std::printf("edit_type_key_40_chars %.3f us\n", lines);
+  std::printf("string_append %.4f us\n", append);
+  std::printf("edit_over_append %.0f x\n", plain / append);
+  DoneApplication();
+  ResetWindowing();
+}
