@@ -18,7 +18,7 @@ namespace {
 // Rows read ahead in the direction of a move, and around the target of a jump
 // (First, Last, a seek), where the next direction is not known yet.
 constexpr int WindowSize = 16;
-constexpr int JumpWindow = 4;
+constexpr int JumpWindow = 2; // the target and one beyond: a jump costs little more than one row
 
 } // namespace
 
