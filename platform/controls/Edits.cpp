@@ -107,6 +107,7 @@ std::string TCustomEdit::GetText() const {
 
 void TCustomEdit::SetText(const std::string& Value) {
   const std::string v = ConvertCase(ShortString(Value));
+  if (v == GetText()) return; // the same text keeps the caret and the selection
   ChangeText([&](TEditMaskModel& M) { return Replace(M, [&] { M.SetText(v); }); },
              TChangeKind::Code);
 }

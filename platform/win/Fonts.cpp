@@ -28,7 +28,9 @@ namespace Fonts {
 namespace {
 
 constexpr int DefaultEmHeight = 11; // MS Sans Serif 8pt
-constexpr const char* SansFamily = "DejaVu Sans";
+// The condensed face: its widths come close to those of MS Sans Serif, so that
+// forms laid out for that font keep their labels clear of their edits.
+constexpr const char* SansFamily = "DejaVu Sans Condensed";
 constexpr const char* MonoFamily = "DejaVu Sans Mono";
 
 std::string Lower(std::string_view S) {
@@ -221,16 +223,16 @@ const TGlyph& TFontFace::Glyph(Char C) {
   if (it != FGlyphs.end()) return it->second;
   TGlyph& glyph = FGlyphs[C];
   const FT_UInt index = FT_Get_Char_Index(FFace, FT_ULong(C));
-  // Hinted as for monochrome, which snaps stems to whole pixels like the
-  // platform's screen fonts, then rendered with grey levels for the curves.
+  // Hinted and rendered as for monochrome: whole pixels in the text colour,
+  // like the platform's screen fonts.
   if (FT_Load_Glyph(FFace, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return glyph;
   FT_GlyphSlot slot = FFace->glyph;
   if (FSynthBold) FT_GlyphSlot_Embolden(slot);
   if (FSynthItalic) FT_GlyphSlot_Oblique(slot);
   glyph.Advance = int((slot->advance.x + 32) >> 6);
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return glyph;
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
-  if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return glyph;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return glyph;
   glyph.Left = slot->bitmap_left;
   glyph.Top = slot->bitmap_top;
   glyph.Width = int(bitmap.width);
@@ -238,7 +240,9 @@ const TGlyph& TFontFace::Glyph(Char C) {
   glyph.Coverage.resize(std::size_t(glyph.Width) * std::size_t(glyph.Height));
   for (int row = 0; row < glyph.Height; ++row) {
     const unsigned char* src = bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch;
-    std::copy(src, src + glyph.Width, glyph.Coverage.begin() + std::ptrdiff_t(row) * glyph.Width);
+    for (int col = 0; col < glyph.Width; ++col)
+      glyph.Coverage[std::size_t(row) * std::size_t(glyph.Width) + std::size_t(col)] =
+          (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
   }
   return glyph;
 }

@@ -63,8 +63,8 @@ private:
 
 // The face for a logical font: Height < 0 is the em height in pixels, > 0 the
 // cell height (ascent + descent), 0 the default of 11 pixels. The usual face
-// names of the platform map to DejaVu Sans and DejaVu Sans Mono; a name that
-// fontconfig does not know falls back to DejaVu Sans. Raises
+// names of the platform map to DejaVu Sans Condensed and DejaVu Sans Mono; a
+// name that fontconfig does not know falls back to DejaVu Sans Condensed. Raises
 // EInvalidOperation when no font file can be found at all.
 TFontFace& FaceFor(const TLogFont& Font);
 
