@@ -135,6 +135,7 @@ protected:
   bool FWantTabs = false;
   TScrollStyle FScrollBars = ssNone;
   void LayoutChanged(); // after a change of the layout settings
+  TRect TextRect() const; // where the text is drawn, scroll bar excluded
 
 private:
   // One line as shown: characters [Start, End) of the display text, the next
@@ -155,7 +156,6 @@ private:
   int TextWidth(const std::u32string& Text, int From, int To) const;
   int LineHeight() const;
   int BorderWidth() const;
-  TRect TextRect() const; // where the text is drawn, scroll bar excluded
   TRect ScrollBarRect() const;
   int VisibleLines() const;
   int PosAt(int X, int Y) const;
