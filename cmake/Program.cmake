@@ -5,8 +5,10 @@
 function(kv_link_platform target)
   foreach(lib ${ARGN})
     if(VCL16)
-      target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>"
-                          "LINKER:--no-whole-archive")
+      # One option a library: options that repeat are merged, which would
+      # leave the later libraries outside the whole-archive span.
+      target_link_options(${target} PRIVATE
+                          "LINKER:SHELL:--whole-archive $<TARGET_FILE:${lib}> --no-whole-archive")
       add_dependencies(${target} ${lib})
     else()
       target_link_options(${target} PRIVATE "LINKER:--no-as-needed")

@@ -212,8 +212,10 @@ void TControl::SetParentFont(bool Value) {
 }
 
 void TControl::SetShowHint(bool Value) {
-  FShowHint = Value;
   FParentShowHint = false;
+  if (FShowHint == Value) return;
+  FShowHint = Value;
+  Perform(CM_SHOWHINTCHANGED, 0, 0);
 }
 
 void TControl::SetParentShowHint(bool Value) {
@@ -322,6 +324,7 @@ void TControl::Dispatch(TMessage& Message) {
   case CM_PARENTFONTCHANGED: CMParentFontChanged(Message); break;
   case CM_PARENTCOLORCHANGED: CMParentColorChanged(Message); break;
   case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(Message); break;
+  case CM_SHOWHINTCHANGED: CMShowHintChanged(Message); break;
   case CM_TEXTCHANGED: CMTextChanged(Message); break;
   default: DefaultHandler(Message); break;
   }
@@ -393,8 +396,9 @@ void TControl::CMParentColorChanged(TMessage&) {
 }
 
 void TControl::CMParentShowHintChanged(TMessage&) {
-  if (!FParentShowHint || !FParent) return;
+  if (!FParentShowHint || !FParent || FShowHint == FParent->GetShowHint()) return;
   FShowHint = FParent->GetShowHint();
+  Perform(CM_SHOWHINTCHANGED, 0, 0);
 }
 
 TComponent* TControl::GetParentComponent() const { return FParent; }
@@ -994,6 +998,10 @@ void TWinControl::CMColorChanged(TMessage& Message) {
 void TWinControl::CMFontChanged(TMessage& Message) {
   inherited::CMFontChanged(Message);
   for (TControl* c : FControls) c->Perform(CM_PARENTFONTCHANGED, 0, 0);
+}
+
+void TWinControl::CMShowHintChanged(TMessage&) {
+  for (TControl* c : FControls) c->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
 }
 
 void TWinControl::CMTextChanged(TMessage& Message) {

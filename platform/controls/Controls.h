@@ -216,6 +216,7 @@ protected:
   virtual void CMParentFontChanged(TMessage& Message);
   virtual void CMParentColorChanged(TMessage& Message);
   virtual void CMParentShowHintChanged(TMessage& Message);
+  virtual void CMShowHintChanged(TMessage& Message) {}
   virtual void CMTextChanged(TMessage& Message);
 
   // A change of the control's own font: the platform sends CM_FONTCHANGED.
@@ -369,6 +370,8 @@ protected:
   void CMVisibleChanged(TMessage& Message) override;
   void CMColorChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
+  // Children that take the parent's ShowHint hear of the change.
+  void CMShowHintChanged(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
   // Sends a message to every child control, until one answers with a result.
   void Broadcast(TMessage& Message);
