@@ -5,5 +5,5 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
 cmake -S "$root" -B "$root/build/p16" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVCL16=ON >/dev/null
-cmake --build "$root/build/p16" -j "$(nproc)" --target gallery
-exec "$root/build/p16/examples/gallery/gallery" "$@"
+cmake --build "$root/build/p16" -j "$(nproc)" --target employees
+exec "$root/build/p16/examples/employees/employees" "$@"

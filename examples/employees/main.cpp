@@ -1,0 +1,90 @@
+// employees: the employee table of DBDEMOS through six data-aware edits and a
+// navigator. Ok and Cancel take the focus first, so that the edit being left
+// writes its text into the record, then post or cancel through the navigator;
+// Insert and Edit on the navigator put the focus in the first edit.
+#include "DBCtrls.h"
+#include "DBTables.h"
+#include "Driver.h"
+#include "Forms.h"
+#include "StdCtrls.h"
+
+#include <iostream>
+
+class TEmployeesForm : public TForm {
+  KV_CLASS(TEmployeesForm, TForm)
+public:
+  TGroupBox* GroupBox1 = nullptr;
+  TDBEdit* DBEdit1 = nullptr;
+  TDBEdit* DBEdit2 = nullptr;
+  TDBEdit* DBEdit3 = nullptr;
+  TDBEdit* DBEdit4 = nullptr;
+  TDBEdit* DBEdit5 = nullptr;
+  TDBEdit* DBEdit6 = nullptr;
+  TDBNavigator* DBNavigator1 = nullptr;
+  TButton* Button3 = nullptr;
+  TButton* Button4 = nullptr;
+  TTable* Table1 = nullptr;
+  TDataSource* DataSource1 = nullptr;
+
+  explicit TEmployeesForm(TComponent* AOwner) : TForm(AOwner) { LoadFromResource(); }
+
+  void Button3Click(TObject*) {
+    Button3->SetFocus();
+    DBNavigator1->BtnClick(nbPost);
+  }
+
+  void Button4Click(TObject*) {
+    Button4->SetFocus();
+    DBNavigator1->BtnClick(nbCancel);
+  }
+
+  void DBNavigator1Click(TObject*, TNavigateBtn Button) {
+    if (Button == nbInsert || Button == nbEdit) DBEdit1->SetFocus();
+  }
+};
+
+const TClassInfo& TEmployeesForm::StaticClass() {
+  using C = TEmployeesForm;
+  static const TClassInfo Info = TClassBuilder<C>("TEmployeesForm")
+                                     .Field("GroupBox1", &C::GroupBox1)
+                                     .Field("DBEdit1", &C::DBEdit1)
+                                     .Field("DBEdit2", &C::DBEdit2)
+                                     .Field("DBEdit3", &C::DBEdit3)
+                                     .Field("DBEdit4", &C::DBEdit4)
+                                     .Field("DBEdit5", &C::DBEdit5)
+                                     .Field("DBEdit6", &C::DBEdit6)
+                                     .Field("DBNavigator1", &C::DBNavigator1)
+                                     .Field("Button3", &C::Button3)
+                                     .Field("Button4", &C::Button4)
+                                     .Field("Table1", &C::Table1)
+                                     .Field("DataSource1", &C::DataSource1)
+                                     .Method("Button3Click", &C::Button3Click)
+                                     .Method("Button4Click", &C::Button4Click)
+                                     .Method("DBNavigator1Click", &C::DBNavigator1Click)
+                                     .Build();
+  return Info;
+}
+
+int main(int argc, char** argv) {
+  TDriverOptions options;
+  std::string error;
+  if (!ParseDriverOptions(argc, argv, options, error)) {
+    std::cerr << "employees: " << error << '\n';
+    return 1;
+  }
+  if (int rc = StartDriver(options)) return rc;
+  Application->Initialize();
+  TEmployeesForm* form = nullptr;
+  try {
+    Application->CreateForm(form);
+  } catch (const Exception& e) {
+    // The table could not be opened: the form is gone, and so is the program.
+    std::cerr << "employees: " << e.Message() << '\n';
+    DoneApplication();
+    return 1;
+  }
+  Application->Run();
+  int rc = DriverExitCode();
+  DoneApplication();
+  return rc;
+}
