@@ -111,8 +111,14 @@ void TComponent::FreeNotification(TComponent* AComponent) {
   AComponent->FreeNotification(this);
 }
 
+// Both sides: a link left on the other side would reach this object once freed.
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
-  FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent), FFreeNotifies.end());
+  if (!AComponent) return;
+  auto Drop = [](std::vector<TComponent*>& List, TComponent* C) {
+    List.erase(std::remove(List.begin(), List.end(), C), List.end());
+  };
+  Drop(FFreeNotifies, AComponent);
+  Drop(AComponent->FFreeNotifies, this);
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {

@@ -126,6 +126,20 @@ TEST(Component, FreeNotificationIsDroppedWhenTheListenerGoesFirst) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST(Component, RemoveFreeNotificationDropsTheLinkBothWays) {
+  std::vector<std::string> log;
+  auto* form1 = new TProbe(nullptr);
+  auto* form2 = new TProbe(nullptr);
+  TProbe* source = Named(form1, "Source", &log);
+  TProbe* user = Named(form2, "User", &log);
+  user->FreeNotification(source);
+  user->RemoveFreeNotification(source);
+  delete form2;
+  log.clear();
+  delete form1; // the source must not tell the freed user
+  EXPECT_TRUE(log.empty());
+}
+
 TEST(Component, LoadingStateFlags) {
   TProbe c(nullptr);
   c.BeginLoading();
