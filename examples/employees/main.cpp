@@ -8,8 +8,6 @@
 #include "Forms.h"
 #include "StdCtrls.h"
 
-#include <iostream>
-
 class TEmployeesForm : public TForm {
   KV_CLASS(TEmployeesForm, TForm)
 public:
@@ -66,25 +64,8 @@ const TClassInfo& TEmployeesForm::StaticClass() {
 }
 
 int main(int argc, char** argv) {
-  TDriverOptions options;
-  std::string error;
-  if (!ParseDriverOptions(argc, argv, options, error)) {
-    std::cerr << "employees: " << error << '\n';
-    return 1;
-  }
-  if (int rc = StartDriver(options)) return rc;
-  Application->Initialize();
-  TEmployeesForm* form = nullptr;
-  try {
+  return RunProgram("employees", argc, argv, [] {
+    TEmployeesForm* form = nullptr;
     Application->CreateForm(form);
-  } catch (const Exception& e) {
-    // The table could not be opened: the form is gone, and so is the program.
-    std::cerr << "employees: " << e.Message() << '\n';
-    DoneApplication();
-    return 1;
-  }
-  Application->Run();
-  int rc = DriverExitCode();
-  DoneApplication();
-  return rc;
+  });
 }

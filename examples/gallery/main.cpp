@@ -6,8 +6,6 @@
 #include "Forms.h"
 #include "StdCtrls.h"
 
-#include <iostream>
-
 class TGalleryForm : public TForm {
   KV_CLASS(TGalleryForm, TForm)
 public:
@@ -90,18 +88,8 @@ const TClassInfo& TGalleryForm::StaticClass() {
 }
 
 int main(int argc, char** argv) {
-  TDriverOptions options;
-  std::string error;
-  if (!ParseDriverOptions(argc, argv, options, error)) {
-    std::cerr << "gallery: " << error << '\n';
-    return 1;
-  }
-  if (int rc = StartDriver(options)) return rc;
-  Application->Initialize();
-  TGalleryForm* form = nullptr;
-  Application->CreateForm(form);
-  Application->Run();
-  int rc = DriverExitCode();
-  DoneApplication();
-  return rc;
+  return RunProgram("gallery", argc, argv, [] {
+    TGalleryForm* form = nullptr;
+    Application->CreateForm(form);
+  });
 }

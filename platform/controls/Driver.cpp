@@ -24,7 +24,9 @@ public:
   TJsonStateWriter() { FStack.push_back(&FRoot); }
   json Take() { return std::move(FRoot); }
 
-  void Str(std::string_view Key, std::string_view Value) override { Put(Key, json(std::string(Value))); }
+  void Str(std::string_view Key, std::string_view Value) override {
+    Put(Key, json(std::string(Value)));
+  }
   void Int(std::string_view Key, long long Value) override { Put(Key, json(Value)); }
   void Float(std::string_view Key, double Value) override { Put(Key, json(Value)); }
   void Bool(std::string_view Key, bool Value) override { Put(Key, json(Value)); }
@@ -62,7 +64,9 @@ std::string QualifiedName(const TControl* C) {
   return form->GetName() + "." + C->GetName();
 }
 
-THeadlessBackend* Headless() { return dynamic_cast<THeadlessBackend*>(&Backend()); }
+THeadlessBackend* Headless() {
+  return dynamic_cast<THeadlessBackend*>(&Backend());
+}
 
 // ---- the script ----
 
@@ -110,10 +114,14 @@ void PressKeySpec(const std::string& Spec) {
     std::size_t plus = rest.find('+');
     if (plus == std::string::npos || plus == 0 || plus + 1 == rest.size()) break;
     std::string mod = rest.substr(0, plus);
-    if (SameText(mod, "Shift")) shift = true;
-    else if (SameText(mod, "Ctrl") || SameText(mod, "Control")) ctrl = true;
-    else if (SameText(mod, "Alt")) alt = true;
-    else throw std::invalid_argument("unknown modifier '" + mod + "'");
+    if (SameText(mod, "Shift"))
+      shift = true;
+    else if (SameText(mod, "Ctrl") || SameText(mod, "Control"))
+      ctrl = true;
+    else if (SameText(mod, "Alt"))
+      alt = true;
+    else
+      throw std::invalid_argument("unknown modifier '" + mod + "'");
     rest = rest.substr(plus + 1);
   }
   Headless()->PressKey(KeyCode(rest), shift, ctrl, alt);
@@ -224,7 +232,8 @@ void RunScriptCommand(const std::string& Line) {
     ClickControl(Trim(arg));
   } else if (cmd == "wait") {
     LongInt ms = 0;
-    if (!TryStrToInt(Trim(arg), ms) || ms < 0) throw std::invalid_argument("wait needs a number of milliseconds");
+    if (!TryStrToInt(Trim(arg), ms) || ms < 0)
+      throw std::invalid_argument("wait needs a number of milliseconds");
     TScript& S = Script();
     S.Waiting = true;
     S.WaitUntil = Headless()->Now() + std::uint32_t(ms);
@@ -252,7 +261,8 @@ std::string DumpState() {
       TComponent* c = f->GetComponent(j);
       json state = StateOf(c);
       std::string_view section = c->StateSection();
-      if (section.empty()) controls.push_back(std::move(state));
+      if (section.empty())
+        controls.push_back(std::move(state));
       else {
         state["form"] = f->GetName();
         sections[std::string(section)].push_back(std::move(state));
@@ -274,10 +284,12 @@ std::string DumpState() {
   root["dialogs"] = std::move(dialogs);
   json beeps = json::array();
   if (THeadlessBackend* h = Headless())
-    for (UINT b : h->TakeBeeps()) beeps.push_back(b);
+    for (UINT b : h->TakeBeeps())
+      beeps.push_back(b);
   root["beeps"] = std::move(beeps);
   root["errors"] = Application->TakeErrorReports();
-  for (auto& [k, v] : sections.items()) root[k] = v;
+  for (auto& [k, v] : sections.items())
+    root[k] = v;
   if (!root.contains("datasets")) root["datasets"] = json::array();
   return root.dump();
 }
@@ -285,14 +297,16 @@ std::string DumpState() {
 bool ParseDriverOptions(int Argc, char** Argv, TDriverOptions& Options, std::string& Error) {
   for (int i = 1; i < Argc; ++i) {
     std::string a = Argv[i];
-    if (a == "--headless") Options.Headless = true;
+    if (a == "--headless")
+      Options.Headless = true;
     else if (a == "--script") {
       if (i + 1 >= Argc) {
         Error = "--script needs a file name";
         return false;
       }
       Options.ScriptFile = Argv[++i];
-    } else Options.Rest.push_back(a);
+    } else
+      Options.Rest.push_back(a);
   }
   return true;
 }
@@ -311,7 +325,8 @@ int StartDriver(const TDriverOptions& Options) {
   }
   if (Options.ScriptFile.empty()) return 0;
   if (!Headless()) {
-    std::fprintf(stderr, "%s: scripts need the headless backend; run with --headless\n", Options.ScriptFile.c_str());
+    std::fprintf(stderr, "%s: scripts need the headless backend; run with --headless\n",
+                 Options.ScriptFile.c_str());
     return 1;
   }
   std::ifstream in(Options.ScriptFile);
@@ -330,4 +345,34 @@ int StartDriver(const TDriverOptions& Options) {
   return 0;
 }
 
-int DriverExitCode() { return Script().ExitCode; }
+int DriverExitCode() {
+  return Script().ExitCode;
+}
+
+int RunProgram(const char* Program, int Argc, char** Argv,
+               const std::function<void()>& CreateForms) {
+  TDriverOptions options;
+  std::string error;
+  if (!ParseDriverOptions(Argc, Argv, options, error)) {
+    std::cerr << Program << ": " << error << '\n';
+    return 1;
+  }
+  if (!options.Rest.empty()) {
+    std::cerr << Program << ": unknown argument " << options.Rest.front() << '\n';
+    return 1;
+  }
+  if (int rc = StartDriver(options)) return rc;
+  Application->Initialize();
+  try {
+    CreateForms();
+  } catch (const std::exception& e) {
+    // What was half built is gone with the form, and so is the program.
+    std::cerr << Program << ": " << e.what() << '\n';
+    DoneApplication();
+    return 1;
+  }
+  Application->Run();
+  int rc = DriverExitCode();
+  DoneApplication();
+  return rc;
+}

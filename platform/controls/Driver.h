@@ -36,6 +36,14 @@ int StartDriver(const TDriverOptions& Options);
 // 1 when a script line failed, else 0: what the program returns at its end.
 int DriverExitCode();
 
+// The whole life of a program on the driver: reads the options (none beyond
+// the driver's are taken), starts the driver, initialises the application,
+// creates the forms with CreateForms, runs the application and returns the
+// exit code. An exception while the forms are created ends the program with
+// "Program: message" on standard error and exit code 1.
+int RunProgram(const char* Program, int Argc, char** Argv,
+               const std::function<void()>& CreateForms);
+
 // The state of the program as the dump command writes it (one JSON object).
 std::string DumpState();
 
