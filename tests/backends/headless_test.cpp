@@ -5,31 +5,15 @@
 #include "headless/Headless.h"
 #include "headless/Png.h"
 
+#include "ReadPng.h"
 #include "SysUtils.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
 
 namespace {
-
-// Reads a PNG back with libpng, as 0x00RRGGBB pixels.
-TSurface ReadPng(const std::string& Path) {
-  png_image Image{};
-  Image.version = PNG_IMAGE_VERSION;
-  TSurface S;
-  if (!png_image_begin_read_from_file(&Image, Path.c_str())) return S;
-  Image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> Bytes(PNG_IMAGE_SIZE(Image));
-  if (!png_image_finish_read(&Image, nullptr, Bytes.data(), 0, nullptr)) return S;
-  S.Resize(int(Image.width), int(Image.height));
-  for (std::size_t I = 0; I < S.Pixels.size(); ++I)
-    S.Pixels[I] =
-        std::uint32_t(Bytes[I * 3]) << 16 | std::uint32_t(Bytes[I * 3 + 1]) << 8 | Bytes[I * 3 + 2];
-  return S;
-}
 
 TSurface Solid(int W, int H, std::uint32_t Color) {
   TSurface S;
@@ -123,7 +107,8 @@ TEST(THeadlessComposite, BoundingBoxOfShownSurfacesWithTitleBars) {
   auto At = [&](int X, int Y) {
     return C.Pixels[std::size_t((Y - Origin.Y) * C.Width + X - Origin.X)];
   };
-  EXPECT_EQ(At(10, 30 - Caption / 2), THeadlessBackend::InactiveCaptionColor) << "the other surface is on top";
+  EXPECT_EQ(At(10, 30 - Caption / 2), THeadlessBackend::InactiveCaptionColor)
+      << "the other surface is on top";
   EXPECT_EQ(At(10, 30), 0xFF0000u);
   EXPECT_EQ(At(10 - Frame, 30), 0xFFFFFFu) << "the frame's light edge";
   EXPECT_EQ(At(16, 36), 0x00FF00u) << "the later shown surface is on top";

@@ -96,6 +96,15 @@ Word VirtualKey(SDL_Keycode K) {
   }
 }
 
+// How many calls that talk to the display are under way. Xlib ends the
+// program from inside one when the display goes away; tearing the windows
+// down then would wait for ever for events from the dead server.
+int GInsideSdl = 0;
+struct TInsideSdl {
+  TInsideSdl() { ++GInsideSdl; }
+  ~TInsideSdl() { --GInsideSdl; }
+};
+
 void SetModifiers(TInputEvent& E, Uint16 Mod) {
   E.Shift = (Mod & KMOD_SHIFT) != 0;
   E.Ctrl = (Mod & KMOD_CTRL) != 0;
@@ -109,6 +118,7 @@ public:
     OpenAudio();
   }
   ~TSdlBackend() override {
+    if (GInsideSdl) return; // ended by Xlib from inside a call: the display is gone
     for (auto& [Id, W] : FWindows)
       CloseWindow(W);
     if (FAudio) SDL_CloseAudioDevice(FAudio);
@@ -119,25 +129,33 @@ public:
 
   void CreateSurface(std::uint32_t Id, const TRect& ScreenBounds, const std::string& Title,
                      std::uint32_t Style) override {
+    TInsideSdl Inside;
     TSdlWindow& W = FWindows[Id];
     CloseWindow(W);
+    std::erase(FShown, Id);
     W = TSdlWindow{ScreenBounds, Title, Style};
   }
 
   void DestroySurface(std::uint32_t Id) override {
+    TInsideSdl Inside;
     auto It = FWindows.find(Id);
     if (It == FWindows.end()) return;
+    bool Focused = HasFocus(It->second);
     CloseWindow(It->second);
     FWindows.erase(It);
+    Unshown(Id, Focused);
   }
 
   // The window opens when first shown; the window manager then repaints the
   // whole surface, so no frame needs keeping for it.
   void ShowSurface(std::uint32_t Id, bool Visible) override {
+    TInsideSdl Inside;
     TSdlWindow* W = Find(Id);
     if (!W) return;
     if (!Visible) {
+      bool Focused = HasFocus(*W);
       if (W->Window) SDL_HideWindow(W->Window);
+      Unshown(Id, Focused);
       return;
     }
     if (!W->Window)
@@ -145,9 +163,12 @@ public:
     else
       SDL_ShowWindow(W->Window);
     if (W->Window) SDL_RaiseWindow(W->Window);
+    std::erase(FShown, Id);
+    FShown.push_back(Id);
   }
 
   void MoveSurface(std::uint32_t Id, const TRect& ScreenBounds) override {
+    TInsideSdl Inside;
     TSdlWindow* W = Find(Id);
     if (!W) return;
     W->Bounds = ScreenBounds;
@@ -157,6 +178,7 @@ public:
   }
 
   void SetSurfaceTitle(std::uint32_t Id, const std::string& Title) override {
+    TInsideSdl Inside;
     TSdlWindow* W = Find(Id);
     if (!W) return;
     W->Title = Title;
@@ -168,6 +190,7 @@ public:
   }
 
   void Present(std::uint32_t Id, const TSurface& Frame, const TRect& Dirty) override {
+    TInsideSdl Inside;
     TSdlWindow* W = Find(Id);
     if (!W || !W->Renderer || Frame.Width <= 0 || Frame.Height <= 0) return;
     bool Whole = !W->Texture || W->TextureW != Frame.Width || W->TextureH != Frame.Height;
@@ -219,9 +242,13 @@ public:
     SDL_PauseAudioDevice(FAudio, 0);
   }
 
-  void SetClipboard(const std::string& Text) override { SDL_SetClipboardText(Text.c_str()); }
+  void SetClipboard(const std::string& Text) override {
+    TInsideSdl Inside;
+    SDL_SetClipboardText(Text.c_str());
+  }
 
   std::string Clipboard() override {
+    TInsideSdl Inside;
     char* Text = SDL_GetClipboardText();
     std::string Result = Text ? Text : "";
     SDL_free(Text);
@@ -236,7 +263,8 @@ public:
 
 private:
   std::map<std::uint32_t, TSdlWindow> FWindows;
-  std::deque<TInputEvent> FPending; // one SDL event can make several
+  std::vector<std::uint32_t> FShown; // the shown surfaces, the top one last
+  std::deque<TInputEvent> FPending;  // one SDL event can make several
   Uint32 FStart;
   SDL_AudioDeviceID FAudio = 0;
   int FAudioRate = 44100;
@@ -244,6 +272,22 @@ private:
   TSdlWindow* Find(std::uint32_t Id) {
     auto It = FWindows.find(Id);
     return It == FWindows.end() ? nullptr : &It->second;
+  }
+
+  static bool HasFocus(const TSdlWindow& W) {
+    return W.Window && SDL_GetKeyboardFocus() == W.Window;
+  }
+
+  // A window that held the keyboard hands it to the window below, as the
+  // platform activates the next window (a modal form's owner); without a
+  // window manager nobody else would, and the keys would go nowhere.
+  void Unshown(std::uint32_t Id, bool Focused) {
+    std::erase(FShown, Id);
+    if (!Focused || FShown.empty()) return;
+    TSdlWindow* Next = Find(FShown.back());
+    if (!Next || !Next->Window) return;
+    SDL_RaiseWindow(Next->Window);
+    SDL_SetWindowInputFocus(Next->Window);
   }
 
   // Audio is a nicety: without it the beep is silent.
@@ -297,6 +341,7 @@ private:
   }
 
   bool Next(TInputEvent& Event, int TimeoutMs) {
+    TInsideSdl Inside;
     Uint32 Deadline = SDL_GetTicks() + Uint32(TimeoutMs > 0 ? TimeoutMs : 0);
     for (;;) {
       if (!FPending.empty()) {
