@@ -1,0 +1,277 @@
+// The example programs as a user of the driver runs them: a script in, JSON
+// lines and screenshots out, an exit status. Each run is a process of its own
+// with a deadline, its database and settings in a folder of the test's own.
+#include "Process.h"
+#include "ReadPng.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr int RunTimeoutMs = 60000;
+
+class ProgramsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FDir = fs::temp_directory_path() /
+           ("kv-programs-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(FDir);
+    fs::create_directories(FDir);
+  }
+  void TearDown() override { fs::remove_all(FDir); }
+
+  std::string Path(const std::string& Name) const { return (FDir / Name).string(); }
+
+  // Runs Program with the script's lines; the result's Output holds what it
+  // wrote to standard output and error.
+  TRunResult RunScript(const std::string& Program, const std::string& Script,
+                       std::vector<std::string> Env = {}) {
+    std::ofstream(Path("script.txt")) << Script;
+    TSpawn Spawn;
+    Spawn.Argv = {Program, "--headless", "--script", Path("script.txt")};
+    Env.push_back("XDG_DATA_HOME=" + Path("data"));
+    Env.push_back("XDG_CONFIG_HOME=" + Path("config"));
+    Spawn.Env = Env;
+    Spawn.LogPath = Path("log.txt"); // standard error then goes with the output
+    return ::Run(Spawn, RunTimeoutMs);
+  }
+
+  // The JSON lines of a run's output, in order.
+  static std::vector<json> Dumps(const std::string& Output) {
+    std::vector<json> Result;
+    std::istringstream In(Output);
+    for (std::string Line; std::getline(In, Line);)
+      if (!Line.empty() && Line.front() == '{') Result.push_back(json::parse(Line));
+    return Result;
+  }
+
+  static const json* Control(const json& Dump, const std::string& Name) {
+    for (const json& Form : Dump["forms"])
+      for (const json& C : Form["controls"])
+        if (C["name"] == Name) return &C;
+    return nullptr;
+  }
+
+  static json Fields(const json& Dump) { return Dump["datasets"].at(0)["fields"]; }
+
+  fs::path FDir;
+};
+
+bool Ended(const TRunResult& R, int Code) {
+  return R.Ended && WIFEXITED(R.Status) && WEXITSTATUS(R.Status) == Code;
+}
+
+TEST_F(ProgramsTest, GalleryFollowsItsScriptThroughTimersFocusAndAModalForm) {
+  TRunResult R = RunScript(KV_GALLERY, "wait 1600\n"
+                                       "key Tab\n"
+                                       "key Tab\n"
+                                       "dump\n"
+                                       "click Button1\n"
+                                       "dump\n"
+                                       "screenshot " +
+                                           Path("modal.png") +
+                                           "\n"
+                                           "key Return\n"
+                                           "dump\n"
+                                           "click GalleryForm.Button3\n");
+  ASSERT_TRUE(Ended(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
+  std::vector<json> D = Dumps(R.Output);
+  ASSERT_EQ(D.size(), 3u) << R.Output;
+
+  EXPECT_EQ((*Control(D[0], "Panel1"))["text"], "Ticks: 3");
+  EXPECT_EQ((*Control(D[0], "Label2"))["text"], "Left the group 1 times");
+  EXPECT_EQ(D[0]["activeControl"], "GalleryForm.Button3");
+
+  // The modal form is on top, with the focus on its OK button.
+  const json* Modal = nullptr;
+  for (const json& Form : D[1]["forms"])
+    if (Form["caption"] == "A modal form") Modal = &Form;
+  ASSERT_TRUE(Modal) << D[1].dump();
+  EXPECT_EQ((*Modal)["visible"], true);
+  EXPECT_EQ((*Modal)["modal"], true);
+  EXPECT_TRUE(D[1]["activeControl"].get<std::string>().ends_with(".OK")) << D[1]["activeControl"];
+
+  // The screenshot shows the modal form's navy title over the grey gallery.
+  TSurface Shot = ReadPng(Path("modal.png"));
+  ASSERT_GT(Shot.Width, 0);
+  EXPECT_NE(std::count(Shot.Pixels.begin(), Shot.Pixels.end(), 0x000080u), 0);
+  EXPECT_NE(std::count(Shot.Pixels.begin(), Shot.Pixels.end(), 0xC0C0C0u), 0);
+
+  // Enter pressed OK: the modal form is gone and the gallery has the focus back.
+  for (const json& Form : D[2]["forms"])
+    EXPECT_NE(Form["caption"], "A modal form");
+  EXPECT_EQ(D[2]["activeForm"], "GalleryForm");
+}
+
+// Points of the gallery's first frame that prove its layout: the window
+// frame, the etched group box, the raised panel with its caption, and the
+// disabled button's grey caption. Screen coordinates: the client area starts
+// at (4, 23) inside the frame and the title bar.
+TEST_F(ProgramsTest, GalleryScreenshotShowsItsLayout) {
+  TRunResult R = RunScript(KV_GALLERY, "screenshot " + Path("start.png") + "\n");
+  ASSERT_TRUE(Ended(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
+  TSurface Shot = ReadPng(Path("start.png"));
+  ASSERT_EQ(Shot.Width, 420);
+  ASSERT_EQ(Shot.Height, 260);
+  auto At = [&](int X, int Y) {
+    return Shot.Pixels[std::size_t(Y) * std::size_t(Shot.Width) + std::size_t(X)];
+  };
+  auto Count = [&](const TRect& Box, std::uint32_t Colour) {
+    int N = 0;
+    for (int Y = Box.Top; Y < Box.Bottom; ++Y)
+      for (int X = Box.Left; X < Box.Right; ++X)
+        N += At(X, Y) == Colour;
+    return N;
+  };
+  constexpr std::uint32_t Navy = 0x000080, Face = 0xC0C0C0, Shadow = 0x808080, White = 0xFFFFFF,
+                          Black = 0x000000;
+  struct TProbe {
+    int X, Y;
+    std::uint32_t Colour;
+    const char* What;
+  } Points[] = {
+      {200, 10, Navy, "the active title bar"},
+      {380, 150, Face, "the form's client area"},
+      {20, 120, Shadow, "the group box's etched left edge"},
+      {21, 120, White, "the group box's etched left edge"},
+      {100, 64, Shadow, "the group box's etched top, level with its caption's middle"},
+      {100, 65, White, "the group box's etched top"},
+      {10, 231, White, "the panel's raised top edge, 25 pixels above the client's bottom"},
+      {10, 255, Shadow, "the panel's bottom edge"},
+  };
+  for (const TProbe& P : Points)
+    EXPECT_EQ(At(P.X, P.Y), P.Colour) << P.What << " at " << P.X << "," << P.Y;
+  // The panel's caption sits in its middle; the disabled button's is
+  // engraved, with no black in it.
+  EXPECT_GT(Count({190, 236, 232, 252}, Black), 10) << "the panel's caption";
+  EXPECT_EQ(Count({224, 103, 305, 120}, Black), 0) << "the disabled button's caption";
+  EXPECT_GT(Count({224, 103, 305, 120}, Shadow), 10) << "the disabled button's caption";
+}
+
+TEST_F(ProgramsTest, AScriptErrorNamesItsLineAndEndsTheProgram) {
+  struct TCase {
+    std::string Line, Message;
+  } Cases[] = {
+      {"click Nosuch", "script.txt:3: no shown control named 'Nosuch'"},
+      {"key Ctrl+Nope", "script.txt:3:"},
+      {"frobnicate", "script.txt:3:"},
+      {"wait soon", "script.txt:3:"},
+      {"click", "script.txt:3:"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Line);
+    TRunResult R = RunScript(KV_GALLERY, "key Tab\ndump\n" + C.Line + "\ndump\n");
+    EXPECT_TRUE(Ended(R, 1)) << DescribeStatus(R.Ended, R.Status);
+    EXPECT_NE(R.Output.find(C.Message), std::string::npos) << R.Output;
+    EXPECT_EQ(Dumps(R.Output).size(), 1u) << "nothing runs after the failing line";
+  }
+}
+
+TEST_F(ProgramsTest, WithoutADisplayTheProgramSaysToRunHeadless) {
+  TSpawn Spawn;
+  Spawn.Argv = {KV_GALLERY};
+  Spawn.Env = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"};
+  Spawn.LogPath = Path("log.txt");
+  TRunResult R = ::Run(Spawn, RunTimeoutMs);
+  EXPECT_TRUE(Ended(R, 1)) << DescribeStatus(R.Ended, R.Status);
+  EXPECT_NE(R.Output.find("--headless"), std::string::npos) << R.Output;
+}
+
+TEST_F(ProgramsTest, EmployeesEditsPostsAndCancelsThroughItsButtons) {
+  TRunResult R = RunScript(KV_EMPLOYEES, "dump\n"
+                                         "click DBNavigator1.nbNext\n"
+                                         "click DBEdit2\n"
+                                         "type X\n"
+                                         "dump\n"
+                                         "click Button3\n"
+                                         "dump\n"
+                                         "click DBEdit3\n"
+                                         "type Y\n"
+                                         "click Button4\n"
+                                         "screenshot " +
+                                             Path("employees.png") +
+                                             "\n"
+                                             "dump\n");
+  ASSERT_TRUE(Ended(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
+  std::vector<json> D = Dumps(R.Output);
+  ASSERT_EQ(D.size(), 4u) << R.Output;
+  const std::string First = Fields(D[0])["FirstName"];
+  EXPECT_EQ(D[0]["activeControl"], "EmployeesForm.DBEdit1") << "the first edit has the focus";
+
+  // Typing at the caret, which the click put after the text, began editing.
+  EXPECT_EQ(D[1]["datasets"][0]["stateName"], "dsEdit");
+  const std::string Second = (*Control(D[1], "DBEdit2"))["editText"];
+  ASSERT_FALSE(Second.empty());
+  EXPECT_EQ(Second.back(), 'X');
+
+  // Ok left the edit, which wrote the text, and posted.
+  EXPECT_EQ(D[2]["datasets"][0]["stateName"], "dsBrowse");
+  EXPECT_EQ(Fields(D[2])["FirstName"], Second);
+  EXPECT_EQ(D[2]["activeControl"], "EmployeesForm.Button3");
+
+  // Cancel threw the second change away.
+  EXPECT_EQ(D[3]["datasets"][0]["stateName"], "dsBrowse");
+  EXPECT_EQ(Fields(D[3])["LastName"], Fields(D[2])["LastName"]);
+  EXPECT_GT(ReadPng(Path("employees.png")).Width, 0);
+
+  // The post reached the database file: a new run shows it.
+  TRunResult Again = RunScript(KV_EMPLOYEES, "click DBNavigator1.nbNext\ndump\n");
+  ASSERT_TRUE(Ended(Again, 0)) << Again.Output;
+  EXPECT_EQ(Fields(Dumps(Again.Output).at(0))["FirstName"], Second);
+}
+
+TEST_F(ProgramsTest, EmployeesAsksBeforeDeletingARecord) {
+  TRunResult R = RunScript(KV_EMPLOYEES, "dump\n"
+                                         "click DBNavigator1.nbDelete\n"
+                                         "dump\n"
+                                         "key Escape\n"
+                                         "dump\n"
+                                         "click DBNavigator1.nbDelete\n"
+                                         "click OK\n"
+                                         "dump\n");
+  ASSERT_TRUE(Ended(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
+  std::vector<json> D = Dumps(R.Output);
+  ASSERT_EQ(D.size(), 4u) << R.Output;
+
+  ASSERT_EQ(D[1]["dialogs"].size(), 1u) << D[1].dump();
+  const json& Dialog = D[1]["dialogs"][0];
+  EXPECT_EQ(Dialog["text"], "Delete record?");
+  std::vector<std::string> Buttons;
+  for (const json& B : Dialog["buttons"])
+    Buttons.push_back(B.is_string() ? B.get<std::string>() : B["name"].get<std::string>());
+  EXPECT_EQ(Buttons, (std::vector<std::string>{"OK", "Cancel"}));
+
+  // Escape is Cancel: the record stays.
+  EXPECT_TRUE(D[2]["dialogs"].empty());
+  EXPECT_EQ(Fields(D[2])["EmpNo"], Fields(D[0])["EmpNo"]);
+  // OK deletes it: the next record is current.
+  EXPECT_NE(Fields(D[3])["EmpNo"], Fields(D[0])["EmpNo"]);
+  EXPECT_EQ(D[3]["datasets"][0]["stateName"], "dsBrowse");
+}
+
+TEST_F(ProgramsTest, EmployeesWithADatabaseItCannotOpenReportsItAndEnds) {
+  // The alias file points DBDEMOS at a folder, which no engine opens.
+  fs::create_directories(Path("config/kvdb"));
+  fs::create_directories(Path("folder"));
+  std::ofstream(Path("config/kvdb/aliases.ini")) << "DBDEMOS = sqlite:" << Path("folder") << "\n";
+  TRunResult R = RunScript(KV_EMPLOYEES, "dump\n");
+  EXPECT_TRUE(Ended(R, 1)) << DescribeStatus(R.Ended, R.Status);
+  EXPECT_NE(R.Output.find("employees: "), std::string::npos) << R.Output;
+  EXPECT_NE(R.Output.find("DBDEMOS"), std::string::npos) << R.Output;
+  EXPECT_TRUE(Dumps(R.Output).empty()) << "no form was shown";
+}
+
+} // namespace
