@@ -2,32 +2,12 @@
 // the display and edit forms, typing into edit state, writing on exit, Escape,
 // refused characters, the error of a text the field cannot take, read-only
 // links, two edits on one field, the field's attributes and the aligned drawing.
-#include "DataFixture.h"
-#include "../controls/FormFixture.h"
+#include "FormOnTable.h"
 
 #include "DBEdit.h"
 #include "Filer.h"
 
 namespace {
-
-// The form half of the fixture: a fresh application on the headless backend,
-// with the form fixture's helpers for acting as a user.
-class TForms : public TFormFixture {
-public:
-  void TestBody() override {}
-  void Start() { SetUp(); }
-  void Stop() { TearDown(); }
-  using TFormFixture::Headless;
-  using TFormFixture::PixelAt;
-  using TFormFixture::Pump;
-  using TFormFixture::Rgb;
-  using TFormFixture::ShotPath;
-};
-
-struct TErrors : TObject {
-  std::vector<std::string> Messages;
-  void Report(TObject*, const std::exception& E) { Messages.push_back(E.what()); }
-};
 
 // Counts OnExit and keeps the field's text as the handler saw it.
 struct TExitProbe : TObject {
@@ -91,34 +71,18 @@ constexpr const char* PeopleForm = R"(object PeopleForm: TForm
 end
 )";
 
-class DBEditTest : public DataSetTest {
+class DBEditTest : public TFormOnTableTest<TForm> {
 protected:
   void SetUp() override {
-    DataSetTest::SetUp();
-    Forms.Start();
-    // As a program builds its forms: the instance first, then its form file.
-    Form = new TForm(Application);
-    Form->LoadFromText(PeopleForm, "people.dfm");
+    TFormOnTableTest::SetUp();
+    LoadForm(PeopleForm, "people.dfm");
     Name = Find<TDBEdit>("NameEdit");
     Age = Find<TDBEdit>("AgeEdit");
     NameAgain = Find<TDBEdit>("NameAgain");
     Other = Find<TEdit>("Other");
-    Table = Find<TTable>("Table");
-    Source = Find<TDataSource>("Source");
     // The display form of an age differs from its edit form.
     dynamic_cast<TNumericField*>(Table->FieldByName("Age"))->SetDisplayFormat("000");
-    Form->Show();
-    Other->SetFocus();
-    Forms.Pump();
-  }
-  void TearDown() override {
-    Forms.Stop();
-    DataSetTest::TearDown();
-  }
-  template <class C> C* Find(const char* Name) const {
-    auto* c = dynamic_cast<C*>(Form->FindComponent(Name));
-    EXPECT_NE(c, nullptr) << Name;
-    return c;
+    Show(Other);
   }
   void Key(Word VirtKey, bool Shift = false, bool Ctrl = false) {
     Forms.Headless->PressKey(VirtKey, Shift, Ctrl);
@@ -142,12 +106,8 @@ protected:
   }
   std::string FieldText(const char* Field) const { return Table->FieldByName(Field)->GetText(); }
 
-  TForms Forms;
-  TForm* Form = nullptr;
   TDBEdit *Name = nullptr, *Age = nullptr, *NameAgain = nullptr;
   TEdit* Other = nullptr;
-  TTable* Table = nullptr;
-  TDataSource* Source = nullptr;
 };
 
 TEST_F(DBEditTest, ARoundTripFromBrowsingToTheStoredRecord) {

@@ -2,8 +2,7 @@
 // buttons can be pressed in each state and position, what each one does and
 // when OnClick hears of it, the delete question, the focus staying in the edit,
 // the layout of the visible buttons, their pictures, and the form file.
-#include "DataFixture.h"
-#include "../controls/FormFixture.h"
+#include "FormOnTable.h"
 
 #include "DBNavigator.h"
 #include "Dialogs.h"
@@ -12,21 +11,6 @@
 #include "StdCtrls.h"
 
 namespace {
-
-// The form half of the fixture: a fresh application on the headless backend.
-class TForms : public TFormFixture {
-public:
-  void TestBody() override {}
-  void Start() { SetUp(); }
-  void Stop() { TearDown(); }
-  using TFormFixture::Headless;
-  using TFormFixture::PixelAt;
-  using TFormFixture::Pump;
-  using TFormFixture::PushClick;
-  using TFormFixture::Rgb;
-  using TFormFixture::ShotPath;
-  using TFormFixture::WhenIdle;
-};
 
 // A form with a handler for the navigator, bound by the form file.
 class TNavForm : public TForm {
@@ -47,11 +31,6 @@ const TClassInfo& TNavForm::StaticClass() {
                                      .Build();
   return Info;
 }
-
-struct TErrors : TObject {
-  std::vector<std::string> Messages;
-  void Report(TObject*, const std::exception& E) { Messages.push_back(E.what()); }
-};
 
 // The focus starts in the edit; the navigator keeps its defaults otherwise.
 constexpr const char* NavigatorForm = R"(object NavForm: TNavForm
@@ -101,33 +80,18 @@ std::string Names(TButtonSet Set) {
   return s;
 }
 
-class DBNavigatorTest : public DataSetTest {
+class DBNavigatorTest : public TFormOnTableTest<TNavForm> {
 protected:
   void SetUp() override {
-    DataSetTest::SetUp();
-    Forms.Start();
+    TFormOnTableTest::SetUp();
     Load(NavigatorForm);
   }
-  void TearDown() override {
-    Forms.Stop();
-    DataSetTest::TearDown();
-  }
-  // As a program builds its forms: the instance first, then its form file.
+  // The form of Text, the focus in its edit; a test may load a form again.
   void Load(const std::string& Text) {
-    Form = new TNavForm(Application);
-    Form->LoadFromText(Text, "navigator.dfm");
+    LoadForm(Text, "navigator.dfm");
     Edit = Find<TEdit>("Edit");
     Navigator = Find<TDBNavigator>("Navigator");
-    Table = Find<TTable>("Table");
-    Source = Find<TDataSource>("Source");
-    Form->Show();
-    Edit->SetFocus();
-    Forms.Pump();
-  }
-  template <class C> C* Find(const char* Name) const {
-    auto* c = dynamic_cast<C*>(Form->FindComponent(Name));
-    EXPECT_NE(c, nullptr) << Name;
-    return c;
+    Show(Edit);
   }
   TButtonSet Enabled() const {
     TButtonSet s;
@@ -156,12 +120,8 @@ protected:
     return nullptr;
   }
 
-  TForms Forms;
-  TNavForm* Form = nullptr;
   TEdit* Edit = nullptr;
   TDBNavigator* Navigator = nullptr;
-  TTable* Table = nullptr;
-  TDataSource* Source = nullptr;
 };
 
 // ---- Which buttons can be pressed ----
