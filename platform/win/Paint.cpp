@@ -11,20 +11,30 @@
 
 namespace {
 
-// Visits the visible windows of a top-level window in drawing order with their
-// clipped surface rectangles; stops when Visit returns false.
-bool ForEachDrawn(HWND Wnd, const TRect& ParentClip,
-                  const std::function<bool(TWindowRecord&, const TRect&)>& Visit) {
-  TWindowRecord* R = FindWindowRecord(Wnd);
-  if (!R->IsVisible()) return true;
-  TPoint O = SurfaceOrigin(Wnd);
+using TDrawnVisitor = std::function<bool(TWindowRecord&, const TRect& Clip, TPoint Origin)>;
+
+// R and its children in drawing order, R's surface origin being Origin; the
+// children's origins follow from it, so no window's parents are walked again.
+bool ForEachDrawnFrom(TWindowRecord& R, const TRect& ParentClip, TPoint Origin,
+                      const TDrawnVisitor& Visit) {
+  if (!R.IsVisible()) return true;
   TRect Clip;
-  if (!IntersectRect(Clip, ParentClip, Bounds(O.X, O.Y, R->Bounds.Width(), R->Bounds.Height())))
+  if (!IntersectRect(Clip, ParentClip,
+                     Bounds(Origin.X, Origin.Y, R.Bounds.Width(), R.Bounds.Height())))
     Clip = TRect{};
-  if (!Visit(*R, Clip)) return false;
-  for (HWND Child : R->Children)
-    if (!ForEachDrawn(Child, Clip, Visit)) return false;
+  if (!Visit(R, Clip, Origin)) return false;
+  for (HWND Child : R.Children) {
+    TWindowRecord& C = *FindWindowRecord(Child);
+    if (!ForEachDrawnFrom(C, Clip, {Origin.X + C.Bounds.Left, Origin.Y + C.Bounds.Top}, Visit))
+      return false;
+  }
   return true;
+}
+
+// Visits the visible windows from Wnd on in drawing order with their clipped
+// surface rectangles and origins; stops when Visit returns false.
+bool ForEachDrawn(HWND Wnd, const TRect& ParentClip, const TDrawnVisitor& Visit) {
+  return ForEachDrawnFrom(*FindWindowRecord(Wnd), ParentClip, SurfaceOrigin(Wnd), Visit);
 }
 
 TRect WholeSurface(HWND TopLevel) {
@@ -34,15 +44,18 @@ TRect WholeSurface(HWND TopLevel) {
 
 void AddUpdate(TWindowRecord& R, const TRect& ClientRect, bool Erase) {
   if (ClientRect.IsEmpty()) return;
-  if (R.Invalid)
+  if (R.Invalid) {
     UnionRect(R.Update, R.Update, ClientRect);
-  else
+  } else {
     R.Update = ClientRect;
+    ++WM().InvalidCount;
+  }
   R.Invalid = true;
   R.Erase = R.Erase || Erase;
 }
 
 void Validate(TWindowRecord& R) {
+  if (R.Invalid) --WM().InvalidCount;
   R.Invalid = false;
   R.Erase = false;
   R.Update = TRect{};
@@ -58,11 +71,10 @@ void InvalidateArea(HWND Wnd, const TRect& ClientRect, bool Erase) {
   OffsetRect(Area, O.X, O.Y);
   if (!IntersectRect(Area, Area, SurfaceClip(Wnd))) return;
   bool Reached = false;
-  ForEachDrawn(Top, WholeSurface(Top), [&](TWindowRecord& R, const TRect& Clip) {
+  ForEachDrawn(Top, WholeSurface(Top), [&](TWindowRecord& R, const TRect& Clip, TPoint P) {
     Reached = Reached || R.Handle == Wnd;
     TRect Part;
     if (Reached && IntersectRect(Part, Area, Clip)) {
-      TPoint P = SurfaceOrigin(R.Handle);
       OffsetRect(Part, -P.X, -P.Y);
       AddUpdate(R, Part, Erase);
     }
@@ -112,9 +124,10 @@ bool GetUpdateRect(HWND Wnd, TRect& Rc) {
 }
 
 bool FindPaintMessage(MSG& Msg) {
+  if (WM().InvalidCount == 0) return false; // the usual case: no tree to walk
   for (HWND Top : WM().TopLevels) {
     HWND Found = 0;
-    ForEachDrawn(Top, WholeSurface(Top), [&](TWindowRecord& R, const TRect&) {
+    ForEachDrawn(Top, WholeSurface(Top), [&](TWindowRecord& R, const TRect&, TPoint) {
       if (R.Invalid) Found = R.Handle;
       return Found == 0;
     });
@@ -142,7 +155,7 @@ bool UpdateWindow(HWND Wnd) {
   if (!IsWindow(Wnd)) return false;
   std::vector<HWND> Order;
   if (IsWindowVisible(Wnd))
-    ForEachDrawn(Wnd, SurfaceClip(Wnd), [&](TWindowRecord& R, const TRect&) {
+    ForEachDrawn(Wnd, SurfaceClip(Wnd), [&](TWindowRecord& R, const TRect&, TPoint) {
       Order.push_back(R.Handle);
       return true;
     });

@@ -51,6 +51,7 @@ struct TWindowManager {
   std::vector<HWND> TopLevels; // creation order
   std::vector<HWND> ZOrder;    // top-level windows, bottom first
   HWND LastHandle = 0;
+  std::size_t InvalidCount = 0; // windows with Invalid set
 
   HWND Focus = 0, Capture = 0, Active = 0;
 

@@ -165,6 +165,7 @@ bool DestroyWindow(HWND Wnd) {
     DetachTopLevel(*R);
   }
   ForgetWindow(Wnd);
+  if (R->Invalid) --WM().InvalidCount;
   WM().Windows.erase(Wnd);
   return true;
 }
