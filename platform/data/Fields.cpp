@@ -28,8 +28,11 @@ std::string FormatNumber(double Value) {
 TField::TField(TComponent* AOwner, TFieldType DataType, Integer Size, TAlignment Alignment)
     : TComponent(AOwner), FDataType(DataType), FSize(Size), FAlignment(Alignment) {}
 
+// The links of an open dataset hold its fields: it closes first, so that none
+// keeps this one.
 TField::~TField() {
   Destroying();
+  if (FDataSet && FDataSet->GetActive()) FDataSet->Close();
   SetDataSet(nullptr);
 }
 

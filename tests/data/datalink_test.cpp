@@ -238,6 +238,24 @@ TEST_F(DataLink, MissingFieldName) {
   EXPECT_EQ(FRecorder->Link.GetField(), nullptr);
 }
 
+// A persistent field freed while its table is open: the table closes first,
+// so the link lets go of the field before it is gone.
+TEST_F(DataLink, AFreedFieldClosesItsDataSetFirst) {
+  auto* name = new TStringField(FOwner.get());
+  name->SetFieldName("Name");
+  name->SetDataSet(FTable);
+  FTable->Open();
+  ASSERT_EQ(FRecorder->Link.GetField(), name);
+  FRecorder->Calls.clear();
+  delete name;
+  EXPECT_FALSE(FTable->GetActive());
+  EXPECT_EQ(FRecorder->Link.GetField(), nullptr);
+  EXPECT_EQ(FRecorder->Calls, (TCalls{"DataChange:-", "ActiveChange"}));
+  FTable->Open(); // on the default fields now
+  EXPECT_EQ(FRecorder->Link.GetField(), FTable->FieldByName("Name"));
+  EXPECT_EQ(FRecorder->Link.GetField()->GetText(), "P10");
+}
+
 TEST_F(DataLink, DataSourceEventsAndState) {
   struct TWatcher : TComponent {
     using TComponent::TComponent;
