@@ -28,11 +28,16 @@ std::string FormatNumber(double Value) {
 TField::TField(TComponent* AOwner, TFieldType DataType, Integer Size, TAlignment Alignment)
     : TComponent(AOwner), FDataType(DataType), FSize(Size), FAlignment(Alignment) {}
 
-// The links of an open dataset hold its fields: it closes first, so that none
-// keeps this one.
+// The links of an open dataset hold its fields: freed on its own, a field
+// closes the dataset first, so that none keeps it. While the dataset's owner
+// goes (a form freeing its components), the dataset goes in the same sweep,
+// and no event reaches a form that is half gone.
 TField::~TField() {
   Destroying();
-  if (FDataSet && FDataSet->GetActive()) FDataSet->Close();
+  if (FDataSet && FDataSet->GetActive()) {
+    const TComponent* owner = FDataSet->GetOwner();
+    if (!owner || !owner->IsDestroying()) FDataSet->Close();
+  }
   SetDataSet(nullptr);
 }
 

@@ -254,6 +254,24 @@ TEST_F(DataLink, AFreedFieldClosesItsDataSetFirst) {
   FTable->Open(); // on the default fields now
   EXPECT_EQ(FRecorder->Link.GetField(), FTable->FieldByName("Name"));
   EXPECT_EQ(FRecorder->Link.GetField()->GetText(), "P10");
+
+  // Freed with their owner (a form going away), table and field go together,
+  // with no events for the owner's handlers.
+  struct TCloses : TObject {
+    int Count = 0;
+    void Closing(TDataSet*) { ++Count; }
+  } closes;
+  auto* owner = new TComponent(nullptr);
+  auto* table = new TTable(owner);
+  table->SetDatabaseName("TESTDB");
+  table->SetTableName("PEOPLE");
+  auto* age = new TSmallintField(owner); // freed before the table
+  age->SetFieldName("Age");
+  age->SetDataSet(table);
+  table->SetBeforeClose(TDataSetNotifyEvent(&closes, &TCloses::Closing));
+  table->Open();
+  delete owner;
+  EXPECT_EQ(closes.Count, 0);
 }
 
 TEST_F(DataLink, DataSourceEventsAndState) {
