@@ -24,7 +24,7 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), FGlyph
   FWidth = 25;
   FHeight = 25;
   FParentColor = true;
-  ControlStyle = {csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque};
+  ControlStyle = {csCaptureMouse, csDoubleClicks, csOpaque}; // it clicks itself, in MouseUp
   FGlyph->SetOnChange(TNotifyEvent(this, &TSpeedButton::GlyphChanged));
 }
 
@@ -69,12 +69,13 @@ void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
   inherited::MouseMove(Shift, X, Y);
 }
 
+// Up first, then the click: an action that opens a dialog shows the button released.
 void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == mbLeft && FTracking) {
-    FTracking = false;
-    SetPressed(false);
-  }
   inherited::MouseUp(Button, Shift, X, Y);
+  if (Button != mbLeft || !FTracking) return;
+  FTracking = false;
+  SetPressed(false);
+  if (PtInRect(GetClientRect(), Point(X, Y))) Click();
 }
 
 void TSpeedButton::DrawGlyph(int X, int Y, TImage Image) {

@@ -376,6 +376,22 @@ TEST_F(DBNavigatorTest, DeleteAsksFirst) {
   EXPECT_EQ(Form->Clicks.size(), 3u);
 }
 
+// A click is the button's release: the question of a click on Delete finds
+// the button drawn up again, not held down behind the dialog.
+TEST_F(DBNavigatorTest, TheButtonIsUpWhileItsQuestionIsAsked) {
+  const TNavButton* button = Navigator->GetButton(nbDelete);
+  const int left = Navigator->GetLeft() + button->GetLeft(), top = Navigator->GetTop();
+  std::uint32_t corner = 0;
+  Forms.WhenIdle({[&] {
+    corner = Forms.PixelAt(Form, left, top);
+    Forms.PushClick(dynamic_cast<TControl*>(OpenDialog()->FindComponent("Cancel")));
+  }});
+  ClickButton(nbDelete);
+  EXPECT_EQ(corner, TForms::Rgb(clBtnHighlight)) << "the raised frame's light edge";
+  EXPECT_EQ(Form->Clicks, std::vector<TNavigateBtn>{nbDelete});
+  EXPECT_TRUE(Exists(10));
+}
+
 // The buttons have no window: a click acts and leaves the focus in the edit.
 TEST_F(DBNavigatorTest, AClickLeavesTheFocusInTheEdit) {
   const std::pair<TNavigateBtn, LongInt> clicks[] = {{nbLast, 50},   {nbPrior, 40}, {nbFirst, 10},
