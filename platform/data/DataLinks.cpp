@@ -210,12 +210,12 @@ void TFieldDataLink::SetFieldName(const std::string& Value) {
   UpdateField();
 }
 
-// The field of the name, or none; the control hears of the change once, and
-// of none before the error when the dataset has no such field.
+// None first, then the field of the name: a control hears of a change of
+// field as a change to none and one to the new field, and of none before the
+// error when the dataset has no such field.
 void TFieldDataLink::UpdateField() {
-  if (!GetActive() || FFieldName.empty()) return SetField(nullptr);
-  if (!GetDataSet()->FindField(FFieldName)) SetField(nullptr);
-  SetField(GetDataSet()->FieldByName(FFieldName));
+  SetField(nullptr);
+  if (GetActive() && !FFieldName.empty()) SetField(GetDataSet()->FieldByName(FFieldName));
 }
 
 void TFieldDataLink::SetField(TField* Value) {

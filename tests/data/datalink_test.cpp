@@ -158,17 +158,18 @@ const TScenario Scenarios[] = {
      none,
      [](TTable& T, TDataSource&, TFieldDataLink&) { T.Delete(); },
      {"DataChange:P20"}},
+    // A change of field goes through none.
     {"change FieldName",
      none,
      [](TTable&, TDataSource&, TFieldDataLink& L) { L.SetFieldName("Age"); },
-     {"DataChange:21"}},
+     {"DataChange:-", "DataChange:21"}},
     {"change FieldName to a read-only field while editing",
      [](TTable& T, TDataSource&, TFieldDataLink&) {
        T.FieldByName("Age")->SetReadOnly(true);
        T.Edit();
      },
      [](TTable&, TDataSource&, TFieldDataLink& L) { L.SetFieldName("Age"); },
-     {"EditingChange:0", "DataChange:21"}},
+     {"EditingChange:0", "DataChange:-", "DataChange:21"}},
     {"empty FieldName",
      none,
      [](TTable&, TDataSource&, TFieldDataLink& L) { L.SetFieldName(""); },
