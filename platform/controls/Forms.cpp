@@ -26,6 +26,8 @@ void InitApplication() {
   // their units into a program built on the static library.
   RegisterStdCtrls();
   RegisterExtCtrls();
+  // A form file of a plain form names TForm.
+  RegisterClasses({&TForm::StaticClass()});
 }
 
 void DoneApplication() {

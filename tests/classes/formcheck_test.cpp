@@ -83,6 +83,18 @@ TEST_F(Formcheck, ReportsEachBadFileAndGoesOn) {
                          ":1:15: Class TNoSuchForm not found\n");
 }
 
+TEST_F(Formcheck, APlainFormWithControlsChecks) {
+  const std::string form = "object Form1: TForm\n"
+                           "  Caption = 'Plain'\n"
+                           "  object Button1: TButton\n"
+                           "    Caption = 'OK'\n"
+                           "  end\n"
+                           "end\n";
+  const TRun run = Run({Write("plain.dfm", form)});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Out, form);
+}
+
 TEST_F(Formcheck, TheSampleFormChecks) {
   const TRun run = Run({KV_SOURCE_DIR "/examples/forms/sample.dfm"});
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
