@@ -107,9 +107,9 @@ Word KeyCode(const std::string& Name) {
   throw std::invalid_argument("unknown key '" + Name + "'");
 }
 
-void PressKeySpec(const std::string& Spec) {
+void PressKeyChord(const std::string& Chord) {
   bool shift = false, ctrl = false, alt = false;
-  std::string rest = Spec;
+  std::string rest = Chord;
   for (;;) {
     std::size_t plus = rest.find('+');
     if (plus == std::string::npos || plus == 0 || plus + 1 == rest.size()) break;
@@ -224,7 +224,7 @@ void RunScriptCommand(const std::string& Line) {
   if (!Headless()) throw std::invalid_argument("scripts need the headless backend (--headless)");
   if (cmd == "key") {
     if (Trim(arg).empty()) throw std::invalid_argument("key needs a key name");
-    PressKeySpec(Trim(arg));
+    PressKeyChord(Trim(arg));
   } else if (cmd == "type") {
     Headless()->TypeText(arg);
   } else if (cmd == "click") {

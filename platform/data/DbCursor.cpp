@@ -311,6 +311,27 @@ void TDbCursor::CheckWritable(const TDbRecord* Original) const {
     throw EDatabaseError("The record was not read from table '" + FInfo.Name + "'");
 }
 
+TDbCursor::TKey TDbCursor::KeyOfStored(const std::vector<TDbStored>& Stored) const {
+  TKey key;
+  for (int k : FInfo.KeyColumns)
+    key.push_back(Stored[std::size_t(k)]);
+  return key;
+}
+
+// Binds the original row's key and values from FirstParam on and runs the
+// statement, which must change exactly that row: a row that another cursor or
+// user has changed or deleted meanwhile no longer matches its values.
+void TDbCursor::RunOnOriginal(TDbStatement& Stmt, int FirstParam, const TDbRecord& Original) {
+  int param = FirstParam;
+  for (const TDbStored& value : KeyOf(Original))
+    Stmt.Bind(param++, value);
+  for (std::size_t i = 0; i < FInfo.Columns.size(); ++i)
+    Stmt.Bind(param++, Original.FStored[i]);
+  Stmt.Run();
+  if (sqlite3_changes64(FDatabase->FHandle) != 1)
+    throw EDatabaseError("Record changed by another user");
+}
+
 std::vector<TDbStored> TDbCursor::StoredValues(const std::vector<TDbValue>& Values) const {
   if (Values.size() != FInfo.Columns.size())
     throw EDatabaseError("Table '" + FInfo.Name + "' has " + std::to_string(FInfo.Columns.size()) +
@@ -335,9 +356,7 @@ void TDbCursor::Insert(const std::vector<TDbValue>& Values) {
     savepoint.Commit();
   }
   // A null integer key took the next rowid, as the rowid does where it is the key.
-  TKey key;
-  for (int k : FInfo.KeyColumns)
-    key.push_back(stored[std::size_t(k)]);
+  TKey key = KeyOfStored(stored);
   const bool tookRowId =
       key.empty() ||
       (key.size() == 1 && key[0].Value.IsNull() &&
@@ -355,22 +374,10 @@ void TDbCursor::Update(const TDbRecord& Original, const std::vector<TDbValue>& V
     int param = 1;
     for (const TDbStored& value : stored)
       stmt.Bind(param++, value);
-    for (const TDbStored& value : KeyOf(Original))
-      stmt.Bind(param++, value);
-    for (std::size_t i = 0; i < FInfo.Columns.size(); ++i)
-      stmt.Bind(param++, Original.FStored[i]);
-    stmt.Run();
-    if (sqlite3_changes64(FDatabase->FHandle) != 1)
-      throw EDatabaseError("Record changed by another user");
+    RunOnOriginal(stmt, param, Original);
     savepoint.Commit();
   }
-  TKey key = KeyOf(Original);
-  if (!FInfo.KeyColumns.empty()) {
-    key.clear();
-    for (int k : FInfo.KeyColumns)
-      key.push_back(stored[std::size_t(k)]);
-  }
-  Seek(key);
+  Seek(FInfo.KeyColumns.empty() ? KeyOf(Original) : KeyOfStored(stored));
 }
 
 void TDbCursor::Delete(const TDbRecord& Original) {
@@ -378,14 +385,7 @@ void TDbCursor::Delete(const TDbRecord& Original) {
   TDbStatement& stmt = Query(qDelete);
   {
     TDbSavepoint savepoint(FDatabase->FHandle, Context("Cannot write to"));
-    int param = 1;
-    for (const TDbStored& value : KeyOf(Original))
-      stmt.Bind(param++, value);
-    for (std::size_t i = 0; i < FInfo.Columns.size(); ++i)
-      stmt.Bind(param++, Original.FStored[i]);
-    stmt.Run();
-    if (sqlite3_changes64(FDatabase->FHandle) != 1)
-      throw EDatabaseError("Record changed by another user");
+    RunOnOriginal(stmt, 1, Original);
     savepoint.Commit();
   }
   Seek(KeyOf(Original));

@@ -287,6 +287,8 @@ private:
   int MoveBack(int Distance);
   void Seek(const TKey& Key);
   std::vector<TDbStored> StoredValues(const std::vector<TDbValue>& Values) const;
+  TKey KeyOfStored(const std::vector<TDbStored>& Stored) const; // the key columns' values
+  void RunOnOriginal(TDbStatement& Stmt, int FirstParam, const TDbRecord& Original);
   void CheckWritable(const TDbRecord* Original) const;
   std::string Context(std::string_view Action) const;
 

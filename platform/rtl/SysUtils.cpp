@@ -92,14 +92,14 @@ std::string Format(std::string_view Fmt, std::initializer_list<std::string> Args
       continue;
     }
     if (++i == Fmt.size()) throw invalid();
-    const char spec = Fmt[i];
-    if (spec == '%') {
+    const char conversion = Fmt[i];
+    if (conversion == '%') {
       out += '%';
       continue;
     }
     if (arg == Args.end()) throw invalid();
     const std::string& value = *arg++;
-    switch (spec) {
+    switch (conversion) {
     case 's':
     case 'd':
       out += value;
