@@ -170,7 +170,7 @@ class TStringField : public TField {
 public:
   explicit TStringField(TComponent* AOwner);
   std::string GetAsString() const override;
-  // Cuts the text to Size characters, as the column would.
+  // EDatabaseError "Value too long for field 'X' (N characters)" beyond Size.
   void SetAsString(const std::string& Value) override;
 
 protected:

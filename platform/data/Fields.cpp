@@ -274,11 +274,14 @@ std::string TStringField::GetAsString() const {
   return inherited::GetAsString();
 }
 
+// A text longer than Size is refused, never cut: a cut would lose the user's
+// characters, and those of a longer stored value, without a word.
 void TStringField::SetAsString(const std::string& Value) {
   if (Value.empty()) return SetValue(TDbValue());
-  std::string text = ShortString(Value);
-  if (GetSize() > 0) text = Utf8::Truncate(text, std::size_t(GetSize()));
-  SetValue(std::move(text));
+  if (GetSize() > 0 && Utf8::Length(Value) > std::size_t(GetSize()))
+    throw EDatabaseError("Value too long for field '" + GetDisplayName() + "' (" +
+                         IntToStr(GetSize()) + " characters)");
+  SetValue(ShortString(Value));
 }
 
 const TClassInfo& TStringField::StaticClass() {

@@ -201,6 +201,34 @@ TEST_F(DBEditTest, TextTheFieldCannotTakeKeepsTheUserInTheEdit) {
   EXPECT_EQ(errors.Messages.size(), 1u);
 }
 
+// A column may hold more than the field's Size (SQLite does not enforce it):
+// the edit shows it whole, and a shortened text that is still too long is
+// refused, never cut.
+TEST_F(DBEditTest, AStoredTextLongerThanTheFieldIsRefusedNotCut) {
+  const std::string stored = "Bartholomew-Jones"; // 17 characters in a 10-character column
+  {
+    TDbCursor cursor(TDbDatabase::OpenFile(Path("people.sqlite"), "people"), "PEOPLE");
+    std::vector<TDbValue> values = cursor.GetRecord().GetValues();
+    values[1] = stored;
+    cursor.Update(cursor.GetRecord(), values);
+  }
+  Table->Refresh();
+  TErrors errors;
+  Application->SetOnException(TExceptionEvent(&errors, &TErrors::Report));
+
+  TabInto(Name);
+  EXPECT_EQ(Name->GetText(), stored);
+  Key(VK_END);
+  Key(VK_BACK);
+  Key(VK_TAB);
+  EXPECT_EQ(errors.Messages,
+            std::vector<std::string>{"Value too long for field 'Name' (10 characters)"});
+  EXPECT_TRUE(Name->Focused());
+  EXPECT_EQ(Name->GetText(), "Bartholomew-Jone") << "the user's text stays";
+  EXPECT_EQ(Table->GetState(), dsEdit);
+  EXPECT_EQ(FieldText("Name"), stored);
+}
+
 // Each way of changing the text asks the link to edit first, so the browsing
 // table goes into edit state and the change reaches the text.
 struct TKeyPress {

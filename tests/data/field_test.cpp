@@ -82,7 +82,7 @@ TEST_F(Fields, TextInValueAndForms) {
   const TDbDateTime afternoon{EncodeTime(13, 45, 10, 0)};
   const Case cases[] = {
       {"S", "", "hello", "hello", "hello", "hello"},
-      {"S", "", "too long", "too l", "too l", "too l"},
+      {"S", "", "fiv€s", "fiv€s", "fiv€s", "fiv€s"}, // five characters, seven bytes
       {"S", "", "", TDbValue(), "", ""},
       {"SI", "", "-123", -123, "-123", "-123"},
       {"I", "", " 42", 42, "42", "42"},
@@ -124,6 +124,7 @@ TEST_F(Fields, TextTheFieldCannotTake) {
     const char* Message;
   };
   const Case cases[] = {
+      {"S", "too long", "Value too long for field 'S' (5 characters)"},
       {"I", "abc", "'abc' is not a valid integer value"},
       {"I", "1.5", "'1.5' is not a valid integer value"},
       {"SI", "40000",

@@ -271,9 +271,15 @@ TEST_F(Table, ValuesTheColumnCannotTakeAreRefused) {
         "40000 is not a valid value for field 'Age'. The allowed range is -32768 to 32767");
   }
   EXPECT_EQ(age->GetAsInteger(), 21);
-  // Text longer than the column is cut to its size.
-  t->FieldByName("Name")->SetText("A name that is too long");
-  EXPECT_EQ(t->FieldByName("Name")->GetText(), "A name tha");
+  // Text longer than the column is refused, never cut.
+  try {
+    t->FieldByName("Name")->SetText("A name that is too long");
+    FAIL();
+  } catch (const EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "Value too long for field 'Name' (10 characters)");
+  }
+  EXPECT_EQ(t->FieldByName("Name")->GetText(), "P10");
+  EXPECT_EQ(t->GetState(), dsEdit);
 }
 
 TEST_F(Table, OpenFailuresLeaveTheTableClosed) {
