@@ -401,6 +401,14 @@ public:
     p.Default = Default.Value;
     return Add(std::move(p));
   }
+  // Re-publishes a property that a base class published, moved to this place
+  // in the order (Publish keeps a published property in its inherited place).
+  TClassBuilder& Republish(std::string_view Name) {
+    TPropInfo p = Inherited(Name);
+    std::erase_if(FInfo.Props, [&](const TPropInfo& e) { return SameName(e.Name, Name); });
+    FInfo.Props.push_back(std::move(p));
+    return *this;
+  }
   // Publishes several declared properties in order.
   TClassBuilder& PublishAll(std::initializer_list<std::string_view> Names) {
     for (auto n : Names) Publish(n);

@@ -177,6 +177,19 @@ const TClassInfo& TBigGadget::StaticClass() {
   return Info;
 }
 
+// Re-publishes Count after everything it inherits.
+class TMovedGadget : public TGadget {
+  KV_CLASS(TMovedGadget, TGadget)
+public:
+  explicit TMovedGadget(TComponent* AOwner) : TGadget(AOwner) {}
+};
+
+const TClassInfo& TMovedGadget::StaticClass() {
+  static const TClassInfo Info =
+      TClassBuilder<TMovedGadget>("TMovedGadget").Republish("Count").Build();
+  return Info;
+}
+
 class TTestForm : public TComponent {
   KV_CLASS(TTestForm, TComponent)
 public:
@@ -403,6 +416,21 @@ TEST_F(FormFile, RedeclaredPropertyKeepsItsInheritedPlace) {
   EXPECT_NE(
       WriteComponentToText(&form).find("    Plain = False\n    Shade = shLight\n    Tint = 0\n"),
       std::string::npos);
+}
+
+TEST_F(FormFile, ARepublishedPropertyMovesToItsNewPlace) {
+  TTestForm form(nullptr);
+  form.SetName("Form1");
+  (new TMovedGadget(&form))->SetName("Moved");
+  EXPECT_EQ(WriteComponentToText(&form), "object Form1: TTestForm\n"
+                                         "  object Moved: TMovedGadget\n"
+                                         "    Plain = False\n"
+                                         "    Tint = 0\n"
+                                         "    Ratio = 0.0\n"
+                                         "    Count = 0\n"
+                                         "  end\n"
+                                         "end\n");
+  EXPECT_EQ(TMovedGadget::StaticClass().Props.size(), TGadget::StaticClass().Props.size());
 }
 
 TEST_F(FormFile, MissingMethodsCanBeReportedAndLeftUnbound) {

@@ -55,6 +55,15 @@ protected:
     Focus->SetFocus();
     Forms.Pump();
   }
+  // Keys and typed text as a user gives them, each handled at once.
+  void Key(Word VirtKey, bool Shift = false, bool Ctrl = false) {
+    Forms.Headless->PressKey(VirtKey, Shift, Ctrl);
+    Forms.Pump();
+  }
+  void Type(const std::string& Text) {
+    Forms.Headless->TypeText(Text);
+    Forms.Pump();
+  }
   template <class C> C* Find(const char* Name) const {
     auto* c = dynamic_cast<C*>(Form->FindComponent(Name));
     EXPECT_NE(c, nullptr) << Name;

@@ -84,14 +84,6 @@ protected:
     dynamic_cast<TNumericField*>(Table->FieldByName("Age"))->SetDisplayFormat("000");
     Show(Other);
   }
-  void Key(Word VirtKey, bool Shift = false, bool Ctrl = false) {
-    Forms.Headless->PressKey(VirtKey, Shift, Ctrl);
-    Forms.Pump();
-  }
-  void Type(const std::string& Text) {
-    Forms.Headless->TypeText(Text);
-    Forms.Pump();
-  }
   // Tab from the plain edit into an edit of the form, as a user would.
   void TabInto(TWinControl* Edit) {
     Other->SetFocus();
