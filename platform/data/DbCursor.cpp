@@ -101,23 +101,50 @@ std::string TDbCursor::SqlOf(TQuery Which) const {
     return "INSERT INTO " + table + " (" + join(columns, "", ", ", 0) + ") VALUES (" +
            join(params, "?", ", ", 1) + ")";
   }
-  case qUpdate: // the new values are ?1..?n; the old key and columns follow
-    return "UPDATE " + table + " SET " + join(columns, " = ?", ", ", 1) + " WHERE " +
-           join(keys, " IS ?", " AND ", n + 1) + " AND " +
-           join(columns, " IS ?", " AND ", n + k + 1);
   case qDelete:
-    return "DELETE FROM " + table + " WHERE " + join(keys, " IS ?", " AND ", 1) + " AND " +
-           join(columns, " IS ?", " AND ", k + 1);
+    return "DELETE FROM " + table + " WHERE " + OriginalRowIs(1);
   case qQueryCount:
     break;
   }
   return {};
 }
 
+// The original row's key and columns against the parameters from FirstParam
+// on, as one row value: "(k, c1, c2) IS (?4, ?5, ?6)". One comparison of two
+// vectors stays shallow however many columns the table has, where a chain of
+// ANDs grows one level deeper a column.
+std::string TDbCursor::OriginalRowIs(int FirstParam) const {
+  std::string names, params;
+  auto add = [&](const std::string& Name) {
+    if (!names.empty()) {
+      names += ", ";
+      params += ", ";
+    }
+    names += Name;
+    params += "?" + std::to_string(FirstParam++);
+  };
+  if (FInfo.KeyColumns.empty()) add(FInfo.RowIdName);
+  for (int k : FInfo.KeyColumns)
+    add(QuoteIdent(FInfo.Columns[std::size_t(k)].Name));
+  for (const TDbColumn& c : FInfo.Columns)
+    add(QuoteIdent(c.Name));
+  return "(" + names + ") IS (" + params + ")";
+}
+
+// Sets the Changed columns to ?1..?m where the row is still the original one.
+std::string TDbCursor::UpdateSql(const std::vector<std::size_t>& Changed) const {
+  std::string sets;
+  for (std::size_t i = 0; i < Changed.size(); ++i)
+    sets += (i ? ", " : "") + QuoteIdent(FInfo.Columns[Changed[i]].Name) + " = ?" +
+            std::to_string(i + 1);
+  return "UPDATE " + QuoteIdent(FInfo.Name) + " SET " + sets + " WHERE " +
+         OriginalRowIs(int(Changed.size()) + 1);
+}
+
 TDbStatement& TDbCursor::Query(TQuery Which) const {
   std::unique_ptr<TDbStatement>& stmt = FQueries[Which];
   if (!stmt) {
-    const bool writes = Which == qInsert || Which == qUpdate || Which == qDelete;
+    const bool writes = Which == qInsert || Which == qDelete;
     stmt = std::make_unique<TDbStatement>(FDatabase->FHandle, SqlOf(Which),
                                           Context(writes ? "Cannot write to" : "Cannot read"));
   }
@@ -319,23 +346,34 @@ TDbCursor::TKey TDbCursor::KeyOfStored(const std::vector<TDbStored>& Stored) con
 }
 
 // Binds the original row's key and values from FirstParam on and runs the
-// statement, which must change exactly that row: a row that another cursor or
-// user has changed or deleted meanwhile no longer matches its values.
+// statement, which must change exactly that row (or, a query, find it): a row
+// that another cursor or user has changed or deleted meanwhile no longer
+// matches its values.
 void TDbCursor::RunOnOriginal(TDbStatement& Stmt, int FirstParam, const TDbRecord& Original) {
   int param = FirstParam;
   for (const TDbStored& value : KeyOf(Original))
     Stmt.Bind(param++, value);
   for (std::size_t i = 0; i < FInfo.Columns.size(); ++i)
     Stmt.Bind(param++, Original.FStored[i]);
-  Stmt.Run();
-  if (sqlite3_changes64(FDatabase->FHandle) != 1)
-    throw EDatabaseError("Record changed by another user");
+  bool found;
+  if (Stmt.IsQuery()) {
+    found = Stmt.Step();
+    Stmt.Reset();
+  } else {
+    Stmt.Run();
+    found = sqlite3_changes64(FDatabase->FHandle) == 1;
+  }
+  if (!found) throw EDatabaseError("Record changed by another user");
 }
 
-std::vector<TDbStored> TDbCursor::StoredValues(const std::vector<TDbValue>& Values) const {
+void TDbCursor::CheckValueCount(const std::vector<TDbValue>& Values) const {
   if (Values.size() != FInfo.Columns.size())
     throw EDatabaseError("Table '" + FInfo.Name + "' has " + std::to_string(FInfo.Columns.size()) +
                          " fields, not " + std::to_string(Values.size()));
+}
+
+std::vector<TDbStored> TDbCursor::StoredValues(const std::vector<TDbValue>& Values) const {
+  CheckValueCount(Values);
   std::vector<TDbStored> stored;
   for (std::size_t i = 0; i < Values.size(); ++i)
     stored.push_back(StoredValue(Values[i], FInfo.Columns[i]));
@@ -365,16 +403,31 @@ void TDbCursor::Insert(const std::vector<TDbValue>& Values) {
   Seek(key);
 }
 
+// Only the columns whose values differ from Original's are written: every
+// other column keeps exactly what it holds, its storage class too (a date kept
+// as a number stays a number, a blob a blob). With nothing changed, the row is
+// only checked.
 void TDbCursor::Update(const TDbRecord& Original, const std::vector<TDbValue>& Values) {
   CheckWritable(&Original);
-  const std::vector<TDbStored> stored = StoredValues(Values);
-  TDbStatement& stmt = Query(qUpdate);
+  CheckValueCount(Values);
+  std::vector<std::size_t> changed;
+  std::vector<TDbStored> stored = Original.FStored; // the row after the write
+  for (std::size_t i = 0; i < Values.size(); ++i)
+    if (Values[i] != Original.FValues[i]) {
+      changed.push_back(i);
+      stored[i] = StoredValue(Values[i], FInfo.Columns[i]);
+    }
+  const std::string action = Context("Cannot write to");
+  TDbStatement stmt(FDatabase->FHandle,
+                    changed.empty()
+                        ? "SELECT 1 FROM " + QuoteIdent(FInfo.Name) + " WHERE " + OriginalRowIs(1)
+                        : UpdateSql(changed),
+                    action);
   {
-    TDbSavepoint savepoint(FDatabase->FHandle, Context("Cannot write to"));
-    int param = 1;
-    for (const TDbStored& value : stored)
-      stmt.Bind(param++, value);
-    RunOnOriginal(stmt, param, Original);
+    TDbSavepoint savepoint(FDatabase->FHandle, action);
+    for (std::size_t i = 0; i < changed.size(); ++i)
+      stmt.Bind(int(i) + 1, stored[changed[i]]);
+    RunOnOriginal(stmt, int(changed.size()) + 1, Original);
     savepoint.Commit();
   }
   Seek(FInfo.KeyColumns.empty() ? KeyOf(Original) : KeyOfStored(stored));

@@ -249,7 +249,8 @@ public:
   // Adds a record (one value per column; a null key of integer type takes the
   // next rowid) and stands on it.
   void Insert(const std::vector<TDbValue>& Values);
-  // Writes Values over the record that Original was read from and stands on it.
+  // Writes the Values that differ from Original's over the record that Original
+  // was read from (every other column keeps what it holds) and stands on it.
   // When the row no longer holds Original's values, raises EDatabaseError
   // "Record changed by another user" and writes nothing.
   void Update(const TDbRecord& Original, const std::vector<TDbValue>& Values);
@@ -270,7 +271,6 @@ private:
     qCountBefore,
     qCount,
     qInsert,
-    qUpdate,
     qDelete,
     qQueryCount
   };
@@ -286,6 +286,9 @@ private:
   int MoveForward(int Distance);
   int MoveBack(int Distance);
   void Seek(const TKey& Key);
+  std::string OriginalRowIs(int FirstParam) const;
+  std::string UpdateSql(const std::vector<std::size_t>& Changed) const;
+  void CheckValueCount(const std::vector<TDbValue>& Values) const;
   std::vector<TDbStored> StoredValues(const std::vector<TDbValue>& Values) const;
   TKey KeyOfStored(const std::vector<TDbStored>& Stored) const; // the key columns' values
   void RunOnOriginal(TDbStatement& Stmt, int FirstParam, const TDbRecord& Original);

@@ -31,6 +31,8 @@ public:
   bool Step(); // true: a row is there; false: done (and reset)
   void Run();  // steps to the end
   void Reset();
+  // A statement that returns rows (a query), not one that only writes.
+  bool IsQuery() const { return sqlite3_column_count(FStmt) > 0; }
   TDbStored Column(int Index) const; // 0-based
   std::int64_t ColumnInt64(int Index) const;
 

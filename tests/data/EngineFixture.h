@@ -5,6 +5,7 @@
 #include "DbEngine.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +38,28 @@ protected:
     std::ofstream(FileName, std::ios::binary) << Text;
   }
   void WriteAliases(const std::string& Text) const { WriteFile(AliasFileName(), Text); }
+  // Runs SQL on a database file with a connection of the test's own, past the
+  // library: rows it would never write. Returns the first row's values as
+  // text, joined by '|'.
+  static std::string RawSql(const std::string& FileName, const std::string& Sql) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    std::string row;
+    EXPECT_EQ(sqlite3_open(FileName.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_prepare_v2(db, Sql.c_str(), -1, &stmt, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    int rc = sqlite3_step(stmt);
+    for (int i = 0; rc == SQLITE_ROW && i < sqlite3_column_count(stmt); ++i) {
+      const auto* text = sqlite3_column_text(stmt, i);
+      row += (i ? "|" : "") + std::string(text ? reinterpret_cast<const char*>(text) : "NULL");
+    }
+    while (rc == SQLITE_ROW)
+      rc = sqlite3_step(stmt);
+    EXPECT_EQ(rc, SQLITE_DONE) << sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return row;
+  }
   // A new empty database file with one table.
   std::shared_ptr<TDbDatabase> NewDatabase(const std::string& Name, const std::string& Table,
                                            const std::vector<TDbColumn>& Columns) const {

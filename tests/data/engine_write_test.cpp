@@ -74,6 +74,34 @@ TEST_F(WriteTest, RecordChangedByTheOtherCursorIsRefused) {
   EXPECT_EQ(FCursor->GetRecordCount(), 40);
 }
 
+// A write takes only the columns whose values changed: the others keep their
+// value and storage class, whatever the field would make of them.
+TEST_F(WriteTest, UpdateWritesOnlyTheChangedColumns) {
+  const std::string file = EngineDataDir() + "/dbdemos.sqlite";
+  const std::string row = "SELECT typeof(HireDate), HireDate, typeof(PhoneExt), hex(PhoneExt), "
+                          "FirstName, LastName FROM EMPLOYEE WHERE EmpNo = 2";
+  RawSql(file, "UPDATE EMPLOYEE SET HireDate = 12345.5, PhoneExt = x'41ff', FirstName = "
+               "'Thirty characters, not fifteen' WHERE EmpNo = 2");
+  FCursor->Refresh();
+  std::vector<TDbValue> values = FCursor->GetRecord().GetValues();
+  values[2] = "Renamed";
+  FCursor->Update(FCursor->GetRecord(), values);
+  EXPECT_EQ(RawSql(file, row), "real|12345.5|blob|41FF|Thirty characters, not fifteen|Renamed");
+  EXPECT_EQ(FCursor->GetRecord().GetValue(2).AsText(), "Renamed");
+
+  // Nothing changed: the row is only checked, and still refused when another changed it.
+  FCursor->Update(FCursor->GetRecord(), FCursor->GetRecord().GetValues());
+  EXPECT_EQ(RawSql(file, row), "real|12345.5|blob|41FF|Thirty characters, not fifteen|Renamed");
+  const TDbRecord original = FCursor->GetRecord();
+  RawSql(file, "UPDATE EMPLOYEE SET Salary = 1 WHERE EmpNo = 2");
+  try {
+    FCursor->Update(original, original.GetValues());
+    FAIL();
+  } catch (const EDatabaseError& E) {
+    EXPECT_EQ(E.Message(), "Record changed by another user");
+  }
+}
+
 TEST_F(WriteTest, DuplicateKeyKeepsTheCursorAndReports) {
   TDbCursor& c = *FCursor;
   c.MoveBy(3);
