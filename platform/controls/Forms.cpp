@@ -5,6 +5,7 @@
 #include "Filer.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
+#include "WinInternal.h"
 
 #include <algorithm>
 
@@ -498,9 +499,13 @@ void TApplication::ProcessMessages() {
   }
 }
 
-void TApplication::HandleMessage() {
+bool TApplication::HandleMessage() {
   MSG msg;
-  if (!ProcessMessage(msg) && !WaitMessage()) Terminate();
+  if (!ProcessMessage(msg) && !WaitMessage()) {
+    Terminate();
+    return false;
+  }
+  return !InputEnded();
 }
 
 void TApplication::Terminate() {

@@ -187,8 +187,13 @@ public:
   void Run();
   // Handles every pending message and returns.
   void ProcessMessages();
-  // Handles one message, or waits for one when none is pending.
-  void HandleMessage();
+  // Handles one message, or waits for one when none is pending. False once
+  // the input has ended (no user acts any more: a script has ended, the
+  // system asks the program to quit) or none can come: the application is
+  // then terminated, and a wait loop of HandleMessage stops there instead of
+  // spinning. Terminate alone does not end the input: a wait for the user
+  // goes on.
+  bool HandleMessage();
   void Terminate();
   bool GetTerminated() const { return FTerminated; }
   // The default error report: the current exception's message in a modal box

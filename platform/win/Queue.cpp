@@ -151,6 +151,7 @@ void TranslateInput(const TInputEvent& E) {
     break;
   }
   case TInputEvent::Quit:
+    WM().InputEnded = true;
     WM().Input.push_back(MakeMsg(0, WM_QUIT, 0, 0));
     break;
   case TInputEvent::None:
@@ -217,6 +218,10 @@ bool PostMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
 void PostQuitMessage(int ExitCode) {
   WM().QuitPosted = true;
   WM().ExitCode = ExitCode;
+}
+
+bool InputEnded() {
+  return WM().InputEnded;
 }
 
 void DropWindowMessages(HWND Wnd) {

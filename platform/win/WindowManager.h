@@ -58,6 +58,7 @@ struct TWindowManager {
   std::deque<MSG> Posted; // PostMessage, FIFO
   std::deque<MSG> Input;  // backend input already turned into messages
   bool QuitPosted = false;
+  bool InputEnded = false; // the backend reported Quit
   int ExitCode = 0;
 
   std::vector<TTimer> Timers;

@@ -74,13 +74,35 @@ TEST_F(Formcheck, PrintsTheCanonicalTextThatReadsBackTheSame) {
 
 TEST_F(Formcheck, ReportsEachBadFileAndGoesOn) {
   const std::string bad = Write("bad.dfm", "object DataModule1: TComponent\n  Tag = 'x'\nend\n");
-  const std::string unknown = Write("unknown.dfm", "object Form1: TNoSuchForm\nend\n");
+  const std::string unknown =
+      Write("unknown.dfm", "object Form1: TForm\n  object X: TNoSuchControl\n  end\nend\n");
   const std::string good = Write("good.dfm", Good);
   const TRun run = Run({bad, good, unknown});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Out, GoodCanonical);
   EXPECT_EQ(run.Err, bad + ":2:9: Property Tag expects an integer\n" + unknown +
-                         ":1:15: Class TNoSuchForm not found\n");
+                         ":2:13: Class TNoSuchControl not found\n");
+}
+
+// A form's own class is its program's: the root is checked as a plain form,
+// and what it holds is checked as ever.
+TEST_F(Formcheck, AFormOfAProgramsOwnClassChecksAsAPlainForm) {
+  const std::string form = "object Form1: TForm1\n"
+                           "  Caption = 'Own'\n"
+                           "  OnCreate = FormCreate\n"
+                           "  object Button1: TButton\n"
+                           "    OnClick = Button1Click\n"
+                           "  end\n"
+                           "end\n";
+  const std::string file = Write("own.dfm", form);
+  const TRun run = Run({file});
+  EXPECT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_EQ(run.Out, form);
+  EXPECT_EQ(run.Err,
+            file + ":1:15: warning: class TForm1 is not registered; checked as a plain form\n");
+  const TRun bad = Run({Write("bad.dfm", "object Form1: TForm1\n  Nosuch = 1\nend\n")});
+  EXPECT_EQ(bad.ExitCode, 1);
+  EXPECT_NE(bad.Err.find("bad.dfm:2:3: "), std::string::npos) << bad.Err;
 }
 
 TEST_F(Formcheck, APlainFormWithControlsChecks) {

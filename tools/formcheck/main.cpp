@@ -2,6 +2,11 @@
 // without creating anything and prints it in canonical form to standard
 // output. A fault is reported as FILE:LINE:COL: message on standard error; the
 // other files are still checked, and the exit code is 1 if any file failed.
+//
+// The root of a form file names the form's own class, which its program
+// declares and no tool knows: when that class is not registered, the root is
+// checked as a plain form (its class adds fields and methods, never
+// properties), with a warning on standard error.
 #include "FormCheck.h"
 #include "FormText.h"
 #include "SysUtils.h"
@@ -29,7 +34,14 @@ bool CheckFile(const std::string& FileName) {
   }
   try {
     TFormObject tree = ParseFormText(text, FileName);
-    CheckFormTree(tree, FileName);
+    const TClassInfo* root = nullptr;
+    if (!GetClass(tree.ClassName)) {
+      root = GetClass("TForm");
+      std::cerr << FileName << ':' << tree.ClassPos.Line << ':' << tree.ClassPos.Column
+                << ": warning: class " << tree.ClassName
+                << " is not registered; checked as a plain form\n";
+    }
+    CheckFormTree(tree, FileName, root);
     std::cout << PrintFormText(tree);
     return true;
   } catch (const EParserError& e) {
