@@ -277,11 +277,21 @@ void TDataSet::Post() {
   FAfterPost(this);
 }
 
+// The record is read again from the engine: another user may have changed it
+// while this one edited, and the user goes on from what is stored now. A read
+// that fails still ends the editing, on the values read before.
 void TDataSet::Cancel() {
   if (FState != dsEdit && FState != dsInsert) return;
   DataEvent(deCheckBrowseMode);
   FBeforeCancel(this);
   SetState(dsBrowse);
+  try {
+    InternalRefresh();
+  } catch (...) {
+    ReadCursor();
+    DataEvent(deDataSetChange);
+    throw;
+  }
   ReadCursor();
   DataEvent(deDataSetChange);
   FAfterCancel(this);
@@ -294,7 +304,17 @@ void TDataSet::Delete() {
   CheckCanModify();
   DataEvent(deCheckBrowseMode);
   FBeforeDelete(this);
-  InternalDelete(FState == dsEdit);
+  try {
+    InternalDelete(FState == dsEdit);
+  } catch (...) {
+    // The engine read the record again when it refused; a browsing user sees it
+    // as it now is. An editing one keeps their edits until Cancel.
+    if (FState == dsBrowse) {
+      ReadCursor();
+      DataEvent(deDataSetChange);
+    }
+    throw;
+  }
   SetState(dsBrowse);
   ReadCursor();
   DataEvent(deDataSetChange);

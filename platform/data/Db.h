@@ -386,7 +386,9 @@ public:
   // A write that the engine refuses raises its error and leaves the record in
   // its state with the user's values.
   void Post();
+  // Drops the edits and reads the current record again.
   void Cancel();
+  // A refused delete shows the record as the engine read it again.
   void Delete();
   // Asks the links to store their edits; EDatabaseError outside edit and insert.
   void UpdateRecord();

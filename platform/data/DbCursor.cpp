@@ -349,7 +349,7 @@ TDbCursor::TKey TDbCursor::KeyOfStored(const std::vector<TDbStored>& Stored) con
 // statement, which must change exactly that row (or, a query, find it): a row
 // that another cursor or user has changed or deleted meanwhile no longer
 // matches its values.
-void TDbCursor::RunOnOriginal(TDbStatement& Stmt, int FirstParam, const TDbRecord& Original) {
+bool TDbCursor::RunOnOriginal(TDbStatement& Stmt, int FirstParam, const TDbRecord& Original) {
   int param = FirstParam;
   for (const TDbStored& value : KeyOf(Original))
     Stmt.Bind(param++, value);
@@ -363,7 +363,19 @@ void TDbCursor::RunOnOriginal(TDbStatement& Stmt, int FirstParam, const TDbRecor
     Stmt.Run();
     found = sqlite3_changes64(FDatabase->FHandle) == 1;
   }
-  if (!found) throw EDatabaseError("Record changed by another user");
+  return found;
+}
+
+// The row has changed since it was read: the cursor reads it again (or the
+// nearest after it, when it is gone), so that what the user sees next is what
+// the database holds, and then refuses. Should that read fail, the refusal is
+// still what the user hears; the next move reads again.
+void TDbCursor::RefuseChangedRecord() {
+  try {
+    Refresh();
+  } catch (const EDatabaseError&) {
+  }
+  throw EDatabaseError("Record changed by another user");
 }
 
 void TDbCursor::CheckValueCount(const std::vector<TDbValue>& Values) const {
@@ -423,23 +435,27 @@ void TDbCursor::Update(const TDbRecord& Original, const std::vector<TDbValue>& V
                         ? "SELECT 1 FROM " + QuoteIdent(FInfo.Name) + " WHERE " + OriginalRowIs(1)
                         : UpdateSql(changed),
                     action);
+  bool found;
   {
     TDbSavepoint savepoint(FDatabase->FHandle, action);
     for (std::size_t i = 0; i < changed.size(); ++i)
       stmt.Bind(int(i) + 1, stored[changed[i]]);
-    RunOnOriginal(stmt, int(changed.size()) + 1, Original);
-    savepoint.Commit();
+    found = RunOnOriginal(stmt, int(changed.size()) + 1, Original);
+    if (found) savepoint.Commit();
   }
+  if (!found) RefuseChangedRecord();
   Seek(FInfo.KeyColumns.empty() ? KeyOf(Original) : KeyOfStored(stored));
 }
 
 void TDbCursor::Delete(const TDbRecord& Original) {
   CheckWritable(&Original);
   TDbStatement& stmt = Query(qDelete);
+  bool found;
   {
     TDbSavepoint savepoint(FDatabase->FHandle, Context("Cannot write to"));
-    RunOnOriginal(stmt, 1, Original);
-    savepoint.Commit();
+    found = RunOnOriginal(stmt, 1, Original);
+    if (found) savepoint.Commit();
   }
+  if (!found) RefuseChangedRecord();
   Seek(KeyOf(Original));
 }

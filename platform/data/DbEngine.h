@@ -252,9 +252,10 @@ public:
   // Writes the Values that differ from Original's over the record that Original
   // was read from (every other column keeps what it holds) and stands on it.
   // When the row no longer holds Original's values, raises EDatabaseError
-  // "Record changed by another user" and writes nothing.
+  // "Record changed by another user", writes nothing and reads the record again.
   void Update(const TDbRecord& Original, const std::vector<TDbValue>& Values);
-  // Deletes the record Original was read from, with the same check, and stands on
+  // Deletes the record Original was read from, with the same check (a refusal
+  // reads the record again), and stands on
   // the record after it (the last one, with Eof, when none follows).
   void Delete(const TDbRecord& Original);
 
@@ -291,7 +292,8 @@ private:
   void CheckValueCount(const std::vector<TDbValue>& Values) const;
   std::vector<TDbStored> StoredValues(const std::vector<TDbValue>& Values) const;
   TKey KeyOfStored(const std::vector<TDbStored>& Stored) const; // the key columns' values
-  void RunOnOriginal(TDbStatement& Stmt, int FirstParam, const TDbRecord& Original);
+  bool RunOnOriginal(TDbStatement& Stmt, int FirstParam, const TDbRecord& Original);
+  [[noreturn]] void RefuseChangedRecord();
   void CheckWritable(const TDbRecord* Original) const;
   std::string Context(std::string_view Action) const;
 

@@ -68,9 +68,9 @@ TEST_F(WriteTest, RecordChangedByTheOtherCursorIsRefused) {
   } catch (const EDatabaseError& E) {
     EXPECT_EQ(E.Message(), "Record changed by another user");
   }
-  EXPECT_THROW(FCursor->Delete(original), EDatabaseError);
-  FCursor->Refresh();
+  // The refusal read the record again.
   EXPECT_EQ(FCursor->GetRecord().GetValues(), other.GetRecord().GetValues());
+  EXPECT_THROW(FCursor->Delete(original), EDatabaseError);
   EXPECT_EQ(FCursor->GetRecordCount(), 40);
 }
 

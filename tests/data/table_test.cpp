@@ -248,14 +248,46 @@ TEST_F(Table, RecordChangedByTheOtherTableIsRefused) {
   }
   EXPECT_EQ(a->GetState(), dsEdit);
   EXPECT_EQ(a->FieldByName("Name")->GetText(), "Mine");
+  // Cancel reads the record again: the user sees the other's values, and an
+  // edit made on them posts.
   a->Cancel();
-  a->Refresh();
   EXPECT_EQ(a->FieldByName("Name")->GetText(), "Theirs");
-
-  // Deleting a record that the other one deleted first is refused too.
   a->Edit();
+  a->FieldByName("Name")->SetText("Mine now");
+  a->Post();
+  b->Refresh();
+  EXPECT_EQ(b->FieldByName("Name")->GetText(), "Mine now");
+
+  // Cancel reads again even when no post was refused.
+  a->Edit();
+  b->Edit();
+  b->FieldByName("Name")->SetText("Theirs 2");
+  b->Post();
+  a->Cancel();
+  EXPECT_EQ(a->FieldByName("Name")->GetText(), "Theirs 2");
+
+  // A delete refused because the other changed the record shows the record
+  // as it now is; deleting it then succeeds.
+  b->Edit();
+  b->FieldByName("Name")->SetText("Theirs 3");
+  b->Post();
+  EXPECT_THROW(a->Delete(), EDatabaseError);
+  EXPECT_EQ(a->GetState(), dsBrowse);
+  EXPECT_EQ(a->FieldByName("Name")->GetText(), "Theirs 3");
+  a->Delete();
+  EXPECT_EQ(Id(*a), 20);
+
+  // Deleting a record that the other one deleted first is refused too; the
+  // user's edits stay until Cancel shows where the cursor now stands.
+  b->First();
+  a->Edit();
+  a->FieldByName("Name")->SetText("Edited");
   b->Delete();
   EXPECT_THROW(a->Delete(), EDatabaseError);
+  EXPECT_EQ(a->GetState(), dsEdit);
+  EXPECT_EQ(a->FieldByName("Name")->GetText(), "Edited");
+  a->Cancel();
+  EXPECT_EQ(Id(*a), 30);
 }
 
 TEST_F(Table, ValuesTheColumnCannotTakeAreRefused) {
