@@ -145,7 +145,7 @@ TDbStatement& TDbCursor::Query(TQuery Which) const {
   std::unique_ptr<TDbStatement>& stmt = FQueries[Which];
   if (!stmt) {
     const bool writes = Which == qInsert || Which == qDelete;
-    stmt = std::make_unique<TDbStatement>(FDatabase->FHandle, SqlOf(Which),
+    stmt = std::make_unique<TDbStatement>(*FDatabase, SqlOf(Which),
                                           Context(writes ? "Cannot write to" : "Cannot read"));
   }
   return *stmt;
@@ -398,7 +398,7 @@ void TDbCursor::Insert(const std::vector<TDbValue>& Values) {
   TDbStatement& stmt = Query(qInsert);
   std::int64_t rowId;
   {
-    TDbSavepoint savepoint(FDatabase->FHandle, Context("Cannot write to"));
+    TDbSavepoint savepoint(*FDatabase, Context("Cannot write to"));
     for (std::size_t i = 0; i < stored.size(); ++i)
       stmt.Bind(int(i) + 1, stored[i]);
     stmt.Run();
@@ -430,14 +430,14 @@ void TDbCursor::Update(const TDbRecord& Original, const std::vector<TDbValue>& V
       stored[i] = StoredValue(Values[i], FInfo.Columns[i]);
     }
   const std::string action = Context("Cannot write to");
-  TDbStatement stmt(FDatabase->FHandle,
+  TDbStatement stmt(*FDatabase,
                     changed.empty()
                         ? "SELECT 1 FROM " + QuoteIdent(FInfo.Name) + " WHERE " + OriginalRowIs(1)
                         : UpdateSql(changed),
                     action);
   bool found;
   {
-    TDbSavepoint savepoint(FDatabase->FHandle, action);
+    TDbSavepoint savepoint(*FDatabase, action);
     for (std::size_t i = 0; i < changed.size(); ++i)
       stmt.Bind(int(i) + 1, stored[changed[i]]);
     found = RunOnOriginal(stmt, int(changed.size()) + 1, Original);
@@ -452,7 +452,7 @@ void TDbCursor::Delete(const TDbRecord& Original) {
   TDbStatement& stmt = Query(qDelete);
   bool found;
   {
-    TDbSavepoint savepoint(FDatabase->FHandle, Context("Cannot write to"));
+    TDbSavepoint savepoint(*FDatabase, Context("Cannot write to"));
     found = RunOnOriginal(stmt, 1, Original);
     if (found) savepoint.Commit();
   }

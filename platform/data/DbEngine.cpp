@@ -4,6 +4,10 @@
 #include "DbSampleData.h"
 #include "DbStatement.h"
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +16,40 @@ namespace {
 // Long enough to ride out another program's commit, short enough that a user
 // who holds a lock elsewhere gets an answer at once.
 constexpr int DefaultBusyTimeout = 200;
+
+std::uint32_t BigEndian(const unsigned char* Bytes, int Count) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < Count; ++i)
+    value = value << 8 | Bytes[i];
+  return value;
+}
+
+// SQLite trusts the file's length: pages missing from a file cut short read
+// as zeros, an empty record with a key of 0. The file is whole pages, and its
+// header (when its "valid for" counter matches the change counter) says how
+// many. Called under a read lock, so that no writer is halfway through
+// growing the file. In WAL mode the log holds what the file lacks, and a
+// checkpoint writes the header before it grows the file: SQLite's own checks
+// apply there. Returns the fault, or nothing.
+std::string CutShort(const std::string& FileName) {
+  unsigned char header[100];
+  std::ifstream in(FileName, std::ios::binary);
+  struct stat st {};
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header) ||
+      stat(FileName.c_str(), &st) != 0 || std::memcmp(header, "SQLite format 3", 16) != 0 ||
+      header[18] == 2)
+    return {};
+  const std::uint32_t pageSize =
+      header[16] == 0 && header[17] == 1 ? 65536 : BigEndian(header + 16, 2);
+  if (pageSize < 512) return {};
+  const auto size = std::uint64_t(st.st_size);
+  std::uint64_t whole = (size + pageSize - 1) / pageSize * pageSize;
+  if (std::memcmp(header + 24, header + 92, 4) == 0)
+    whole = std::max<std::uint64_t>(whole, std::uint64_t(BigEndian(header + 28, 4)) * pageSize);
+  if (size >= whole) return {};
+  return "the file is cut short (" + std::to_string(size) + " of " + std::to_string(whole) +
+         " bytes)";
+}
 
 } // namespace
 
@@ -34,16 +72,21 @@ std::shared_ptr<TDbDatabase> TDbDatabase::OpenFile(const std::string& FileName,
   const int flags =
       (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_EXRESCODE;
   int rc = sqlite3_open_v2(FileName.c_str(), &handle, flags, nullptr);
+  std::string fault;
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(handle, DefaultBusyTimeout);
     // SQLite reads the file only when first asked: ask now, so that an unreadable,
-    // locked or foreign file fails here and not at the first move.
-    rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    // locked, foreign or cut file fails here and not at the first move.
+    rc = sqlite3_exec(handle, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr,
+                      nullptr);
+    if (rc == SQLITE_OK) fault = CutShort(FileName);
+    if (rc == SQLITE_OK && fault.empty())
+      rc = sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
   }
-  if (rc != SQLITE_OK) {
-    const std::string reason = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+  if (rc != SQLITE_OK) fault = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+  if (!fault.empty()) {
     sqlite3_close(handle);
-    throw EDBEngineError(action + ": " + reason);
+    throw EDBEngineError(action + ": " + fault);
   }
   readOnly = readOnly || sqlite3_db_readonly(handle, "main") == 1;
   return std::shared_ptr<TDbDatabase>(
@@ -53,7 +96,7 @@ std::shared_ptr<TDbDatabase> TDbDatabase::OpenFile(const std::string& FileName,
 TDbDatabase::TDbDatabase(sqlite3* Handle, std::string FileName, std::string Name, bool ReadOnly)
     : FHandle(Handle), FFileName(std::move(FileName)), FName(std::move(Name)), FReadOnly(ReadOnly) {
   try {
-    FDataVersion = std::make_unique<TDbStatement>(FHandle, "PRAGMA data_version",
+    FDataVersion = std::make_unique<TDbStatement>(*this, "PRAGMA data_version",
                                                   "Cannot read database '" + FName + "'");
   } catch (...) {
     sqlite3_close(FHandle);
@@ -89,7 +132,7 @@ std::pair<std::int64_t, std::int64_t> TDbDatabase::PollDataVersion() const {
 
 void TDbDatabase::Exec(const char* Sql, std::string_view Action) {
   const int rc = sqlite3_exec(FHandle, Sql, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) RaiseEngineError(FHandle, rc, Action);
+  if (rc != SQLITE_OK) RaiseEngineError(FHandle, rc, Action, FName);
 }
 
 void TDbDatabase::StartTransaction() {

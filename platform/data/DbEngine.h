@@ -183,6 +183,8 @@ public:
 
 private:
   friend class TDbCursor;
+  friend class TDbStatement;
+  friend class TDbSavepoint;
   TDbDatabase(sqlite3* Handle, std::string FileName, std::string Name, bool ReadOnly);
   // The version of the data as of this connection's last read, and of its own
   // writes; PollDataVersion first looks whether another connection has written.

@@ -85,7 +85,7 @@ int TDbTableInfo::FindColumn(std::string_view ColumnName) const {
 }
 
 std::vector<std::string> TDbDatabase::GetTableNames() const {
-  TDbStatement stmt(FHandle,
+  TDbStatement stmt(*this,
                     "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE "
                     "'sqlite\\_%' ESCAPE '\\' ORDER BY name",
                     "Cannot read the tables of database '" + FName + "'");
@@ -97,7 +97,7 @@ std::vector<std::string> TDbDatabase::GetTableNames() const {
 
 std::string TDbDatabase::TableNameOf(std::string_view TableName) const {
   TDbStatement stmt(
-      FHandle, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+      *this, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
       "Cannot open table '" + std::string(TableName) + "' of database '" + FName + "'");
   stmt.Bind(1, {TDbValue(StripExtension(TableName))});
   if (!stmt.Step())
@@ -112,7 +112,7 @@ TDbTableInfo TDbDatabase::GetTableInfo(std::string_view TableName) const {
   TDbTableInfo info;
   info.Name = TableNameOf(TableName);
   const std::string where = "table '" + info.Name + "' of database '" + FName + "'";
-  TDbStatement stmt(FHandle, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)",
+  TDbStatement stmt(*this, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)",
                     "Cannot open " + where);
   stmt.Bind(1, {TDbValue(info.Name)});
   std::vector<std::pair<std::int64_t, int>> keys; // position in the key, column
@@ -189,7 +189,7 @@ void TDbDatabase::CreateTable(std::string_view TableName, const std::vector<TDbC
   sql += key.empty() ? "" : "PRIMARY KEY (" + key + "), ";
   sql.resize(sql.size() - 2);
   sql += ")";
-  TDbStatement(FHandle, sql,
+  TDbStatement(*this, sql,
                "Cannot create table '" + std::string(TableName) + "' in database '" + FName + "'")
       .Run();
 }

@@ -3,8 +3,11 @@
 
 #include <utility>
 
-void RaiseEngineError(sqlite3* Handle, int Code, std::string_view Action) {
+void RaiseEngineError(sqlite3* Handle, int Code, std::string_view Action,
+                      std::string_view Database) {
   std::string reason = Handle ? sqlite3_errmsg(Handle) : sqlite3_errstr(Code);
+  if ((Code & 0xff) == SQLITE_CORRUPT || (Code & 0xff) == SQLITE_NOTADB)
+    throw EDBEngineError("The database '" + std::string(Database) + "' is damaged: " + reason);
   switch (Code) {
   case SQLITE_CONSTRAINT_PRIMARYKEY:
   case SQLITE_CONSTRAINT_UNIQUE:
@@ -28,14 +31,18 @@ std::string QuoteIdent(std::string_view Name) {
   return quoted + '"';
 }
 
-TDbStatement::TDbStatement(sqlite3* Handle, const std::string& Sql, std::string Action)
-    : FHandle(Handle), FAction(std::move(Action)) {
-  const int rc = sqlite3_prepare_v3(Handle, Sql.c_str(), int(Sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                    &FStmt, nullptr);
+TDbStatement::TDbStatement(const TDbDatabase& Database, const std::string& Sql, std::string Action)
+    : FDatabase(Database), FAction(std::move(Action)) {
+  const int rc = sqlite3_prepare_v3(FDatabase.FHandle, Sql.c_str(), int(Sql.size()),
+                                    SQLITE_PREPARE_PERSISTENT, &FStmt, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(FStmt);
-    RaiseEngineError(Handle, rc, FAction);
+    Raise(rc);
   }
+}
+
+void TDbStatement::Raise(int Code) const {
+  RaiseEngineError(FDatabase.FHandle, Code, FAction, FDatabase.GetName());
 }
 
 TDbStatement::~TDbStatement() {
@@ -63,19 +70,19 @@ void TDbStatement::Bind(int Index, const TDbStored& Value) {
     break;
   }
   }
-  if (rc != SQLITE_OK) RaiseEngineError(FHandle, rc, FAction);
+  if (rc != SQLITE_OK) Raise(rc);
 }
 
 void TDbStatement::BindInt64(int Index, std::int64_t Value) {
   const int rc = sqlite3_bind_int64(FStmt, Index, Value);
-  if (rc != SQLITE_OK) RaiseEngineError(FHandle, rc, FAction);
+  if (rc != SQLITE_OK) Raise(rc);
 }
 
 bool TDbStatement::Step() {
   const int rc = sqlite3_step(FStmt);
   if (rc == SQLITE_ROW) return true;
   sqlite3_reset(FStmt);
-  if (rc != SQLITE_DONE) RaiseEngineError(FHandle, rc, FAction);
+  if (rc != SQLITE_DONE) Raise(rc);
   return false;
 }
 
@@ -112,29 +119,26 @@ std::int64_t TDbStatement::ColumnInt64(int Index) const {
   return sqlite3_column_int64(FStmt, Index);
 }
 
-namespace {
-
-void Exec(sqlite3* Handle, const char* Sql, std::string_view Action) {
-  const int rc = sqlite3_exec(Handle, Sql, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) RaiseEngineError(Handle, rc, Action);
-}
-
-} // namespace
-
-TDbSavepoint::TDbSavepoint(sqlite3* Handle, std::string Action)
-    : FHandle(Handle), FAction(std::move(Action)) {
-  Exec(FHandle, "SAVEPOINT kv_write", FAction);
+TDbSavepoint::TDbSavepoint(const TDbDatabase& Database, std::string Action)
+    : FDatabase(Database), FAction(std::move(Action)) {
+  Exec("SAVEPOINT kv_write");
   FOpen = true;
 }
 
 TDbSavepoint::~TDbSavepoint() {
   if (FOpen)
-    sqlite3_exec(FHandle, "ROLLBACK TO kv_write; RELEASE kv_write", nullptr, nullptr, nullptr);
+    sqlite3_exec(FDatabase.FHandle, "ROLLBACK TO kv_write; RELEASE kv_write", nullptr, nullptr,
+                 nullptr);
 }
 
 // A release that fails (the commit found the database locked) leaves the
 // savepoint open; the destructor then rolls it back.
 void TDbSavepoint::Commit() {
-  Exec(FHandle, "RELEASE kv_write", FAction);
+  Exec("RELEASE kv_write");
   FOpen = false;
+}
+
+void TDbSavepoint::Exec(const char* Sql) {
+  const int rc = sqlite3_exec(FDatabase.FHandle, Sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) RaiseEngineError(FDatabase.FHandle, rc, FAction, FDatabase.GetName());
 }

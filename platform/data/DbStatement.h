@@ -10,8 +10,10 @@
 
 // Raises EDBEngineError "<Action>: <reason>" for the failure Code on Handle. The
 // reason of a constraint failure is prefixed with what the user sees it as: a key
-// violation, a field that needs a value.
-[[noreturn]] void RaiseEngineError(sqlite3* Handle, int Code, std::string_view Action);
+// violation, a field that needs a value. A damaged file is the database's fault,
+// whatever the action: "The database '<Database>' is damaged: <reason>".
+[[noreturn]] void RaiseEngineError(sqlite3* Handle, int Code, std::string_view Action,
+                                   std::string_view Database);
 
 // "name" with inner quotes doubled: the only way an identifier enters SQL.
 std::string QuoteIdent(std::string_view Name);
@@ -21,7 +23,7 @@ std::string QuoteIdent(std::string_view Name);
 // ends or fails, so that no statement keeps a read lock open between calls.
 class TDbStatement {
 public:
-  TDbStatement(sqlite3* Handle, const std::string& Sql, std::string Action);
+  TDbStatement(const TDbDatabase& Database, const std::string& Sql, std::string Action);
   ~TDbStatement();
   TDbStatement(const TDbStatement&) = delete;
   TDbStatement& operator=(const TDbStatement&) = delete;
@@ -37,7 +39,9 @@ public:
   std::int64_t ColumnInt64(int Index) const;
 
 private:
-  sqlite3* FHandle;
+  [[noreturn]] void Raise(int Code) const;
+
+  const TDbDatabase& FDatabase;
   sqlite3_stmt* FStmt = nullptr;
   std::string FAction;
 };
@@ -46,14 +50,16 @@ private:
 // transaction that a caller may have open on the connection.
 class TDbSavepoint {
 public:
-  TDbSavepoint(sqlite3* Handle, std::string Action);
+  TDbSavepoint(const TDbDatabase& Database, std::string Action);
   ~TDbSavepoint();
   TDbSavepoint(const TDbSavepoint&) = delete;
   TDbSavepoint& operator=(const TDbSavepoint&) = delete;
   void Commit();
 
 private:
-  sqlite3* FHandle;
+  void Exec(const char* Sql);
+
+  const TDbDatabase& FDatabase;
   std::string FAction;
   bool FOpen = false;
 };

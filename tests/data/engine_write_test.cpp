@@ -215,6 +215,77 @@ TEST_F(WriteTest, FilesThatAreNoDatabase) {
   }
 }
 
+std::string FileText(const std::string& FileName) {
+  std::ifstream in(FileName, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A file cut short reads as if its lost pages held empty records: it is
+// refused on open, by the length its header gives.
+TEST_F(WriteTest, FileCutShortIsRefusedOnOpen) {
+  const std::vector<TDbColumn> columns = {{"Id", "", {TDbType::Integer}, true, true},
+                                          {"Name", "", {TDbType::String}, false, false}};
+  TDbCursor(NewDatabase("cut.sqlite", "T", columns), "T").Insert({1, "one"});
+  const std::string file = Path("cut.sqlite");
+  ASSERT_EQ(std::filesystem::file_size(file), 8192u) << "two pages: the schema and the table";
+  const struct {
+    int Size;
+    const char* Reason;
+  } cases[] = {{5000, "the file is cut short (5000 of 8192 bytes)"},
+               {4096, "database disk image is malformed"}}; // a whole page gone: SQLite sees it
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Size);
+    std::filesystem::resize_file(file, std::uintmax_t(c.Size));
+    try {
+      TDbDatabase::OpenFile(file, "CUT");
+      FAIL();
+    } catch (const EDBEngineError& E) {
+      EXPECT_EQ(E.Message(), "Cannot open database 'CUT' (" + file + "): " + c.Reason);
+    }
+  }
+}
+
+// Damage inside a file that opens is met by the read or write that reaches
+// it: reported as the database's damage, and nothing written.
+TEST_F(WriteTest, DamageFoundLaterIsReportedAndNothingWritten) {
+  const std::vector<TDbColumn> columns = {{"Id", "", {TDbType::Integer}, true, true},
+                                          {"Name", "", {TDbType::String}, false, false}};
+  {
+    auto database = NewDatabase("hurt.sqlite", "T", columns);
+    TDbCursor cursor(database, "T");
+    database->StartTransaction();
+    for (int i = 1; i <= 60; ++i)
+      cursor.Insert({i, std::string(200, char('a' + i % 26))});
+    database->Commit();
+  }
+  // The last page, the table's last leaf, gets a page type that is none.
+  const std::string file = Path("hurt.sqlite");
+  const std::uintmax_t pages = std::filesystem::file_size(file) / 4096;
+  ASSERT_GT(pages, 3u);
+  {
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp(std::streamoff((pages - 1) * 4096));
+    out.put('\xff');
+  }
+  const std::string before = FileText(file);
+  TDbCursor cursor(TDbDatabase::OpenFile(file, "HURT"), "T");
+  EXPECT_EQ(CurrentKey(cursor), 1) << "the first pages are sound";
+  const std::string damaged = "The database 'HURT' is damaged: database disk image is malformed";
+  try {
+    cursor.Last();
+    FAIL();
+  } catch (const EDBEngineError& E) {
+    EXPECT_EQ(E.Message(), damaged);
+  }
+  try {
+    cursor.Insert({61, "late"});
+    FAIL();
+  } catch (const EDBEngineError& E) {
+    EXPECT_EQ(E.Message(), damaged);
+  }
+  EXPECT_EQ(FileText(file), before);
+}
+
 TEST_F(WriteTest, UnreadableFile) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not keep the superuser from reading";
   WriteFile(Path("secret.sqlite"), "");
