@@ -27,6 +27,12 @@ TDbCursor::TDbCursor(std::shared_ptr<TDbDatabase> Database, std::string_view Tab
   if (!FDatabase)
     throw EDatabaseError("No database to open table '" + std::string(TableName) + "' in");
   FInfo = FDatabase->GetTableInfo(TableName);
+  // A row is read with its rowid when that is the key: one column more than
+  // the table has, which a table of the most columns SQLite allows lacks.
+  if (FInfo.KeyColumns.empty() &&
+      int(FInfo.Columns.size()) >= sqlite3_limit(FDatabase->FHandle, SQLITE_LIMIT_COLUMN, -1))
+    throw EDBEngineError(Context("Cannot open") + ": a table of " +
+                         std::to_string(FInfo.Columns.size()) + " fields needs a primary key");
   First();
 }
 
@@ -60,8 +66,10 @@ std::string TDbCursor::SqlOf(TQuery Which) const {
   std::vector<std::string> columns;
   for (const TDbColumn& c : FInfo.Columns)
     columns.push_back(QuoteIdent(c.Name));
-  const std::string select =
-      "SELECT " + join(columns, "", ", ", 0) + ", " + join(keys, "", ", ", 0) + " FROM " + table;
+  // The row's columns, and the rowid after them where it is the key.
+  const std::string select = "SELECT " + join(columns, "", ", ", 0) +
+                             (FInfo.KeyColumns.empty() ? ", " + FInfo.RowIdName : "") + " FROM " +
+                             table;
   const std::string ascending = " ORDER BY " + join(keys, "", ", ", 0);
   const std::string descending = " ORDER BY " + join(keys, " DESC", ", ", 0);
   // The key against parameters ?1..?k: "key OP ?1" or "(k1, k2) OP (?1, ?2)".
@@ -109,10 +117,11 @@ std::string TDbCursor::SqlOf(TQuery Which) const {
   return {};
 }
 
-// The original row's key and columns against the parameters from FirstParam
-// on, as one row value: "(k, c1, c2) IS (?4, ?5, ?6)". One comparison of two
-// vectors stays shallow however many columns the table has, where a chain of
-// ANDs grows one level deeper a column.
+// The original row as it was read (its columns, and the rowid where that is
+// the key) against the parameters from FirstParam on, as one row value:
+// "(c1, c2, rowid) IS (?4, ?5, ?6)". One comparison of two vectors stays
+// shallow however many columns the table has, where a chain of ANDs grows one
+// level deeper a column.
 std::string TDbCursor::OriginalRowIs(int FirstParam) const {
   std::string names, params;
   auto add = [&](const std::string& Name) {
@@ -123,12 +132,14 @@ std::string TDbCursor::OriginalRowIs(int FirstParam) const {
     names += Name;
     params += "?" + std::to_string(FirstParam++);
   };
-  if (FInfo.KeyColumns.empty()) add(FInfo.RowIdName);
-  for (int k : FInfo.KeyColumns)
-    add(QuoteIdent(FInfo.Columns[std::size_t(k)].Name));
   for (const TDbColumn& c : FInfo.Columns)
     add(QuoteIdent(c.Name));
+  if (FInfo.KeyColumns.empty()) add(FInfo.RowIdName);
   return "(" + names + ") IS (" + params + ")";
+}
+
+int TDbCursor::StoredWidth() const {
+  return int(FInfo.Columns.size()) + (FInfo.KeyColumns.empty() ? 1 : 0);
 }
 
 // Sets the Changed columns to ?1..?m where the row is still the original one.
@@ -154,14 +165,15 @@ TDbStatement& TDbCursor::Query(TQuery Which) const {
 // ---- Reading ----------------------------------------------------------------
 
 TDbCursor::TKey TDbCursor::KeyOf(const TDbRecord& Record) const {
-  return TKey(Record.FStored.begin() + std::ptrdiff_t(FInfo.Columns.size()), Record.FStored.end());
+  if (FInfo.KeyColumns.empty()) return {Record.FStored.back()};
+  return KeyOfStored(Record.FStored);
 }
 
 // Reads a window of rows in key order (a backward query's rows are turned round).
 std::vector<TDbRecord> TDbCursor::Fetch(TQuery Which, const TKey* Key, std::int64_t Skip) const {
   TDbStatement& stmt = Query(Which);
   const int n = int(FInfo.Columns.size());
-  const int width = n + std::max(1, int(FInfo.KeyColumns.size()));
+  const int width = StoredWidth();
   if (Key) {
     for (std::size_t i = 0; i < Key->size(); ++i)
       stmt.Bind(int(i) + 1, (*Key)[i]);
@@ -333,8 +345,7 @@ std::int64_t TDbCursor::GetRecordCount() const {
 void TDbCursor::CheckWritable(const TDbRecord* Original) const {
   if (FDatabase->GetReadOnly())
     throw EDBEngineError(Context("Cannot write to") + ": the database is read-only");
-  if (Original && Original->FStored.size() !=
-                      FInfo.Columns.size() + std::max<std::size_t>(1, FInfo.KeyColumns.size()))
+  if (Original && int(Original->FStored.size()) != StoredWidth())
     throw EDatabaseError("The record was not read from table '" + FInfo.Name + "'");
 }
 
@@ -351,10 +362,8 @@ TDbCursor::TKey TDbCursor::KeyOfStored(const std::vector<TDbStored>& Stored) con
 // matches its values.
 bool TDbCursor::RunOnOriginal(TDbStatement& Stmt, int FirstParam, const TDbRecord& Original) {
   int param = FirstParam;
-  for (const TDbStored& value : KeyOf(Original))
+  for (const TDbStored& value : Original.FStored)
     Stmt.Bind(param++, value);
-  for (std::size_t i = 0; i < FInfo.Columns.size(); ++i)
-    Stmt.Bind(param++, Original.FStored[i]);
   bool found;
   if (Stmt.IsQuery()) {
     found = Stmt.Step();

@@ -212,7 +212,7 @@ public:
 private:
   friend class TDbCursor;
   std::vector<TDbValue> FValues;
-  std::vector<TDbStored> FStored; // the columns, then the key
+  std::vector<TDbStored> FStored; // the columns, then the rowid where it is the key
 };
 
 // A cursor on one table, ordered by its key. Two cursors are independent even on
@@ -290,6 +290,7 @@ private:
   int MoveBack(int Distance);
   void Seek(const TKey& Key);
   std::string OriginalRowIs(int FirstParam) const;
+  int StoredWidth() const; // the values of a TDbRecord's FStored
   std::string UpdateSql(const std::vector<std::size_t>& Changed) const;
   void CheckValueCount(const std::vector<TDbValue>& Values) const;
   std::vector<TDbStored> StoredValues(const std::vector<TDbValue>& Values) const;

@@ -215,6 +215,42 @@ TEST_F(WriteTest, FilesThatAreNoDatabase) {
   }
 }
 
+// As many columns as SQLite allows in a table: read, updated and deleted. A
+// table that has them all and no key of its own cannot be read with its rowid,
+// and says so.
+TEST_F(WriteTest, TablesOfTheMostColumns) {
+  constexpr int Most = 2000;
+  auto wide = [](int Count, bool Key) {
+    std::vector<TDbColumn> columns;
+    for (int i = 0; i < Count; ++i)
+      columns.push_back({"C" + std::to_string(i), "", {TDbType::Integer}, false, Key && i == 0});
+    return columns;
+  };
+  auto database = NewDatabase("wide.sqlite", "KEYED", wide(Most, true));
+  database->CreateTable("ROWID", wide(Most - 1, false));
+  database->CreateTable("FULL", wide(Most, false));
+  for (const char* table : {"KEYED", "ROWID"}) {
+    SCOPED_TRACE(table);
+    TDbCursor cursor(database, table);
+    const int count = int(cursor.GetTableInfo().Columns.size());
+    std::vector<TDbValue> values(std::size_t(count), TDbValue(7));
+    cursor.Insert(values);
+    values[count - 1] = -1;
+    cursor.Update(cursor.GetRecord(), values);
+    EXPECT_EQ(cursor.GetRecord().GetValue(count - 1).AsInteger(), -1);
+    cursor.Delete(cursor.GetRecord());
+    EXPECT_TRUE(cursor.IsEmpty());
+  }
+  try {
+    TDbCursor cursor(database, "FULL");
+    FAIL();
+  } catch (const EDBEngineError& E) {
+    EXPECT_EQ(E.Message(),
+              "Cannot open table 'FULL' of database 'wide.sqlite': a table of 2000 fields needs a "
+              "primary key");
+  }
+}
+
 std::string FileText(const std::string& FileName) {
   std::ifstream in(FileName, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
