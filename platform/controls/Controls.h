@@ -50,7 +50,7 @@ template <> struct TTypeInfoOf<TCursor> { static const TTypeInfo* Get(); };
 
 enum TControlStyleItem { csAcceptsControls, csCaptureMouse, csClickEvents, csFramed, csSetCaption, csOpaque, csDoubleClicks };
 using TControlStyle = TSet<TControlStyleItem>;
-enum TControlStateItem { csLButtonDown, csClicked, csFocusing, csCreating, csAlignmentNeeded };
+enum TControlStateItem { csLButtonDown, csClicked, csCreating, csAlignmentNeeded };
 using TControlState = TSet<TControlStateItem>;
 
 using TMouseEvent = TEvent<TObject*, TMouseButton, TShiftState, int, int>;

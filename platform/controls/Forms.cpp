@@ -266,12 +266,9 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   FActiveControl = Control != this ? Control : nullptr;
   Screen->FActiveControl = Control;
   Screen->FActiveForm = this;
-  if (Control->ControlState.Contains(csFocusing)) return false;
-  Control->ControlState.Include(csFocusing);
-  struct TFocusing {
-    TWinControl* C;
-    ~TFocusing() { C->ControlState.Exclude(csFocusing); }
-  } focusing{Control};
+  // A change to the control that an abandoned change was moving to (an exit
+  // handler took the focus elsewhere and then gave it to that control) runs in
+  // full: the abandoned one sends nothing more.
 
   // 2. A change of form: the old one is deactivated, this one activated.
   if (Screen->FFocusedForm != this) {

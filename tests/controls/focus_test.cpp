@@ -92,6 +92,28 @@ TEST_F(FocusTest, SetFocusInAnExitHandlerAbandonsTheMove) {
   EXPECT_EQ(Form->GetActiveControl(), A1);
 }
 
+// An exit handler that parks the focus in another control and then gives it
+// to the control the user was moving to (as a message that holds the user in
+// an edit does): the move completes, the target is entered and focused.
+TEST_F(FocusTest, FocusGivenBackToTheTargetOfAnAbandonedMoveCompletesIt) {
+  auto* park = Add<TEdit>(Form, "Park", Bounds(240, 60, 40, 21));
+  park->SetOnEnter(TNotifyEvent(&Log, &TFocusLog::Enter));
+  park->SetOnExit(TNotifyEvent(&Log, &TFocusLog::Exit));
+  Log.OnExitOf = [&](const std::string& Name) {
+    if (Name != "A1") return;
+    TWinControl* target = Screen->GetActiveControl();
+    park->SetFocus();
+    target->SetFocus();
+  };
+  B->SetFocus();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"exit A1", "exit Outer", "enter Park", "exit Park",
+                                              "enter B"}));
+  EXPECT_TRUE(B->Focused());
+  EXPECT_EQ(Form->GetFocusedControl(), B);
+  EXPECT_EQ(Form->GetActiveControl(), B);
+  EXPECT_EQ(Screen->GetActiveControl(), B);
+}
+
 TEST_F(FocusTest, PostedSetFocusFocusesItsTargetWhenItArrives) {
   PostMessage(B->GetHandle(), WM_SETFOCUS, 0, 0);
   EXPECT_TRUE(A1->Focused()) << "nothing happens before the message arrives";
