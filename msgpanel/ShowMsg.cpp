@@ -19,9 +19,11 @@ bool CanTakeFocus(const TWinControl* Control) {
 
 template <class F> bool TMsgPanel::WaitWhile(F Condition) {
   const std::shared_ptr<bool> alive = FAlive;
+  // Closing the main form (Terminate) ends the wait as the end of the input does.
   while (Condition() && !Application->GetTerminated()) {
-    Application->HandleMessage();
+    const bool more = Application->HandleMessage();
     if (!*alive) return false;
+    if (!more) break;
   }
   return true;
 }

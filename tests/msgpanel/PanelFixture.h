@@ -13,7 +13,10 @@ class TPanelFixture : public TFormFixture {
 protected:
   void SetUp() override {
     TFormFixture::SetUp();
-    Form = NewForm("Form1", 400, 200);
+    // The main form: closing it ends the program, as a script's end does.
+    Application->CreateForm(Form);
+    Form->SetName("Form1");
+    Form->SetBounds(100, 80, 400, 200);
     Form->SetCaption("Messages");
     Edit1 = Add<TEdit>(Form, "Edit1", Bounds(8, 8, 120, 21));
     Edit2 = Add<TEdit>(Form, "Edit2", Bounds(8, 40, 120, 21));
