@@ -116,6 +116,13 @@ TMsgPanel::TMsgPanel(TComponent* AOwner) : TPanel(AOwner) {
 TMsgPanel::~TMsgPanel() {
   *FAlive = false;
   SetSavedControl(nullptr);
+  // The parts outlive this part of the panel while the library frees them:
+  // a focus change on the way must not call back into it.
+  if (FKeyEdit) {
+    FKeyEdit->SetOnKeyDown(nullptr);
+    FKeyEdit->SetOnExit(nullptr);
+  }
+  if (FLockButton) FLockButton->SetOnClick(nullptr);
   delete FTimer;
   FTimer = nullptr;
   delete FMsgText;

@@ -24,7 +24,12 @@ protected:
   }
   TMsgPanel* Load(const std::string& Properties) {
     auto* form = new TForm(Application);
-    form->LoadFromText(PanelForm(Properties), "panel.dfm");
+    try {
+      form->LoadFromText(PanelForm(Properties), "panel.dfm");
+    } catch (...) {
+      delete form;
+      throw;
+    }
     return static_cast<TMsgPanel*>(form->FindComponent("MsgPanel1"));
   }
   std::string TempFile(const std::string& Name, const std::string& Content) {
@@ -162,6 +167,41 @@ TEST_F(ModelTest, MessageFileNameIsAFileName) {
   else
     EXPECT_THROW(Load(stored), EFOpenError);
   std::filesystem::remove(name);
+}
+
+// Whatever the string list's file loading makes of a file is the message
+// list; a file it cannot open fails the loading with its error.
+TEST_F(ModelTest, MessageFilesOfEveryShape) {
+  std::string many;
+  for (int i = 1; i <= 100000; ++i)
+    many += "message " + std::to_string(i) + "\n";
+  const std::string longLine(10000, 'w');
+  struct TCase {
+    const char* Name;
+    std::string Content;
+    int Lines;
+    std::string Number, Caption;
+  };
+  for (const TCase& c : std::vector<TCase>{
+           {"empty", "", 0, "1", "1"},
+           {"many", many, 100000, "100000", "message 100000"},
+           {"long", longLine + "\n", 1, "1", longLine.substr(0, Profile::Is16Bit ? 255 : 10000)},
+           {"mixed", "one\r\ntwo\nthree\rfour", 4, "4", "four"},
+           {"invalid", "caf\xC3\n\xFF\xFEx\n", 2, "2", "\xFF\xFEx"},
+       }) {
+    SCOPED_TRACE(c.Name);
+    TMsgPanel* p =
+        Load("    MsgFile = '" + TempFile(std::string(c.Name) + ".txt", c.Content) + "'\n");
+    EXPECT_EQ(p->GetMsgText()->GetCount(), c.Lines);
+    auto* form = static_cast<TForm*>(p->GetOwner());
+    form->Show();
+    p->ShowMsg(c.Number, 1, false); // painted at once
+    EXPECT_EQ(p->GetCaption(), c.Caption);
+    delete form;
+  }
+  std::filesystem::path dir = std::filesystem::path(KV_BINARY_DIR) / "msgpanel_files";
+  for (const std::string& unopenable : {(dir / "missing.txt").string(), dir.string()})
+    EXPECT_THROW(Load("    MsgFile = '" + unopenable + "'\n"), EFOpenError) << unopenable;
 }
 
 // Trunc(Height / 2) - Trunc(LockButtonHeight / 2) after every resize.
