@@ -299,6 +299,28 @@ TEST_F(LockTest, LockDuringAnEarlierTextPhase) {
   EXPECT_EQ(timers, 1);
 }
 
+// Once the running timer has let the first lock's message go, a handler's
+// lock goes ahead at once inside the first: it keeps the first one's
+// control, and one unlock ends both.
+TEST_F(LockTest, LockInsideALockThatNoLongerHoldsBack) {
+  Panel->ShowMsg("timed", 0, false);
+  Tick(11);
+  Edit2->SetFocus();
+  Log.OnClick = [&] { Panel->ShowMsg("inner", 1, true); };
+  Script({"wait 1100", "click SpeedButton1", "dump", "key Escape"});
+  Panel->ShowMsg("outer", 2, true);
+  EXPECT_EQ(Log.Events, (std::vector<std::string>{"click", "unlock"}));
+  EXPECT_TRUE(Edit2->Focused());
+  EXPECT_EQ(Panel->GetCaption(), "inner");
+  std::vector<json> dumps = Dumps();
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(PanelIn(dumps[0])["caption"], "inner");
+  EXPECT_EQ(PanelIn(dumps[0])["locked"], true);
+  EXPECT_EQ(dumps[0]["activeControl"], "Form1.KeyEdit");
+  Tick(11);
+  EXPECT_FALSE(Panel->GetBusy()) << "the inner message's phases run from the unlock";
+}
+
 // The program is closed while a message is locked: the wait ends, nothing hangs.
 TEST_F(LockTest, ClosingTheProgramEndsTheLock) {
   Script({"key A"});
