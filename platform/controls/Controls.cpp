@@ -457,6 +457,9 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 // windowed control's children with it.
 TWinControl::~TWinControl() {
   if (TCustomForm* form = GetParentForm(this); form && form != this) form->DefocusControl(this, true);
+  // Out of the parent's tab order now: by the time TControl's destructor
+  // leaves the parent, this is no longer a windowed control to find there.
+  if (FParent) std::erase(FParent->FTabList, this);
   while (!FControls.empty()) {
     TControl* c = FControls.back();
     RemoveControl(c);

@@ -114,6 +114,16 @@ TEST_F(FocusTest, FocusGivenBackToTheTargetOfAnAbandonedMoveCompletesIt) {
   EXPECT_EQ(Screen->GetActiveControl(), B);
 }
 
+TEST_F(FocusTest, AFreedControlLeavesTheTabOrder) {
+  delete A2;
+  std::vector<TWinControl*> list;
+  Form->GetTabOrderList(list);
+  EXPECT_EQ(list, (std::vector<TWinControl*>{Outer, A1, Inner, B}));
+  B->SetFocus();
+  Key(VK_TAB);
+  EXPECT_TRUE(A1->Focused());
+}
+
 TEST_F(FocusTest, PostedSetFocusFocusesItsTargetWhenItArrives) {
   PostMessage(B->GetHandle(), WM_SETFOCUS, 0, 0);
   EXPECT_TRUE(A1->Focused()) << "nothing happens before the message arrives";
