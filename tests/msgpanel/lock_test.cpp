@@ -93,8 +93,9 @@ TEST_F(LockTest, EveryKindOfKey) {
     EXPECT_FALSE(returned);
     EXPECT_TRUE(Edit2->Focused());
   };
-  Script({"key A", "key Shift", "key Ctrl", "type z1", "key F5", "key Left", "key Enter", "dump",
-          "key Tab", "dump", "key Shift+Escape", "dump"});
+  Script({"key A", "key Shift", "key Ctrl", "key Alt", "type z1", "key F5", "key Left", "key Enter",
+          "key Space", "key Backspace", "key Delete", "dump", "key Tab", "dump", "key Shift+Escape",
+          "dump"});
   Panel->ShowMsg("Required field press <ESC> or push Unlock button to continue", 2, true);
   returned = true;
   EXPECT_EQ(Log.Events, std::vector<std::string>{"unlock"});
@@ -109,8 +110,9 @@ TEST_F(LockTest, EveryKindOfKey) {
 
   FinishScript();
   std::vector<json> dumps = Dumps();
-  // 48 for the message; A, Shift, Ctrl, Z, 1, F5, Left and Enter each the default sound.
-  EXPECT_EQ(dumps[0]["beeps"], json({48, 0, 0, 0, 0, 0, 0, 0, 0}));
+  // 48 for the message; A, Shift, Ctrl, Alt, Z, 1, F5, Left, Enter, Space,
+  // Backspace and Delete each the default sound.
+  EXPECT_EQ(dumps[0]["beeps"], json({48, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(dumps[0]["activeControl"], "Form1.KeyEdit");
   json panel = PanelIn(dumps[0]);
   EXPECT_EQ(panel["caption"], "Required field press <ESC> or push Unlock button to continue");
