@@ -332,6 +332,42 @@ TEST_F(LockTest, ClosingTheProgramEndsTheLock) {
   EXPECT_EQ(Log.Events, std::vector<std::string>{}) << "the user did not unlock";
 }
 
+// The user closes the main form with its close box while a message of an
+// exit handler is locked: the lock ends, and so does the program, although
+// the user is still there (the input goes on).
+TEST_F(LockTest, ClosingTheMainFormEndsTheLockAndTheProgram) {
+  struct TExit : TObject {
+    TMsgPanel* Panel;
+    void Exit(TObject*) { Panel->ShowMsg("Required field", 2, true); }
+  } onExit;
+  onExit.Panel = Panel;
+  Edit1->SetOnExit(TNotifyEvent(&onExit, &TExit::Exit));
+  int idle = 0;
+  Headless->SetIdleFeeder([&] {
+    switch (++idle) {
+    case 1:
+      Headless->PressKey(VK_TAB);
+      break;
+    case 2: {
+      EXPECT_TRUE(Panel->GetLocked());
+      TInputEvent close;
+      close.Kind = TInputEvent::Close;
+      close.Surface = std::uint32_t(Form->GetHandle());
+      Headless->PushEvent(close);
+      break;
+    }
+    default:
+      Headless->Advance(100); // the user is still there, doing nothing
+    }
+    return idle < 1000;
+  });
+  Application->Run();
+  EXPECT_LT(idle, 10) << "the program ended at once";
+  EXPECT_FALSE(Headless->InputEnded());
+  EXPECT_FALSE(Panel->GetLocked());
+  EXPECT_EQ(Log.Events, std::vector<std::string>{});
+}
+
 // The panel is freed by a handler while its lock waits: the wait ends and
 // touches nothing of it.
 TEST_F(LockTest, PanelFreedDuringTheLock) {
