@@ -297,11 +297,11 @@ void TButtonControl::DefaultWindowProc(TMessage& Message) {
   }
   case WM_LBUTTONDOWN:
   case WM_LBUTTONDBLCLK: // a quick second press is one more press, not a double click
-    // The focus first. An exit handler elsewhere may keep the focus; the press
-    // goes on regardless, as on the platform, unless a nested message loop in
-    // that handler has already taken the release.
+    // The focus first. When an exit handler elsewhere keeps the focus (it
+    // takes it back, or shows a dialog), the press ends there and the button
+    // does not click: a check that refuses the exit also stops the click.
     if (::GetFocus() != FHandle) SetFocus();
-    if (GetKeyState(VK_LBUTTON) >= 0) return;
+    if (::GetFocus() != FHandle || GetKeyState(VK_LBUTTON) >= 0) return;
     SetCapture(FHandle);
     FTracking = true;
     SetPressed(true);

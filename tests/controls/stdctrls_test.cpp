@@ -67,6 +67,25 @@ TEST_F(ButtonTest, ReleaseOutsideDoesNotClick) {
   EXPECT_EQ(GetCapture(), HWND(0));
 }
 
+// An exit handler that keeps the focus where it was (a check that failed)
+// stops the click that was moving the focus away.
+TEST_F(ButtonTest, AnExitThatKeepsTheFocusStopsTheClick) {
+  struct THold : TObject {
+    TWinControl* Control = nullptr;
+    void Exit(TObject*) { Control->SetFocus(); }
+  } hold;
+  hold.Control = Other;
+  Other->SetOnExit(TNotifyEvent(&hold, &THold::Exit));
+  Click(Apply);
+  EXPECT_TRUE(Clicks.Log.empty());
+  EXPECT_TRUE(Other->Focused());
+  EXPECT_EQ(GetCapture(), HWND(0));
+  // Once the handler lets the focus go, the click goes through.
+  Other->SetOnExit(TNotifyEvent());
+  Click(Apply);
+  EXPECT_EQ(Clicks.Log, std::vector<std::string>{"Apply"});
+}
+
 TEST_F(ButtonTest, SpaceClicksTheFocusedButton) {
   Apply->SetFocus();
   Key(VK_SPACE);
