@@ -1,0 +1,51 @@
+// DemoRun.h - Tolvern run as its user runs it, for the tests: a script in,
+// the dump's JSON lines out, and the database file read back once the
+// program has ended. Each run has a folder of its own for its database and
+// settings, a deadline and its own process group.
+#pragma once
+
+#include "Process.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+// A row of EMPLOYEE: column -> the value as SQLite gives it as text, "NULL" for none.
+using TEmployeeRow = std::map<std::string, std::string>;
+// The table by EmpNo.
+using TEmployees = std::map<std::string, TEmployeeRow>;
+
+class TDemoRun {
+public:
+  // A fresh folder; the sample database is made in it before the first run.
+  explicit TDemoRun(const std::string& Name);
+  ~TDemoRun();
+  TDemoRun(const TDemoRun&) = delete;
+  TDemoRun& operator=(const TDemoRun&) = delete;
+
+  std::string Path(const std::string& Name) const { return (FDir / Name).string(); }
+  // The database file that the alias DBDEMOS names for the runs.
+  std::string DatabaseFile() const { return Path("data/kvdb/dbdemos.sqlite"); }
+
+  // Runs Tolvern on the headless backend with the script's lines.
+  TRunResult Run(const std::vector<std::string>& Script, std::vector<std::string> Env = {});
+
+  // The JSON lines of a run's output, in order.
+  static std::vector<nlohmann::json> Dumps(const std::string& Output);
+  // A control of a dump by its name, on any form; nullptr when there is none.
+  static const nlohmann::json* Control(const nlohmann::json& Dump, const std::string& Name);
+  static const nlohmann::json* Form(const nlohmann::json& Dump, const std::string& Name);
+  static const nlohmann::json* Dataset(const nlohmann::json& Dump, const std::string& Name);
+
+  // The EMPLOYEE table of a database file, read with SQLite itself.
+  static TEmployees ReadEmployees(const std::string& File);
+
+private:
+  std::filesystem::path FDir;
+};
+
+// Whether the run ended by itself with the exit code.
+bool EndedWith(const TRunResult& R, int Code);
