@@ -195,6 +195,8 @@ const TClassInfo& TForm1::StaticClass() {
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   LoadFromResource();
   Korvane6->SetEditMask(DateEditMask(FormatSettings().ShortDateFormat));
+  // The tables are open: the current record's date again, through that mask.
+  if (TField* hired = Korvane6->GetField()) Korvane6->SetEditText(hired->GetDisplayText());
 }
 
 // The memo holds one explanation at a time, added in one piece.

@@ -77,6 +77,22 @@ TEST(Tolvern, AnEmptyTableTakesItsFirstRecord) {
   EXPECT_EQ(Stored["7"]["Salary"], "39995.0");
 }
 
+// The validated hire date's mask takes the year's digits of the date format:
+// changing only the month of a date keeps its year, century included.
+TEST(Tolvern, AnEditedHireDateKeepsItsYear) {
+  TDemoRun Demo("century");
+  const TEmployees Before = TDemoRun::ReadEmployees(Demo.DatabaseFile());
+  TRunResult R = Demo.Run({"click Korvane6", "key Home", "type 03", "click Button5", "dump"});
+  ASSERT_TRUE(EndedWith(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
+  const nlohmann::json D = TDemoRun::Dumps(R.Output).at(0);
+  EXPECT_TRUE(D["errors"].empty()) << D["errors"];
+  EXPECT_EQ(D["activeControl"], "Form1.Button5");
+  const std::string EmpNo = (*TDemoRun::Dataset(D, "Table2"))["fields"]["EmpNo"];
+  const std::string Was = Before.at(EmpNo).at("HireDate"); // yyyy-mm-dd
+  EXPECT_EQ(TDemoRun::ReadEmployees(Demo.DatabaseFile()).at(EmpNo).at("HireDate"),
+            Was.substr(0, 5) + "03" + Was.substr(7));
+}
+
 // The database error ends the building of the main form, and the program.
 TEST(Tolvern, ADatabaseThatCannotBeOpenedEndsTheProgram) {
   TDemoRun Demo("unopened");
