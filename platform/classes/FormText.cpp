@@ -66,7 +66,9 @@ std::size_t Utf8SequenceLength(std::string_view S) {
 
 class TLexer {
 public:
-  TLexer(std::string_view Text, std::string_view FileName) : FText(Text), FFileName(FileName) {}
+  // A byte-order mark before the text is not part of it.
+  TLexer(std::string_view Text, std::string_view FileName)
+      : FText(SkipByteOrderMark(Text)), FFileName(FileName) {}
 
   [[noreturn]] void Fail(const std::string& Reason, TFormPos Pos) const {
     throw EParserError(Reason, FFileName, Pos.Line, Pos.Column);
@@ -185,6 +187,8 @@ private:
         Take();
         for (;;) {
           if (AtEnd() || Peek() == '\r' || Peek() == '\n') Fail("Unterminated string", open);
+          // Control characters are written as #nn codes, never raw.
+          if (static_cast<unsigned char>(Peek()) < 32) Fail("Control character in string", Place());
           if (Peek() == '\'') {
             Take();
             if (AtEnd() || Peek() != '\'') break;

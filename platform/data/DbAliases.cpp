@@ -1,9 +1,12 @@
 // DbAliases.cpp - the alias registry: the user's alias file and the built-in DBDEMOS.
 #include "DbEngine.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,12 +36,19 @@ std::string AliasPath(const std::string& Path, const std::string& FileName) {
   return path.is_absolute() ? Path : (fs::path(FileName).parent_path() / path).string();
 }
 
+// No file is no aliases; a file that is there but cannot be read (a folder,
+// a device, no permission) is an error, never taken for none.
 std::vector<TDbAlias> ReadAliasFile(const std::string& FileName) {
   std::vector<TDbAlias> aliases;
-  std::error_code ec;
-  if (!fs::exists(FileName, ec)) return aliases;
-  std::ifstream in(FileName);
-  if (!in) throw EDatabaseError("Cannot read the alias file " + FileName);
+  struct stat st {};
+  if (stat(FileName.c_str(), &st) != 0 && errno == ENOENT) return aliases;
+  std::string content;
+  try {
+    content = ReadTextFile(FileName);
+  } catch (const EFOpenError& E) {
+    throw EDatabaseError(E.Message());
+  }
+  std::istringstream in{std::string(SkipByteOrderMark(content))};
   std::string text;
   for (int line = 1; std::getline(in, text); ++line) {
     const std::string trimmed = Trim(text);

@@ -149,3 +149,14 @@ TDateTime StrToDateTime(std::string_view S);
 std::string DateTimeToStr(TDateTime DateTime);
 // FormatDateTime with the platform's format letters (d dd ddd m mm yy yyyy h hh n nn s ss / :).
 std::string FormatDateTime(std::string_view Format, TDateTime DateTime);
+
+// ---- Files ----------------------------------------------------------------
+// Configuration and form files are read whole, and never grow that large.
+constexpr std::size_t MaxTextFileSize = std::size_t(64) << 20;
+// The whole of a configuration or form file. Refuses with EFOpenError "Cannot
+// open file NAME: reason" what cannot be read, a directory, anything but a
+// regular file (a device or a pipe never ends, or blocks) and a file larger
+// than MaxTextFileSize.
+std::string ReadTextFile(const std::string& FileName);
+// The text without the UTF-8 byte-order mark that some editors put first.
+std::string_view SkipByteOrderMark(std::string_view Text);

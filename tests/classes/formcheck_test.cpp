@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -35,7 +36,8 @@ protected:
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   TRun Run(const std::vector<std::string>& Files) const {
-    std::string command = "'" KV_BINARY_DIR "/tools/formcheck/formcheck'";
+    // A deadline: a file that never ends must not hang the test.
+    std::string command = "timeout -s KILL 60 '" KV_BINARY_DIR "/tools/formcheck/formcheck'";
     for (const std::string& f : Files)
       command += " '" + f + "'";
     command += " >'" + (FDir / "out").string() + "' 2>'" + (FDir / "err").string() + "'";
@@ -82,6 +84,27 @@ TEST_F(Formcheck, ReportsEachBadFileAndGoesOn) {
   EXPECT_EQ(run.Out, GoodCanonical);
   EXPECT_EQ(run.Err, bad + ":2:9: Property Tag expects an integer\n" + unknown +
                          ":2:13: Class TNoSuchControl not found\n");
+}
+
+// What is not a regular file is refused by name without being read: a
+// device that never ends, a pipe that would wait for a writer, a folder.
+TEST_F(Formcheck, RefusesWhatIsNoFormFile) {
+  const std::string pipe = (FDir / "pipe.dfm").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string folder = FDir.string(), missing = (FDir / "missing.dfm").string();
+  const TRun run = Run(
+      {"/dev/zero", pipe, folder, missing, Write("bom.dfm", "\xEF\xBB\xBF" + std::string(Good))});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, GoodCanonical) << "a byte-order mark first is no fault";
+  EXPECT_EQ(run.Err, "Cannot open file /dev/zero: it is not a regular file\n"
+                     "Cannot open file " +
+                         pipe +
+                         ": it is not a regular file\n"
+                         "Cannot open file " +
+                         folder +
+                         ": it is a directory\n"
+                         "Cannot open file " +
+                         missing + ": No such file or directory\n");
 }
 
 // A form's own class is its program's: the root is checked as a plain form,

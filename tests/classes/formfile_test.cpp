@@ -514,6 +514,8 @@ TEST_F(FormFile, BadFilesFailWithTheirPlaceAndLeaveNothing) {
       {"    Caption = 12", 3, 15, "Property Caption expects a string"},
       {"    Letter = 'ab'", 3, 14, "Property Letter expects a character"},
       {"    Caption = 'abc", 3, 15, "Unterminated string"},
+      {"    Caption = 'a\x01b'", 3, 17, "Control character in string"},
+      {"    Caption = 'a\tb'", 3, 17, "Control character in string"},
       {"    Caption = 'a'#55296", 3, 18, "Invalid character code"},
       {"    Count = @", 3, 13, "Invalid character"},
       {"    Count 5", 3, 11, "'=' expected"},
@@ -542,6 +544,22 @@ TEST_F(FormFile, BadFilesFailWithTheirPlaceAndLeaveNothing) {
       EXPECT_EQ(e.Column(), c.Column) << text;
     }
     EXPECT_EQ(Live, 0) << "left alive after:\n" << text;
+  }
+}
+
+// A byte-order mark may start a file; a raw NUL inside a string may not.
+TEST_F(FormFile, ByteOrderMarkAndNulInAString) {
+  auto form = Read("\xEF\xBB\xBF" + std::string(FullForm));
+  EXPECT_EQ(form->Gadget1->Count, 5);
+  std::string text = FileOf({"    Caption = 'a_b'", 3, 17, ""});
+  text[text.find('_')] = '\0';
+  try {
+    Read(text);
+    FAIL();
+  } catch (const EParserError& e) {
+    EXPECT_EQ(e.Reason(), "Control character in string");
+    EXPECT_EQ(e.Line(), 3);
+    EXPECT_EQ(e.Column(), 17);
   }
 }
 

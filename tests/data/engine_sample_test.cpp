@@ -1,7 +1,6 @@
 // The alias registry, the built-in DBDEMOS database and the reading of column types.
 #include "EngineFixture.h"
 
-
 namespace {
 
 using SampleTest = EngineTest;
@@ -119,6 +118,21 @@ TEST_F(SampleTest, AliasErrorsNameTheAliasOrTheLine) {
       EXPECT_EQ(E.Message(), AliasFileName() + c.Fault);
     }
   }
+}
+
+// An alias file that is there is read or refused by name, never taken for an
+// empty one; a byte-order mark first is not part of the first name.
+TEST_F(SampleTest, AliasFileThatCannotBeReadIsAnError) {
+  std::filesystem::create_directories(AliasFileName());
+  try {
+    GetAliases();
+    FAIL();
+  } catch (const EDatabaseError& E) {
+    EXPECT_EQ(E.Message(), "Cannot open file " + AliasFileName() + ": it is a directory");
+  }
+  std::filesystem::remove(AliasFileName());
+  WriteAliases("\xEF\xBB\xBFSALES = sqlite:sales.sqlite\n");
+  EXPECT_EQ(GetAliases().front().Name, "SALES");
 }
 
 TEST_F(SampleTest, MissingTableNamesTableAndDatabase) {

@@ -11,25 +11,16 @@
 #include "FormText.h"
 #include "SysUtils.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace {
 
-bool ReadFile(const std::string& FileName, std::string& Text) {
-  std::ifstream in(FileName, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  Text = s.str();
-  return !in.bad();
-}
-
 bool CheckFile(const std::string& FileName) {
   std::string text;
-  if (!ReadFile(FileName, text)) {
-    std::cerr << FileName << ": " << Format("Cannot open file %s", {FileName}) << '\n';
+  try {
+    text = ReadTextFile(FileName);
+  } catch (const EFOpenError& e) {
+    std::cerr << e.Message() << '\n';
     return false;
   }
   try {

@@ -11,9 +11,7 @@
 
 #include <dlfcn.h>
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace {
 
@@ -36,7 +34,8 @@ int main(int argc, char** argv) {
       if (i + 1 >= options.Rest.size()) return Usage("--package needs a library");
       const std::string& lib = options.Rest[++i];
       // Loading the package registers its classes.
-      if (!dlopen(lib.c_str(), RTLD_NOW | RTLD_GLOBAL)) return Usage(std::string("cannot load package: ") + dlerror());
+      if (!dlopen(lib.c_str(), RTLD_NOW | RTLD_GLOBAL))
+        return Usage(std::string("cannot load package: ") + dlerror());
     } else if (!a.empty() && a[0] == '-') {
       return Usage("unknown option " + a);
     } else if (file.empty()) {
@@ -46,24 +45,26 @@ int main(int argc, char** argv) {
     }
   }
   if (file.empty()) return Usage("no form file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::cerr << file << ": " << Format("Cannot open file %s", {file}) << '\n';
+  std::string text;
+  try {
+    text = ReadTextFile(file);
+  } catch (const EFOpenError& e) {
+    std::cerr << e.Message() << '\n';
     return 1;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
 
   if (int rc = StartDriver(options)) return rc;
   Application->Initialize();
   TForm* form = nullptr;
   Application->CreateForm(form);
   TReaderOptions reader;
-  reader.OnMissingMethod = [](const std::string& Component, const std::string& Event, const std::string& Method) {
-    std::cerr << "warning: " << Component << '.' << Event << ": no method " << Method << "; left unbound\n";
+  reader.OnMissingMethod = [](const std::string& Component, const std::string& Event,
+                              const std::string& Method) {
+    std::cerr << "warning: " << Component << '.' << Event << ": no method " << Method
+              << "; left unbound\n";
   };
   try {
-    form->LoadFromText(text.str(), file, reader);
+    form->LoadFromText(text, file, reader);
   } catch (const EParserError& e) {
     std::cerr << e.FileName() << ':' << e.Line() << ':' << e.Column() << ": " << e.Reason() << '\n';
     DoneApplication();
