@@ -1115,7 +1115,8 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
   pen->SetWidth(1);
   --Rect.Bottom;
   --Rect.Right;
-  for (int i = 0; i < Width; ++i) {
+  // Rings stop where the rectangle runs out: a frame wider than it draws no more.
+  for (int i = 0; i < Width && Rect.Left <= Rect.Right && Rect.Top <= Rect.Bottom; ++i) {
     pen->SetColor(TopColor);
     Canvas->MoveTo(Rect.Left, Rect.Bottom);
     Canvas->LineTo(Rect.Left, Rect.Top);
@@ -1127,6 +1128,9 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
   }
   ++Rect.Bottom;
   ++Rect.Right;
+  // Nothing is left inside such a frame.
+  Rect.Right = std::max(Rect.Right, Rect.Left);
+  Rect.Bottom = std::max(Rect.Bottom, Rect.Top);
 }
 
 Char GetAccelChar(const std::string& Caption) {

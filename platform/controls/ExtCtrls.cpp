@@ -92,17 +92,21 @@ void TCustomPanel::SetBorderStyle(TBorderStyle Value) {
   FrameChanged();
 }
 
+// Summed without overflow and no wider than the panel: a frame wider than
+// that leaves no room inside, however wide it is.
 int TCustomPanel::FrameWidth() const {
-  int width = FBorderWidth;
+  std::int64_t width = FBorderWidth;
   if (FBorderStyle == bsSingle) width += FCtl3D ? 2 : 1;
   if (FBevelOuter != bvNone) width += FBevelWidth;
   if (FBevelInner != bvNone) width += FBevelWidth;
-  return width;
+  return int(std::min<std::int64_t>(width, std::max<int>({GetWidth(), GetHeight(), 0})));
 }
 
 void TCustomPanel::AlignControls(TControl* AControl, TRect& Rect) {
   int frame = FrameWidth();
   InflateRect(Rect, -frame, -frame);
+  Rect.Right = std::max(Rect.Right, Rect.Left); // a frame wider than the panel leaves no room
+  Rect.Bottom = std::max(Rect.Bottom, Rect.Top);
   inherited::AlignControls(AControl, Rect);
 }
 

@@ -7,6 +7,8 @@
 #include "StdCtrls.h"
 #include "SysUtils.h"
 
+#include <limits>
+
 namespace {
 
 struct TCounter : TObject {
@@ -126,6 +128,22 @@ TEST_F(PanelTest, AlignedChildrenStayInsideTheBevels) {
   auto* inner = Add<TPanel>(Panel, "Inner", Bounds(0, 0, 10, 10));
   inner->SetAlign(alClient);
   EXPECT_EQ(inner->GetBoundsRect(), Rect(5, 5, 195, 36));
+}
+
+// A frame wider than the panel draws the rings that fit and ends; nothing is
+// left inside it for the caption or an aligned child.
+TEST_F(PanelTest, FramesWiderThanThePanelEndWhereItEnds) {
+  auto* inner = Add<TPanel>(Panel, "Inner", Bounds(0, 0, 10, 10));
+  inner->SetAlign(alClient);
+  Panel->SetBevelInner(bvLowered);
+  Panel->SetBevelWidth(std::numeric_limits<Integer>::max());
+  Panel->SetBorderWidth(std::numeric_limits<Integer>::max());
+  Form->Show();
+  Pump();
+  EXPECT_EQ(PixelAt(Form, Panel->GetLeft(), Panel->GetTop()), Rgb(clBtnHighlight));
+  EXPECT_EQ(PixelAt(Form, Panel->GetLeft() + 199, Panel->GetTop() + 40), Rgb(clBtnShadow));
+  EXPECT_EQ(inner->GetWidth(), 0);
+  EXPECT_EQ(inner->GetHeight(), 0);
 }
 
 // ---- timers ----
