@@ -9,6 +9,8 @@
 
 #include "WinApi.h"
 
+class TScriptInput;
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,6 +70,8 @@ public:
   virtual void SetClipboard(const std::string& Text) { FClipboard = Text; }
   virtual std::string Clipboard() { return FClipboard; }
   virtual TSize ScreenSize() { return TSize{1024, 768}; }
+  // Input made up by a script; nullptr for a backend whose input is real.
+  virtual TScriptInput* ScriptInput() { return nullptr; }
 
 protected:
   std::string FClipboard;

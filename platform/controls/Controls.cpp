@@ -815,6 +815,7 @@ void TWinControl::Dispatch(TMessage& Message) {
   case WM_KEYUP: WMKeyUp(Message); break;
   case WM_CHAR: WMChar(Message); break;
   case WM_SYSKEYDOWN: WMSysKeyDown(Message); break;
+  case WM_SYSKEYUP: WMSysKeyUp(Message); break;
   case WM_SYSCHAR: WMSysChar(Message); break;
   case WM_SIZE: WMSize(Message); break;
   case CM_ENTER: CMEnter(Message); break;
@@ -941,6 +942,10 @@ void TWinControl::WMChar(TMessage& Message) {
 
 void TWinControl::WMSysKeyDown(TMessage& Message) {
   if (!DoKeyDown(Message)) DefaultHandler(Message);
+}
+// The release of Alt, or of a key pressed with it.
+void TWinControl::WMSysKeyUp(TMessage& Message) {
+  if (!DoKeyUp(Message)) DefaultHandler(Message);
 }
 
 // Alt with a character: the accelerators of the form.

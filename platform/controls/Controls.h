@@ -356,6 +356,7 @@ protected:
   virtual void WMKeyUp(TMessage& Message);
   virtual void WMChar(TMessage& Message);
   virtual void WMSysKeyDown(TMessage& Message);
+  virtual void WMSysKeyUp(TMessage& Message);
   virtual void WMSysChar(TMessage& Message);
   virtual void WMSize(TMessage& Message);
   virtual void CMEnter(TMessage& Message);

@@ -10,9 +10,15 @@
 //     screenshot FILE.png  write every shown form as the screen shows it
 //     dump                 write the state as one JSON line to standard output
 //
-// The script runs whenever the program waits for input, so it goes on inside
-// nested loops (a modal dialog, a wait loop) as a person would. When it ends
-// the program ends. A line that cannot be read stops the run with its number.
+// The script's next step runs only when the program waits for input (its main
+// loop, a modal loop or a wait loop blocks for the next message), never inside
+// ProcessMessages, so it goes on inside nested loops as a person would. A
+// chord presses its modifiers as keys of their own: Shift+Escape is Shift
+// down, Escape down, Escape up, Shift up. When the script ends, every shown
+// form is closed by its close box, topmost first (a modal dialog answers as
+// its close box does), the main form last, and the program ends with the
+// script's exit code. A line that cannot be read or carried out is reported
+// with its number and ends the script with exit code 1.
 #pragma once
 
 #include <functional>
@@ -36,11 +42,14 @@ int StartDriver(const TDriverOptions& Options);
 // 1 when a script line failed, else 0: what the program returns at its end.
 int DriverExitCode();
 
-// The whole life of a program on the driver: reads the options (none beyond
-// the driver's are taken), starts the driver, initialises the application,
-// creates the forms with CreateForms, runs the application and returns the
-// exit code. An exception while the forms are created ends the program with
-// "Program: message" on standard error and exit code 1.
+// The whole life of a program on the driver: starts the driver, initialises
+// the application, creates the forms with CreateForms, runs the application
+// and returns the exit code. An exception while the forms are created ends
+// the program with "Program: message" on standard error and exit code 1 (an
+// EAbort with exit code 1 alone: CreateForms has said why).
+int RunProgram(const char* Program, const TDriverOptions& Options,
+               const std::function<void()>& CreateForms);
+// The same for a program that takes no options beyond the driver's.
 int RunProgram(const char* Program, int Argc, char** Argv,
                const std::function<void()>& CreateForms);
 

@@ -8,12 +8,14 @@
 //      target of each event are decided when it is taken;
 //   4. WM_TIMER of a due timer (Timers.cpp);
 //   5. WM_PAINT of the first invalid visible window (Paint.cpp).
-// When none of these is there the program is idle: changed surfaces are
-// presented and the backend is asked once more with WaitEvent(0), which is
-// where a scripted backend runs its next command; then 1-5 are looked at again.
+// When none of these is there PeekMessage presents the changed surfaces and
+// reports nothing: it only looks, so a loop of PeekMessage (ProcessMessages)
+// never lets a script go on.
 //
 // GetMessage and WaitMessage wait in WaitEvent up to the next due timer (no
-// timer: no limit), so an idle program uses no CPU. When the backend returns
+// timer: no limit), so an idle program uses no CPU. Waiting is the one place
+// where a scripted backend runs its next step: the program waits for input
+// there, as a user would see it. When the backend returns
 // nothing and no time has passed, no input can come any more (a headless
 // backend without a script): GetMessage then returns false as for WM_QUIT and
 // WaitMessage returns false, rather than spinning.
@@ -234,9 +236,7 @@ bool PeekMessage(MSG& Msg, UINT RemoveFlag) {
   bool Remove = (RemoveFlag & PM_REMOVE) != 0;
   if (TakePending(Msg, Remove)) return true;
   PresentChangedSurfaces();
-  TInputEvent E;
-  if (Backend().WaitEvent(E, 0)) TranslateInput(E);
-  return TakePending(Msg, Remove);
+  return false;
 }
 
 bool GetMessage(MSG& Msg) {

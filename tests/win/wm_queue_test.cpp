@@ -135,6 +135,27 @@ TEST_F(TQueue, IdleFeederRunsOnlyWhenNothingIsPending) {
   EXPECT_FALSE(GetMessage(M)) << "an ended script keeps reporting the end";
 }
 
+// A loop of PeekMessage is not a wait: the script goes on only in
+// GetMessage or WaitMessage.
+TEST_F(TQueue, PeekMessageNeverRunsTheFeeder) {
+  HWND T = Top();
+  int Steps = 0;
+  Headless->SetIdleFeeder([&] {
+    ++Steps;
+    Headless->PressKey('A');
+    return true;
+  });
+  MSG M;
+  while (PeekMessage(M, PM_REMOVE))
+    DispatchMessage(M);
+  EXPECT_EQ(Steps, 0);
+  EXPECT_TRUE(WaitMessage());
+  EXPECT_EQ(Steps, 1);
+  ASSERT_TRUE(PeekMessage(M, PM_REMOVE));
+  EXPECT_EQ(M.message, UINT(WM_KEYDOWN));
+  EXPECT_EQ(M.hwnd, T);
+}
+
 TEST_F(TQueue, KeysGoToTheFocusOrElseTheActiveWindow) {
   HWND T = Top();
   HWND Edit = Child(T, Bounds(0, 0, 10, 10));

@@ -53,29 +53,25 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  if (int rc = StartDriver(options)) return rc;
-  Application->Initialize();
-  TForm* form = nullptr;
-  Application->CreateForm(form);
-  TReaderOptions reader;
-  reader.OnMissingMethod = [](const std::string& Component, const std::string& Event,
-                              const std::string& Method) {
-    std::cerr << "warning: " << Component << '.' << Event << ": no method " << Method
-              << "; left unbound\n";
-  };
-  try {
-    form->LoadFromText(text, file, reader);
-  } catch (const EParserError& e) {
-    std::cerr << e.FileName() << ':' << e.Line() << ':' << e.Column() << ": " << e.Reason() << '\n';
-    DoneApplication();
-    return 1;
-  } catch (const std::exception& e) {
-    std::cerr << file << ": " << e.what() << '\n';
-    DoneApplication();
-    return 1;
-  }
-  Application->Run();
-  int rc = DriverExitCode();
-  DoneApplication();
-  return rc;
+  return RunProgram("formview", options, [&] {
+    TForm* form = nullptr;
+    Application->CreateForm(form);
+    TReaderOptions reader;
+    reader.OnMissingMethod = [](const std::string& Component, const std::string& Event,
+                                const std::string& Method) {
+      std::cerr << "warning: " << Component << '.' << Event << ": no method " << Method
+                << "; left unbound\n";
+    };
+    // A form file's errors are reported as FILE:LINE:COL: message.
+    try {
+      form->LoadFromText(text, file, reader);
+    } catch (const EParserError& e) {
+      std::cerr << e.FileName() << ':' << e.Line() << ':' << e.Column() << ": " << e.Reason()
+                << '\n';
+      throw EAbort("");
+    } catch (const std::exception& e) {
+      std::cerr << file << ": " << e.what() << '\n';
+      throw EAbort("");
+    }
+  });
 }

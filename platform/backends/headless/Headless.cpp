@@ -180,15 +180,45 @@ bool THeadlessBackend::WaitEvent(TInputEvent& Event, int TimeoutMs) {
   return true;
 }
 
-void THeadlessBackend::PressKey(Word Key, bool Shift, bool Ctrl, bool Alt) {
-  PushEvent(KeyEvent(TInputEvent::KeyDown, Key, Shift, Ctrl, Alt));
-  Char C = KeyCharacter(Key, Shift);
-  if (C && !Ctrl && !Alt) {
-    TInputEvent E = KeyEvent(TInputEvent::Char, 0, Shift, false, false);
+namespace {
+
+bool IsModifier(Word Key) {
+  return Key == VK_SHIFT || Key == VK_CONTROL || Key == VK_MENU;
+}
+
+} // namespace
+
+void THeadlessBackend::KeyDown(Word Key) {
+  if (Key == VK_SHIFT) FShiftHeld = true;
+  if (Key == VK_CONTROL) FCtrlHeld = true;
+  if (Key == VK_MENU) FAltHeld = true;
+  PushEvent(KeyEvent(TInputEvent::KeyDown, Key, FShiftHeld, FCtrlHeld, FAltHeld));
+  Char C = IsModifier(Key) ? 0 : KeyCharacter(Key, FShiftHeld);
+  if (C && !FCtrlHeld && !FAltHeld) {
+    TInputEvent E = KeyEvent(TInputEvent::Char, 0, FShiftHeld, false, false);
     E.Character = C;
     PushEvent(E);
   }
-  PushEvent(KeyEvent(TInputEvent::KeyUp, Key, Shift, Ctrl, Alt));
+}
+
+void THeadlessBackend::KeyUp(Word Key) {
+  if (Key == VK_SHIFT) FShiftHeld = false;
+  if (Key == VK_CONTROL) FCtrlHeld = false;
+  if (Key == VK_MENU) FAltHeld = false;
+  PushEvent(KeyEvent(TInputEvent::KeyUp, Key, FShiftHeld, FCtrlHeld, FAltHeld));
+}
+
+void THeadlessBackend::PressKey(Word Key, bool Shift, bool Ctrl, bool Alt) {
+  // The modifiers named hold only for this key.
+  bool Held[] = {FShiftHeld, FCtrlHeld, FAltHeld};
+  FShiftHeld |= Shift;
+  FCtrlHeld |= Ctrl;
+  FAltHeld |= Alt;
+  KeyDown(Key);
+  KeyUp(Key);
+  FShiftHeld = Held[0];
+  FCtrlHeld = Held[1];
+  FAltHeld = Held[2];
 }
 
 void THeadlessBackend::TypeText(const std::string& Text) {
@@ -208,6 +238,13 @@ void THeadlessBackend::TypeText(const std::string& Text) {
       PushEvent(E);
     }
   }
+}
+
+void THeadlessBackend::ClickCloseBox(std::uint32_t Surface) {
+  TInputEvent E;
+  E.Kind = TInputEvent::Close;
+  E.Surface = Surface;
+  PushEvent(E);
 }
 
 void THeadlessBackend::Click(TPoint ScreenPos, int Button, int Clicks) {

@@ -6,7 +6,8 @@
 //
 // Keyboard: like a US keyboard, each printable key press is reported as
 // KeyDown, Char, KeyUp (no Char while Ctrl or Alt is held); keys without a
-// character (Escape, Enter, Tab, arrows) give KeyDown and KeyUp only.
+// character (Escape, Enter, Tab, arrows) give KeyDown and KeyUp only. Shift,
+// Ctrl and Alt pressed as keys (KeyDown) stay held until their KeyUp.
 //
 // Window frames are not part of any surface: Composite draws the classic one
 // around the client area of each surface whose style has WS_CAPTION: a
@@ -15,6 +16,7 @@
 #pragma once
 
 #include "Backend.h"
+#include "ScriptInput.h"
 
 #include <deque>
 #include <functional>
@@ -32,7 +34,7 @@ struct THeadlessSurface {
   TSurface Frame; // what was last presented
 };
 
-class THeadlessBackend : public TBackend {
+class THeadlessBackend : public TBackend, public TScriptInput {
 public:
   static constexpr std::uint32_t DesktopColor = 0x008080;
   static constexpr std::uint32_t CaptionColor = 0x000080;
@@ -56,36 +58,41 @@ public:
   std::uint32_t Now() override { return FNow; }
   void Beep(UINT Type) override { FBeeps.push_back(Type); }
   TSize ScreenSize() override { return FScreen; }
+  TScriptInput* ScriptInput() override { return this; }
 
   // ---- input and time, for tests and the script driver ----
   void PushEvent(const TInputEvent& Event) { FEvents.push_back(Event); }
   std::size_t PendingEvents() const { return FEvents.size(); }
-  void Advance(std::uint32_t Ms) { FNow += Ms; }
-  // Press and release one key (a virtual-key code), with the character it makes.
+  void Advance(std::uint32_t Ms) override { FNow += Ms; }
+  // A key down or up; a key down makes its character (none while Ctrl or Alt
+  // is held). Shift, Ctrl and Alt stay held until their own key goes up.
+  void KeyDown(Word Key) override;
+  void KeyUp(Word Key) override;
+  // Press and release one key (a virtual-key code), with the character it
+  // makes; the modifiers named are added to those held, without keys of their own.
   void PressKey(Word Key, bool Shift = false, bool Ctrl = false, bool Alt = false);
-  // Each code point as a key press; those no key makes come as Char alone.
-  void TypeText(const std::string& Text);
+  void TypeText(const std::string& Text) override;
+  void Click(TPoint ScreenPos) override { Click(ScreenPos, 1, 1); }
   // Move there, press and release (Clicks 2: the second click of a double click).
-  void Click(TPoint ScreenPos, int Button = 1, int Clicks = 1);
-  // Called when input is wanted and the queue is empty: runs the next
-  // scripted step (push events, advance the clock, take a screenshot...).
-  // Returning false ends the input: from then on every wait reports Quit.
-  // A long wait is best fed in steps up to each next timer (NextTimerDue)
-  // so that every period fires.
-  void SetIdleFeeder(std::function<bool()> Feeder) { FFeeder = std::move(Feeder); }
+  void Click(TPoint ScreenPos, int Button, int Clicks = 1);
+  void ClickCloseBox(std::uint32_t Surface) override;
+  // Called when a wait finds the queue empty (see TScriptInput). A long wait
+  // is best fed in steps up to each next timer (NextTimerDue) so that every
+  // period fires.
+  void SetIdleFeeder(std::function<bool()> Feeder) override { FFeeder = std::move(Feeder); }
   bool InputEnded() const { return FEnded; }
 
   // ---- what a user would see and hear ----
-  std::vector<UINT> TakeBeeps() { return std::exchange(FBeeps, {}); }
+  std::vector<UINT> TakeBeeps() override { return std::exchange(FBeeps, {}); }
   const THeadlessSurface* FindSurface(std::uint32_t Id) const;
   // Shown surfaces, bottom first.
-  std::vector<std::uint32_t> ShownSurfaces() const;
+  std::vector<std::uint32_t> ShownSurfaces() const override;
   // The shown surfaces with their title bars, over the desktop colour, cut
   // to their bounding box (the whole screen when none is shown); Origin
   // receives the screen position of the picture's top-left pixel.
   TSurface Composite(TPoint* Origin = nullptr) const;
   // Composite as a PNG file; raises EFOpenError or EWriteError.
-  void Screenshot(const std::string& Path) const;
+  void Screenshot(const std::string& Path) const override;
 
 private:
   TSize FScreen;
@@ -96,6 +103,7 @@ private:
   std::function<bool()> FFeeder;
   bool FFeeding = false, FEnded = false;
   std::vector<UINT> FBeeps;
+  bool FShiftHeld = false, FCtrlHeld = false, FAltHeld = false;
 
   THeadlessSurface* Find(std::uint32_t Id);
   TRect OuterBounds(const THeadlessSurface& S) const;
