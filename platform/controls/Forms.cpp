@@ -498,11 +498,10 @@ void TApplication::ProcessMessages() {
 
 bool TApplication::HandleMessage() {
   MSG msg;
-  if (!ProcessMessage(msg) && !WaitMessage()) {
-    Terminate();
-    return false;
-  }
-  return !InputEnded();
+  bool handled = ProcessMessage(msg) || WaitMessage();
+  if (handled && !InputEnded()) return true;
+  Terminate();
+  return false;
 }
 
 void TApplication::Terminate() {
