@@ -4,7 +4,7 @@
 # they are linked whole lest a class that only a form file names be left out.
 function(kv_link_platform target)
   foreach(lib ${ARGN})
-    if(VCL16)
+    if(KV_16BIT)
       # One option a library: options that repeat are merged, which would
       # leave the later libraries outside the whole-archive span.
       target_link_options(${target} PRIVATE

@@ -4,6 +4,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$root/build/p16" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVCL16=ON >/dev/null
+cmake -S "$root" -B "$root/build/p16" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_16BIT=ON >/dev/null
 cmake --build "$root/build/p16" -j "$(nproc)" --target tolvern
 exec "$root/build/p16/demo/tolvern" "$@"

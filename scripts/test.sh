@@ -16,15 +16,15 @@ configure_and_test() {
 }
 
 echo "== 16-bit profile"
-configure_and_test p16 -DVCL16=ON
+configure_and_test p16 -DKV_16BIT=ON
 echo "== 32-bit profile"
-configure_and_test p32 -DVCL16=OFF
+configure_and_test p32 -DKV_16BIT=OFF
 echo "== sanitizers (32-bit profile)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  configure_and_test asan -DVCL16=OFF -DKV_SANITIZE=ON -DKV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+  configure_and_test asan -DKV_16BIT=OFF -DKV_SANITIZE=ON -DKV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 
 echo "== form-file fuzzer (${fuzz_seconds}s)"
-CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DKV_FUZZ=ON -DVCL16=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DKV_FUZZ=ON -DKV_16BIT=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build/fuzz" -j "$jobs" --target formfile_fuzzer
 mkdir -p "$root/build/fuzz/corpus"
 "$root/build/fuzz/tests/fuzz/formfile_fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=1 \

@@ -1,14 +1,14 @@
 // Profile.h - what differs between the 16-bit and the 32-bit build of the library.
 //
-// Both profiles build from the same sources; VCL16BIT (set by the build) picks one.
+// Both profiles build from the same sources; KV_16BIT (set by the build) picks one.
 // Everything that depends on the profile is decided here and nowhere else.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#ifndef VCL16BIT
-#error "VCL16BIT must be defined by the build (0 or 1)"
+#ifndef KV_16BIT
+#error "KV_16BIT must be defined by the build (0 or 1)"
 #endif
 
 using Byte = std::uint8_t;
@@ -19,7 +19,7 @@ using Cardinal = std::uint32_t;
 using Boolean = bool;
 using Char = char32_t; // one code point
 
-#if VCL16BIT
+#if KV_16BIT
 using Integer = std::int16_t;
 #else
 using Integer = std::int32_t;
@@ -27,7 +27,7 @@ using Integer = std::int32_t;
 
 namespace Profile {
 
-inline constexpr bool Is16Bit = VCL16BIT != 0;
+inline constexpr bool Is16Bit = KV_16BIT != 0;
 
 // Short strings hold at most 255 characters and file names at most 79 in the
 // 16-bit profile; 0 means "no limit".

@@ -37,7 +37,7 @@ protected:
   }
   TRun Run(const std::vector<std::string>& Files) const {
     // A deadline: a file that never ends must not hang the test.
-    std::string command = "timeout -s KILL 60 '" KV_BINARY_DIR "/tools/formcheck/formcheck'";
+    std::string command = "timeout -s KILL 60 '" KV_FORMCHECK "'";
     for (const std::string& f : Files)
       command += " '" + f + "'";
     command += " >'" + (FDir / "out").string() + "' 2>'" + (FDir / "err").string() + "'";
