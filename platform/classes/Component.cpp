@@ -12,8 +12,9 @@ const TClassInfo& TComponent::StaticClass() {
           .Publish("Name", &TComponent::GetName, [](TComponent* c, const std::string& v) { c->SetName(v); },
                    NoDefault, [](TComponent*) { return false; })
           .Publish("Tag", &TComponent::GetTag, &TComponent::SetTag, LongInt(0))
-          .Defines("Left", TDefinedKind::Integer)
-          .Defines("Top", TDefinedKind::Integer)
+          // Each is half of DesignInfo: a value beyond 16 bits is refused, not cut.
+          .Defines("Left", TDefinedKind::Integer, TypeInfoOf<SmallInt>())
+          .Defines("Top", TDefinedKind::Integer, TypeInfoOf<SmallInt>())
           .Build();
   return Info;
 }

@@ -174,7 +174,7 @@ private:
     switch (D.Kind) {
     case TDefinedKind::Integer:
       if (V.Kind != TFormValueKind::Integer) expects("an integer");
-      CheckRange(V, V.Int, *LongIntTypeInfo());
+      CheckRange(V, V.Int, D.Range ? *D.Range : *LongIntTypeInfo());
       return;
     case TDefinedKind::StringList:
       if (V.Kind != TFormValueKind::List) expects("a list of strings");

@@ -189,6 +189,7 @@ enum class TDefinedKind { Integer, StringList, Binary };
 struct TDefinedPropInfo {
   std::string Name;
   TDefinedKind Kind = TDefinedKind::Integer;
+  const TTypeInfo* Range = nullptr; // Integer: the type whose range it holds (none: LongInt)
 };
 
 // A class as the run-time type information knows it.
@@ -451,8 +452,8 @@ public:
     return *this;
   }
   // A property that DefineProperties of the class reads and writes.
-  TClassBuilder& Defines(std::string Name, TDefinedKind Kind) {
-    FInfo.Defined.push_back(TDefinedPropInfo{std::move(Name), Kind});
+  TClassBuilder& Defines(std::string Name, TDefinedKind Kind, const TTypeInfo* Range = nullptr) {
+    FInfo.Defined.push_back(TDefinedPropInfo{std::move(Name), Kind, Range});
     return *this;
   }
   TClassInfo Build() { return std::move(FInfo); }

@@ -67,6 +67,10 @@ bool TTable::GetCanModify() const {
   return GetActive() && !GetReadOnly();
 }
 
+std::string TTable::ReadOnlyMessage() const {
+  return "Table '" + FTableName + "' of database '" + FDatabaseName + "' is read-only";
+}
+
 std::vector<TFieldDef> TTable::InternalOpen() {
   if (FDatabaseName.empty()) throw EDatabaseError(GetName() + ": Missing DatabaseName property");
   if (FTableName.empty()) throw EDatabaseError(GetName() + ": Missing TableName property");

@@ -27,6 +27,7 @@ public:
   bool GetReadOnly() const;
   void SetReadOnly(bool Value);
   bool GetCanModify() const override;
+  std::string ReadOnlyMessage() const override;
 
 protected:
   std::vector<TFieldDef> InternalOpen() override;

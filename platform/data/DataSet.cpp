@@ -161,7 +161,7 @@ void TDataSet::CheckActive() const {
 }
 
 void TDataSet::CheckCanModify() const {
-  if (!GetCanModify()) throw EDatabaseError("Cannot modify a read-only dataset");
+  if (!GetCanModify()) throw EDatabaseError(ReadOnlyMessage());
 }
 
 // ---- Moving ----
@@ -252,6 +252,8 @@ void TDataSet::BeginInsert(bool AtEnd) {
 }
 
 void TDataSet::UpdateRecord() {
+  // A dataset that cannot be changed says so, not that no edit was begun.
+  if (FState == dsBrowse) CheckCanModify();
   if (FState != dsEdit && FState != dsInsert)
     throw EDatabaseError("Dataset not in edit or insert mode");
   DataEvent(deUpdateRecord);

@@ -396,6 +396,8 @@ public:
   void CheckBrowseMode();
   bool GetModified() const { return FModified; }
   virtual bool GetCanModify() const { return GetActive(); }
+  // Why the dataset cannot be modified, for the error that says so.
+  virtual std::string ReadOnlyMessage() const { return "Cannot modify a read-only dataset"; }
 
   int GetFieldCount() const { return int(FFields.size()); }
   TField* GetField(int Index) const { return FFields.at(std::size_t(Index)); }

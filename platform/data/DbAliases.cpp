@@ -17,7 +17,10 @@ std::string BaseDir(const char* Variable, const char* Fallback) {
   const char* value = std::getenv(Variable);
   if (value && value[0] == '/') return value;
   const char* home = std::getenv("HOME");
-  if (!home || home[0] != '/')
+  if (home && home[0] && home[0] != '/')
+    throw EDatabaseError(std::string("Cannot find the user's folders: ") + Variable +
+                         " is not set and HOME is a relative path ('" + home + "')");
+  if (!home || !home[0])
     throw EDatabaseError(std::string("Cannot find the user's folders: neither ") + Variable +
                          " nor HOME is set");
   return std::string(home) + "/" + Fallback;

@@ -513,6 +513,9 @@ TEST_F(FormFile, BadFilesFailWithTheirPlaceAndLeaveNothing) {
                         : "99999999999 is out of range for Integer (-2147483648..2147483647)"},
       {"    Caption = 12", 3, 15, "Property Caption expects a string"},
       {"    Letter = 'ab'", 3, 14, "Property Letter expects a character"},
+      {"    Left = 70000", 3, 12,
+       Profile::Is16Bit ? "70000 is out of range for Integer (-32768..32767)"
+                        : "70000 is out of range for SmallInt (-32768..32767)"},
       {"    Caption = 'abc", 3, 15, "Unterminated string"},
       {"    Caption = 'a\x01b'", 3, 17, "Control character in string"},
       {"    Caption = 'a\tb'", 3, 17, "Control character in string"},

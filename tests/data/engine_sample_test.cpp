@@ -135,6 +135,24 @@ TEST_F(SampleTest, AliasFileThatCannotBeReadIsAnError) {
   EXPECT_EQ(GetAliases().front().Name, "SALES");
 }
 
+// Without an XDG folder, a relative HOME is named as such, not taken for none.
+TEST_F(SampleTest, ARelativeHomeIsNamed) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("HOME", "relative/home", 1);
+  try {
+    AliasFileName();
+    ADD_FAILURE() << "a relative home was taken";
+  } catch (const EDatabaseError& E) {
+    EXPECT_EQ(E.Message(), "Cannot find the user's folders: XDG_CONFIG_HOME is not set and HOME is "
+                           "a relative path ('relative/home')");
+  }
+  if (home.empty())
+    unsetenv("HOME");
+  else
+    setenv("HOME", home.c_str(), 1);
+}
+
 TEST_F(SampleTest, MissingTableNamesTableAndDatabase) {
   auto database = TDbDatabase::Open("DBDEMOS");
   try {

@@ -166,9 +166,12 @@ TEST_F(Table, OutsideEditing) {
   t->Open();
   EXPECT_FALSE(t->GetCanModify());
   EXPECT_FALSE(t->FieldByName("Name")->GetCanModify());
-  expectError([&] { t->Edit(); }, "Cannot modify a read-only dataset");
-  expectError([&] { t->Insert(); }, "Cannot modify a read-only dataset");
-  expectError([&] { t->Delete(); }, "Cannot modify a read-only dataset");
+  // Each refusal names the table; a post says it is read-only, not that no edit began.
+  const char* readOnly = "Table 'PEOPLE' of database 'TESTDB' is read-only";
+  expectError([&] { t->Edit(); }, readOnly);
+  expectError([&] { t->Insert(); }, readOnly);
+  expectError([&] { t->Delete(); }, readOnly);
+  expectError([&] { t->Post(); }, readOnly);
   EXPECT_EQ(t->GetState(), dsBrowse);
   EXPECT_THROW(t->SetTableName("OTHER"), EDatabaseError); // not while open
 }
