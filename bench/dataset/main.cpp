@@ -1,18 +1,31 @@
-// bench_dataset - moving and posting on EMPLOYEE-shaped tables of 1,000 to 1,000,000 rows.
+// bench_dataset - the full sequence of a user's work on EMPLOYEE-shaped tables
+// of 1,000 and 1,000,000 rows, through each layer of the library beside the
+// same keyset cursor written directly on SQLite's C API.
 //
-// Each column of measurements ("engine": TDbCursor; "table": TTable with its
-// fields; "direct": the same keyset queries written against SQLite's C API)
-// implements TColumn; a new layer is measured by adding one more. Prints
-// `name value unit` lines.
+// Each column of measurements implements TColumn; a new layer is measured by
+// adding one more:
+//   direct       the keyset queries on the C API, each in a transaction of its own
+//   direct_txn   the same with every burst of moves in one read transaction: the limit
+//   engine       TDbCursor
+//   table        TTable with its fields
+//   edits        TTable with six TDBEdits bound to it on a form, nothing painted
+//   edits_paint  the same, the form painted after each move
+// Between bursts the program's loop goes idle, as it does between a user's
+// keys. The first open of each column is on a fresh connection (cold), as is
+// its first jump. Prints `name value unit` lines, every layer's ratio to both
+// direct columns, and the memory that the sequence added.
 //
-// Targets (not asserted here): every engine and table operation within 2x of
-// the direct one; open and last on 1,000,000 rows within 2x of the same on 1,000 rows; the
-// memory that the operations add flat in the table's size.
+// bench_dataset [--rows N] [COLUMN...] measures only those columns (for a
+// profiler), on a table of N rows.
+#include "DBCtrls.h"
 #include "DBTables.h"
 #include "DbEngine.h"
+#include "Forms.h"
+#include "headless/Headless.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +39,11 @@
 
 namespace {
 
-const char* const Operations[] = {"open_first", "last",      "next1000",
-                                  "prior1000",  "edit_post", "insert_post"};
+const char* const Operations[] = {
+    "open_first_cold", "first_jump_cold", "open_first",     "next1000",    "last",
+    "prior1000",       "edit_post",       "back_to_edited", "insert_post", "delete_post"};
+constexpr int Moves = 1000;
+constexpr int Writes = 10;
 
 // The resident memory of the process in kilobytes.
 long ResidentKb() {
@@ -80,17 +96,22 @@ void Generate(const std::string& File, int Rows) {
 }
 
 // A layer under test: opens the file, then performs the operations by name.
+// A burst is what one input message of a user sets off; between bursts the
+// program is idle.
 class TColumn {
 public:
   virtual ~TColumn() = default;
   virtual const char* Name() const = 0;
   virtual void Open(const std::string& File) = 0; // opens and stands on the first record
   virtual void Close() = 0;
+  virtual void BeginBurst() {}
+  virtual void EndBurst() { WaitMessage(); } // the loop goes idle: nothing is pending
   virtual void Last() = 0;
   virtual void Next() = 0;
   virtual void Prior() = 0;
   virtual void EditPost() = 0;   // changes the salary of the current record
-  virtual void InsertPost() = 0; // adds a record after the last
+  virtual void InsertPost() = 0; // adds a record after the last and stands on it
+  virtual void DeletePost() = 0; // deletes the current record
 };
 
 class TEngineColumn : public TColumn {
@@ -113,6 +134,7 @@ public:
     const std::int64_t key = FCursor->GetRecord().GetValue(0).AsInteger() + 1;
     FCursor->Insert({key, "New", "Person", "123", TDbDateTime{EncodeDate(1994, 5, 6)}, 40000.0});
   }
+  void DeletePost() override { FCursor->Delete(FCursor->GetRecord()); }
 
 private:
   std::unique_ptr<TDbCursor> FCursor;
@@ -131,9 +153,13 @@ public:
     FTable = std::make_unique<TTable>(nullptr);
     FTable->SetDatabaseName("BENCH");
     FTable->SetTableName("EMPLOYEE.DB");
+    Bind(*FTable);
     FTable->Open();
   }
-  void Close() override { FTable.reset(); }
+  void Close() override {
+    FTable.reset();
+    Unbind();
+  }
   void Last() override { FTable->Last(); }
   void Next() override { FTable->Next(); }
   void Prior() override { FTable->Prior(); }
@@ -155,16 +181,75 @@ public:
     FTable->FieldByName("Salary")->SetAsFloat(40000);
     FTable->Post();
   }
+  void DeletePost() override { FTable->Delete(); }
+
+protected:
+  virtual void Bind(TTable&) {}
+  virtual void Unbind() {}
 
 private:
   std::string FFile; // the file that the alias names
   std::unique_ptr<TTable> FTable;
 };
 
-// The same work written directly: one keyset query a move, one transaction a post.
+// The table with a form of six data-aware edits, one a column, bound through a
+// data source; with Paint, the form is painted after each move as the loop
+// paints it before it next waits.
+class TEditsColumn : public TTableColumn {
+public:
+  explicit TEditsColumn(bool Paint) : FPaint(Paint) {}
+  const char* Name() const override { return FPaint ? "edits_paint" : "edits"; }
+  void Next() override {
+    TTableColumn::Next();
+    Paint();
+  }
+  void Prior() override {
+    TTableColumn::Prior();
+    Paint();
+  }
+  void Last() override {
+    TTableColumn::Last();
+    Paint();
+  }
+
+protected:
+  void Bind(TTable& Table) override {
+    FForm = new TForm(Application);
+    FForm->SetBounds(0, 0, 400, 240);
+    auto* source = new TDataSource(FForm);
+    source->SetDataSet(&Table);
+    int top = 8;
+    for (const char* field : {"EmpNo", "FirstName", "LastName", "PhoneExt", "HireDate", "Salary"}) {
+      auto* edit = new TDBEdit(FForm);
+      edit->SetBounds(8, top, 200, 21);
+      edit->SetParent(FForm);
+      edit->SetDataSource(source);
+      edit->SetDataField(field);
+      top += 30;
+    }
+    FForm->Show();
+    Application->ProcessMessages();
+  }
+  void Unbind() override {
+    delete FForm;
+    FForm = nullptr;
+    Application->ProcessMessages();
+  }
+
+private:
+  void Paint() {
+    if (FPaint) Application->ProcessMessages();
+  }
+  bool FPaint;
+  TForm* FForm = nullptr;
+};
+
+// The same work written directly: one keyset query a move, one transaction a
+// post; with Bursts, every burst of moves in one read transaction.
 class TDirectColumn : public TColumn {
 public:
-  const char* Name() const override { return "direct"; }
+  explicit TDirectColumn(bool Bursts) : FBursts(Bursts) {}
+  const char* Name() const override { return FBursts ? "direct_txn" : "direct"; }
   void Open(const std::string& File) override {
     Check(sqlite3_open_v2(File.c_str(), &FDb, SQLITE_OPEN_READWRITE, nullptr), FDb, "open");
     const std::string select =
@@ -178,23 +263,34 @@ public:
         "AND PhoneExt IS ? AND HireDate IS ? AND Salary IS ?");
     FInsert =
         Prepare("INSERT INTO EMPLOYEE VALUES (?, 'New', 'Person', '123', '1994-05-06', 40000)");
+    FDelete = Prepare(
+        "DELETE FROM EMPLOYEE WHERE EmpNo = ? AND FirstName IS ? AND LastName IS ? AND PhoneExt "
+        "IS ? AND HireDate IS ? AND Salary IS ?");
     Read(FFirst);
   }
   void Close() override {
-    for (sqlite3_stmt* s : {FFirst, FLast, FNext, FPrior, FUpdate, FInsert})
+    for (sqlite3_stmt* s : {FFirst, FLast, FNext, FPrior, FUpdate, FInsert, FDelete})
       sqlite3_finalize(s);
     sqlite3_close(FDb);
+    FDb = nullptr;
+  }
+  // A burst that opens the file reads its first row before the transaction.
+  void BeginBurst() override {
+    if (FBursts && FDb) Exec("BEGIN");
+  }
+  void EndBurst() override {
+    if (FBursts && !sqlite3_get_autocommit(FDb)) Exec("COMMIT");
   }
   void Last() override { Read(FLast); }
   void Next() override { Move(FNext); }
   void Prior() override { Move(FPrior); }
+  // A write ends the burst's read transaction first, so that it commits.
   void EditPost() override {
+    EndBurst();
     Exec("BEGIN");
     sqlite3_bind_double(FUpdate, 1, FSalary + 1);
     sqlite3_bind_int64(FUpdate, 2, FKey);
-    for (int i = 0; i < 4; ++i)
-      sqlite3_bind_text(FUpdate, 3 + i, FText[i].c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_double(FUpdate, 7, FSalary);
+    BindRow(FUpdate, 3);
     Check(sqlite3_step(FUpdate), FDb, "update");
     sqlite3_reset(FUpdate);
     Exec("COMMIT");
@@ -202,10 +298,21 @@ public:
   }
   void InsertPost() override {
     Read(FLast);
+    EndBurst();
     Exec("BEGIN");
     sqlite3_bind_int64(FInsert, 1, FKey + 1);
     Check(sqlite3_step(FInsert), FDb, "insert");
     sqlite3_reset(FInsert);
+    Exec("COMMIT");
+    Read(FLast);
+  }
+  void DeletePost() override {
+    EndBurst();
+    Exec("BEGIN");
+    sqlite3_bind_int64(FDelete, 1, FKey);
+    BindRow(FDelete, 2);
+    Check(sqlite3_step(FDelete), FDb, "delete");
+    sqlite3_reset(FDelete);
     Exec("COMMIT");
     Read(FLast);
   }
@@ -217,6 +324,12 @@ private:
     return stmt;
   }
   void Exec(const char* Sql) { Check(sqlite3_exec(FDb, Sql, nullptr, nullptr, nullptr), FDb, Sql); }
+  // The columns after the key, as they were read, from parameter First on.
+  void BindRow(sqlite3_stmt* Stmt, int First) {
+    for (int i = 0; i < 4; ++i)
+      sqlite3_bind_text(Stmt, First + i, FText[i].c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_double(Stmt, First + 4, FSalary);
+  }
   void Read(sqlite3_stmt* Stmt) {
     if (sqlite3_step(Stmt) == SQLITE_ROW) {
       FKey = sqlite3_column_int64(Stmt, 0);
@@ -230,15 +343,16 @@ private:
     sqlite3_bind_int64(Stmt, 1, FKey);
     Read(Stmt);
   }
+  bool FBursts;
   sqlite3* FDb = nullptr;
   sqlite3_stmt *FFirst = nullptr, *FLast = nullptr, *FNext = nullptr, *FPrior = nullptr,
-               *FUpdate = nullptr, *FInsert = nullptr;
+               *FUpdate = nullptr, *FInsert = nullptr, *FDelete = nullptr;
   std::int64_t FKey = 0;
   std::string FText[4];
   double FSalary = 0;
 };
 
-double Milliseconds(const std::function<void()>& Work, int Repeats) {
+double Milliseconds(const std::function<void()>& Work, int Repeats = 1) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < Repeats; ++i)
     Work();
@@ -247,36 +361,53 @@ double Milliseconds(const std::function<void()>& Work, int Repeats) {
          Repeats;
 }
 
-// The operations of one column on one file, in milliseconds, and the memory they added.
+// The sequence of one column on one file, in milliseconds, and the memory it added.
 std::map<std::string, double> Measure(TColumn& Column, const std::string& File) {
   std::map<std::string, double> ms;
   const long before = ResidentKb();
   long peak = before;
   auto note = [&] { peak = std::max(peak, ResidentKb()); };
-  ms["open_first"] = Milliseconds([&] { Column.Open(File), Column.Close(); }, 20);
+  // A burst: the work of one input message, then the loop idle.
+  auto burst = [&](const std::function<void()>& Work) {
+    return Milliseconds([&] {
+      Column.BeginBurst();
+      Work();
+      Column.EndBurst();
+    });
+  };
+  auto moves = [&](void (TColumn::*Move)()) {
+    return burst([&] {
+      for (int i = 0; i < Moves; ++i)
+        (Column.*Move)();
+    });
+  };
+  ms["open_first_cold"] = burst([&] { Column.Open(File); });
+  ms["first_jump_cold"] = burst([&] { Column.Last(); });
+  Column.Close();
+  ms["open_first"] = Milliseconds(
+      [&] {
+        Column.BeginBurst();
+        Column.Open(File);
+        Column.EndBurst();
+        Column.Close();
+      },
+      20);
   Column.Open(File);
   note();
-  ms["last"] = Milliseconds([&] { Column.Last(); }, 50);
+  ms["next1000"] = moves(&TColumn::Next);
   note();
-  Column.Open(File), Column.Close();
-  Column.Open(File);
-  ms["next1000"] = Milliseconds(
+  ms["last"] = Milliseconds([&] { burst([&] { Column.Last(); }); }, 50);
+  ms["prior1000"] = moves(&TColumn::Prior);
+  note();
+  ms["edit_post"] = Milliseconds([&] { burst([&] { Column.EditPost(); }); }, Writes);
+  ms["back_to_edited"] = Milliseconds(
       [&] {
-        for (int i = 0; i < 1000; ++i)
-          Column.Next();
+        burst([&] { Column.Next(); });
+        burst([&] { Column.Prior(); });
       },
-      1);
-  note();
-  Column.Last();
-  ms["prior1000"] = Milliseconds(
-      [&] {
-        for (int i = 0; i < 1000; ++i)
-          Column.Prior();
-      },
-      1);
-  note();
-  ms["edit_post"] = Milliseconds([&] { Column.EditPost(); }, 20);
-  ms["insert_post"] = Milliseconds([&] { Column.InsertPost(); }, 20);
+      Writes);
+  ms["insert_post"] = Milliseconds([&] { burst([&] { Column.InsertPost(); }); }, Writes);
+  ms["delete_post"] = Milliseconds([&] { burst([&] { Column.DeletePost(); }); }, Writes);
   note();
   Column.Close();
   ms["memory"] = double(peak - before);
@@ -285,41 +416,57 @@ std::map<std::string, double> Measure(TColumn& Column, const std::string& File) 
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::string pattern = (std::filesystem::temp_directory_path() / "kvdb-bench-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return 1;
   const std::filesystem::path dir = pattern;
   setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
   std::filesystem::create_directories(std::filesystem::path(AliasFileName()).parent_path());
+  SetBackend(std::make_unique<THeadlessBackend>());
+  InitApplication();
+  TDirectColumn direct(false), directTxn(true);
   TEngineColumn engine;
   TTableColumn table;
-  TDirectColumn direct;
-  std::vector<TColumn*> columns{&engine, &table, &direct};
+  TEditsColumn edits(false), editsPaint(true);
+  std::vector<TColumn*> columns{&direct, &directTxn, &engine, &table, &edits, &editsPaint};
+  std::vector<int> sizes{1000, 1000000};
+  std::vector<std::string> chosen;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--rows" && i + 1 < argc)
+      sizes = {std::atoi(argv[++i])};
+    else
+      chosen.push_back(argv[i]);
+  }
+  if (!chosen.empty())
+    std::erase_if(columns, [&](TColumn* C) {
+      return std::find(chosen.begin(), chosen.end(), C->Name()) == chosen.end();
+    });
   std::map<std::string, std::map<int, std::map<std::string, double>>> results; // column, rows, op
-  for (int rows : {1000, 100000, 1000000}) {
+  auto has = [&](const char* Name, int Rows) { return results[Name].count(Rows) != 0; };
+  for (int rows : sizes) {
     const std::string file = (dir / ("rows" + std::to_string(rows) + ".sqlite")).string();
-    const auto start = std::chrono::steady_clock::now();
-    Generate(file, rows);
-    std::printf("generate.rows%d %.1f ms\n", rows,
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count());
+    const double generate = Milliseconds([&] { Generate(file, rows); });
+    std::printf("generate.rows%d %.1f ms\n", rows, generate);
     for (TColumn* column : columns) {
-      results[column->Name()][rows] = Measure(*column, file);
+      std::map<std::string, double>& ms = results[column->Name()][rows];
+      ms = Measure(*column, file);
       for (const char* op : Operations)
-        std::printf("%s.%s.rows%d %.4f ms\n", column->Name(), op, rows,
-                    results[column->Name()][rows][op]);
-      std::printf("%s.memory_growth.rows%d %.0f KB\n", column->Name(), rows,
-                  results[column->Name()][rows]["memory"]);
+        std::printf("%s.%s.rows%d %.4f ms\n", column->Name(), op, rows, ms[op]);
+      std::printf("%s.memory_growth.rows%d %.0f KB\n", column->Name(), rows, ms["memory"]);
     }
-    for (const char* layer : {"engine", "table"})
-      for (const char* op : Operations)
-        std::printf("ratio.%s.%s.rows%d %.2f x\n", layer, op, rows,
-                    results[layer][rows][op] / results["direct"][rows][op]);
+    for (const char* layer : {"engine", "table", "edits", "edits_paint"})
+      for (const char* base : {"direct", "direct_txn"})
+        for (const char* op : Operations)
+          if (has(layer, rows) && has(base, rows))
+            std::printf("ratio.%s_vs_%s.%s.rows%d %.2f x\n", layer, base, op, rows,
+                        results[layer][rows][op] / results[base][rows][op]);
   }
   for (TColumn* column : columns)
-    for (const char* op : {"open_first", "last"})
-      std::printf("scale.%s.%s %.2f x\n", column->Name(), op,
-                  results[column->Name()][1000000][op] / results[column->Name()][1000][op]);
+    for (const char* op : {"open_first", "last", "next1000"})
+      if (has(column->Name(), 1000) && has(column->Name(), 1000000))
+        std::printf("scale.%s.%s %.2f x\n", column->Name(), op,
+                    results[column->Name()][1000000][op] / results[column->Name()][1000][op]);
+  DoneApplication();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return 0;

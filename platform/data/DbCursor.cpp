@@ -1,11 +1,11 @@
 // DbCursor.cpp - TDbCursor: keyset moves over a table in key order, and its writes.
 //
-// The cursor holds a window of at most WindowSize consecutive rows and the
-// position in it. A move inside the window costs nothing but a look at the
-// database's data version; a move past it is one query relative to the key of
-// the window's edge ("key > ? ORDER BY key LIMIT 16 OFFSET n"), which SQLite
-// answers from the key's index. When the data version shows a write by anyone,
-// the window shrinks to the current row so that the next move reads afresh.
+// The cursor holds a window of consecutive rows and the position in it. A move
+// inside the window costs nothing but a look at the database's data version; a
+// move past it is one query relative to the key of the window's edge ("key > ?
+// ORDER BY key LIMIT n OFFSET m"), which SQLite answers from the key's index.
+// When the data version shows a write by anyone, the window shrinks to the
+// current row so that the next move reads afresh.
 #include "DbEngine.h"
 
 #include "DbConvert.h"
@@ -19,6 +19,12 @@ namespace {
 // (First, Last, a seek), where the next direction is not known yet.
 constexpr int WindowSize = 16;
 constexpr int JumpWindow = 2; // the target and one beyond: a jump costs little more than one row
+// A run of moves in one direction reads twice as far ahead each time it passes
+// the window, so that a long run costs few queries; the window never holds
+// more than MaxWindow rows nor, on a wide table, more than MaxWindowCells
+// values, so that memory stays flat.
+constexpr int MaxWindow = 256;
+constexpr int MaxWindowCells = 4096;
 
 } // namespace
 
@@ -26,6 +32,7 @@ TDbCursor::TDbCursor(std::shared_ptr<TDbDatabase> Database, std::string_view Tab
     : FDatabase(std::move(Database)) {
   if (!FDatabase)
     throw EDatabaseError("No database to open table '" + std::string(TableName) + "' in");
+  TDbReadTransaction read(FDatabase->FHandle); // the table's columns and its first rows
   FInfo = FDatabase->GetTableInfo(TableName);
   // A row is read with its rowid when that is the key: one column more than
   // the table has, which a table of the most columns SQLite allows lacks.
@@ -80,7 +87,7 @@ std::string TDbCursor::SqlOf(TQuery Which) const {
     if (k == 1) return keys[0] + " " + Op + " " + params[0];
     return "(" + join(keys, "", ", ", 0) + ") " + Op + " (" + join(params, "", ", ", 0) + ")";
   };
-  const std::string window = " LIMIT " + std::to_string(WindowSize);
+  const std::string window = " LIMIT ?" + std::to_string(k + 2);
   const std::string jump = " LIMIT " + std::to_string(JumpWindow);
   const std::string skip = " OFFSET ?" + std::to_string(k + 1);
   const std::string limit = " LIMIT ?" + std::to_string(k + 1);
@@ -170,17 +177,21 @@ TDbCursor::TKey TDbCursor::KeyOf(const TDbRecord& Record) const {
 }
 
 // Reads a window of rows in key order (a backward query's rows are turned round).
-std::vector<TDbRecord> TDbCursor::Fetch(TQuery Which, const TKey* Key, std::int64_t Skip) const {
+std::vector<TDbRecord> TDbCursor::Fetch(TQuery Which, const TKey* Key, std::int64_t Skip,
+                                        int Rows) const {
   TDbStatement& stmt = Query(Which);
   const int n = int(FInfo.Columns.size());
   const int width = StoredWidth();
   if (Key) {
     for (std::size_t i = 0; i < Key->size(); ++i)
       stmt.Bind(int(i) + 1, (*Key)[i]);
-    if (Which == qAfter || Which == qBefore) stmt.BindInt64(int(Key->size()) + 1, Skip);
+    if (Which == qAfter || Which == qBefore) {
+      stmt.BindInt64(int(Key->size()) + 1, Skip);
+      stmt.BindInt64(int(Key->size()) + 2, Rows);
+    }
   }
   std::vector<TDbRecord> rows;
-  while (int(rows.size()) < WindowSize && stmt.Step()) {
+  while (stmt.Step()) {
     TDbRecord& row = rows.emplace_back();
     row.FStored.reserve(std::size_t(width));
     for (int i = 0; i < width; ++i)
@@ -209,7 +220,7 @@ std::int64_t TDbCursor::CountFrom(TQuery Which, const TKey& Key, std::int64_t Li
 // Every move begins here: a write since the window was read shrinks it to the
 // current row, so the move reads the rows around it again.
 void TDbCursor::StartMove() {
-  const TVersion version = FDatabase->PollDataVersion();
+  const TVersion version = FDatabase->CurrentDataVersion();
   if (version != FVersion && FRows.size() > 1) {
     TDbRecord current = std::move(FRows[std::size_t(FCurrent)]);
     FRows.clear();
@@ -226,7 +237,15 @@ void TDbCursor::SetRows(std::vector<TDbRecord> Rows, int Current) {
   FVersion = FDatabase->GetDataVersion();
 }
 
+int TDbCursor::ReadAhead(int Direction) {
+  const int most = std::clamp(MaxWindowCells / int(FInfo.Columns.size()), WindowSize, MaxWindow);
+  FReadAhead = Direction == FRunDirection ? std::min(FReadAhead * 2, most) : WindowSize;
+  FRunDirection = Direction;
+  return FReadAhead;
+}
+
 void TDbCursor::SetLast() {
+  FRunDirection = 0;
   std::vector<TDbRecord> rows = Fetch(qLast);
   const int last = int(rows.size()) - 1;
   FBof = rows.empty();
@@ -235,6 +254,7 @@ void TDbCursor::SetLast() {
 }
 
 void TDbCursor::First() {
+  FRunDirection = 0;
   std::vector<TDbRecord> rows = Fetch(qFirst);
   FBof = true;
   FEof = rows.empty();
@@ -271,7 +291,7 @@ int TDbCursor::MoveForward(int Distance) {
     return Distance;
   }
   const TKey edge = KeyOf(FRows.back());
-  std::vector<TDbRecord> rows = Fetch(qAfter, &edge, Distance - inWindow - 1);
+  std::vector<TDbRecord> rows = Fetch(qAfter, &edge, Distance - inWindow - 1, ReadAhead(1));
   if (!rows.empty()) {
     SetRows(std::move(rows), 0);
     FBof = FEof = false;
@@ -296,7 +316,7 @@ int TDbCursor::MoveBack(int Distance) {
     return -Distance;
   }
   const TKey edge = KeyOf(FRows.front());
-  std::vector<TDbRecord> rows = Fetch(qBefore, &edge, Distance - FCurrent - 1);
+  std::vector<TDbRecord> rows = Fetch(qBefore, &edge, Distance - FCurrent - 1, ReadAhead(-1));
   if (!rows.empty()) {
     const int last = int(rows.size()) - 1;
     SetRows(std::move(rows), last);
@@ -315,6 +335,7 @@ int TDbCursor::MoveBack(int Distance) {
 
 // Stands on the row with Key, or the nearest after it, or the last row.
 void TDbCursor::Seek(const TKey& Key) {
+  FRunDirection = 0;
   std::vector<TDbRecord> rows = Fetch(qAtOrAfter, &Key);
   if (rows.empty()) return SetLast();
   FBof = FEof = false;

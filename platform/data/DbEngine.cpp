@@ -3,6 +3,7 @@
 
 #include "DbSampleData.h"
 #include "DbStatement.h"
+#include "WinInternal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -95,17 +96,11 @@ std::shared_ptr<TDbDatabase> TDbDatabase::OpenFile(const std::string& FileName,
 
 TDbDatabase::TDbDatabase(sqlite3* Handle, std::string FileName, std::string Name, bool ReadOnly)
     : FHandle(Handle), FFileName(std::move(FileName)), FName(std::move(Name)), FReadOnly(ReadOnly) {
-  try {
-    FDataVersion = std::make_unique<TDbStatement>(*this, "PRAGMA data_version",
-                                                  "Cannot read database '" + FName + "'");
-  } catch (...) {
-    sqlite3_close(FHandle);
-    throw;
-  }
 }
 
 TDbDatabase::~TDbDatabase() {
   FDataVersion.reset();
+  FTableInfo.reset();
   // Cursors hold the database alive, so every statement is gone by now.
   sqlite3_close(FHandle);
 }
@@ -124,9 +119,16 @@ std::pair<std::int64_t, std::int64_t> TDbDatabase::GetDataVersion() const {
 }
 
 // A read of its own brings the counter up to date.
-std::pair<std::int64_t, std::int64_t> TDbDatabase::PollDataVersion() const {
-  FDataVersion->Step();
-  FDataVersion->Reset();
+std::pair<std::int64_t, std::int64_t> TDbDatabase::CurrentDataVersion() const {
+  const std::uint64_t turn = GetInputTurn();
+  if (FPolledTurn != turn) {
+    if (!FDataVersion)
+      FDataVersion = std::make_unique<TDbStatement>(*this, "PRAGMA data_version",
+                                                    "Cannot read database '" + FName + "'");
+    FDataVersion->Step();
+    FDataVersion->Reset();
+    FPolledTurn = turn;
+  }
   return GetDataVersion();
 }
 

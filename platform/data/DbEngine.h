@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -187,16 +188,19 @@ private:
   friend class TDbSavepoint;
   TDbDatabase(sqlite3* Handle, std::string FileName, std::string Name, bool ReadOnly);
   // The version of the data as of this connection's last read, and of its own
-  // writes; PollDataVersion first looks whether another connection has written.
+  // writes. CurrentDataVersion first looks whether another connection has
+  // written, once in each turn of the program's loop: a commit elsewhere shows
+  // at the first move after the loop has been idle, and the moves that one
+  // input message sets off cost no look at the file.
   std::pair<std::int64_t, std::int64_t> GetDataVersion() const;
-  std::pair<std::int64_t, std::int64_t> PollDataVersion() const;
-  std::string TableNameOf(std::string_view TableName) const;
+  std::pair<std::int64_t, std::int64_t> CurrentDataVersion() const;
   void Exec(const char* Sql, std::string_view Action);
 
   sqlite3* FHandle;
   std::string FFileName, FName;
   bool FReadOnly;
-  std::unique_ptr<TDbStatement> FDataVersion;
+  mutable std::unique_ptr<TDbStatement> FDataVersion, FTableInfo; // prepared when first run
+  mutable std::optional<std::uint64_t> FPolledTurn; // the loop's turn of the last look
 };
 
 // ---- Records and cursors ----------------------------------------------------
@@ -217,7 +221,9 @@ private:
 
 // A cursor on one table, ordered by its key. Two cursors are independent even on
 // one connection; a change through one shows in the other at its next move or
-// Refresh. A failed move or write leaves the cursor where it was.
+// Refresh. A change that another connection commits shows at the first move
+// after the program's loop has been idle, and at any jump or Refresh. A failed
+// move or write leaves the cursor where it was.
 class TDbCursor {
 public:
   // Opens the table and stands on its first record.
@@ -279,11 +285,13 @@ private:
   };
   TDbStatement& Query(TQuery Which) const;
   std::string SqlOf(TQuery Which) const;
-  std::vector<TDbRecord> Fetch(TQuery Which, const TKey* Key = nullptr,
-                               std::int64_t Skip = 0) const;
+  // Rows is how many a move past the window reads (a jump reads JumpWindow).
+  std::vector<TDbRecord> Fetch(TQuery Which, const TKey* Key = nullptr, std::int64_t Skip = 0,
+                               int Rows = 0) const;
   std::int64_t CountFrom(TQuery Which, const TKey& Key, std::int64_t Limit) const;
   TKey KeyOf(const TDbRecord& Record) const;
   void StartMove();
+  int ReadAhead(int Direction); // rows for a move past the window: 1 forward, -1 back
   void SetRows(std::vector<TDbRecord> Rows, int Current);
   void SetLast();
   int MoveForward(int Distance);
@@ -306,5 +314,6 @@ private:
   int FCurrent = 0;
   bool FBof = true, FEof = true;
   TVersion FVersion{-1, -1};
+  int FReadAhead = 0, FRunDirection = 0; // the last read ahead and its direction (0: a jump)
   mutable std::unique_ptr<TDbStatement> FQueries[qQueryCount];
 };

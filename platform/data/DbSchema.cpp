@@ -95,31 +95,29 @@ std::vector<std::string> TDbDatabase::GetTableNames() const {
   return names;
 }
 
-std::string TDbDatabase::TableNameOf(std::string_view TableName) const {
-  TDbStatement stmt(
-      *this, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
-      "Cannot open table '" + std::string(TableName) + "' of database '" + FName + "'");
+// One statement for the table's name as the database spells it and its
+// columns, prepared once a connection: every open of a table runs it.
+TDbTableInfo TDbDatabase::GetTableInfo(std::string_view TableName) const {
+  if (!FTableInfo)
+    FTableInfo = std::make_unique<TDbStatement>(
+        *this,
+        "SELECT m.name, p.name, p.type, p.\"notnull\", p.pk FROM sqlite_schema AS m, "
+        "pragma_table_info(m.name) AS p WHERE m.type = 'table' AND m.name = ?1 COLLATE NOCASE",
+        "Cannot read the tables of database '" + FName + "'");
+  TDbStatement& stmt = *FTableInfo;
+  stmt.SetAction("Cannot open table '" + std::string(TableName) + "' of database '" + FName + "'");
   stmt.Bind(1, {TDbValue(StripExtension(TableName))});
   if (!stmt.Step())
     throw EDatabaseError("Table '" + std::string(TableName) + "' does not exist in database '" +
                          FName + "'");
-  std::string name = stmt.Column(0).Value.AsText();
-  stmt.Reset();
-  return name;
-}
-
-TDbTableInfo TDbDatabase::GetTableInfo(std::string_view TableName) const {
   TDbTableInfo info;
-  info.Name = TableNameOf(TableName);
+  info.Name = stmt.Column(0).Value.AsText();
   const std::string where = "table '" + info.Name + "' of database '" + FName + "'";
-  TDbStatement stmt(*this, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)",
-                    "Cannot open " + where);
-  stmt.Bind(1, {TDbValue(info.Name)});
   std::vector<std::pair<std::int64_t, int>> keys; // position in the key, column
-  while (stmt.Step()) {
+  do {
     TDbColumn column;
-    column.Name = stmt.Column(0).Value.AsText();
-    const TDbStored declared = stmt.Column(1);
+    column.Name = stmt.Column(1).Value.AsText();
+    const TDbStored declared = stmt.Column(2);
     column.DeclaredType = declared.Value.IsNull() ? std::string() : declared.Value.AsText();
     try {
       column.Type = ParseDeclaredType(column.DeclaredType);
@@ -128,12 +126,12 @@ TDbTableInfo TDbDatabase::GetTableInfo(std::string_view TableName) const {
       throw EDBEngineError("Cannot open " + where + ": field '" + column.Name +
                            "': " + E.Message());
     }
-    column.Required = stmt.ColumnInt64(2) != 0;
-    const std::int64_t pk = stmt.ColumnInt64(3);
+    column.Required = stmt.ColumnInt64(3) != 0;
+    const std::int64_t pk = stmt.ColumnInt64(4);
     column.PrimaryKey = pk > 0;
     if (pk > 0) keys.emplace_back(pk, int(info.Columns.size()));
     info.Columns.push_back(std::move(column));
-  }
+  } while (stmt.Step());
   std::sort(keys.begin(), keys.end());
   for (const auto& key : keys)
     info.KeyColumns.push_back(key.second);

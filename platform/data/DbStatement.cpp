@@ -119,6 +119,18 @@ std::int64_t TDbStatement::ColumnInt64(int Index) const {
   return sqlite3_column_int64(FStmt, Index);
 }
 
+TDbReadTransaction::TDbReadTransaction(sqlite3* Handle) : FHandle(Handle) {
+  FOpen = sqlite3_get_autocommit(FHandle) != 0 &&
+          sqlite3_exec(FHandle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Ending a transaction that only read cannot fail; should it, the rollback
+// still drops the lock.
+TDbReadTransaction::~TDbReadTransaction() {
+  if (FOpen && sqlite3_exec(FHandle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    sqlite3_exec(FHandle, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 TDbSavepoint::TDbSavepoint(const TDbDatabase& Database, std::string Action)
     : FDatabase(Database), FAction(std::move(Action)) {
   Exec("SAVEPOINT kv_write");

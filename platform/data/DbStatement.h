@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Raises EDBEngineError "<Action>: <reason>" for the failure Code on Handle. The
 // reason of a constraint failure is prefixed with what the user sees it as: a key
@@ -28,6 +29,8 @@ public:
   TDbStatement(const TDbStatement&) = delete;
   TDbStatement& operator=(const TDbStatement&) = delete;
 
+  // What the statement's errors say it was doing, for a statement kept for many uses.
+  void SetAction(std::string Action) { FAction = std::move(Action); }
   void Bind(int Index, const TDbStored& Value); // 1-based
   void BindInt64(int Index, std::int64_t Value);
   bool Step(); // true: a row is there; false: done (and reset)
@@ -44,6 +47,22 @@ private:
   const TDbDatabase& FDatabase;
   sqlite3_stmt* FStmt = nullptr;
   std::string FAction;
+};
+
+// Several reads in one look at the file: outside a transaction each statement
+// takes and drops the file's read lock and checks the file's header again.
+// Held only for the reads of one call, never between calls. Within a caller's
+// transaction it does nothing.
+class TDbReadTransaction {
+public:
+  explicit TDbReadTransaction(sqlite3* Handle);
+  ~TDbReadTransaction();
+  TDbReadTransaction(const TDbReadTransaction&) = delete;
+  TDbReadTransaction& operator=(const TDbReadTransaction&) = delete;
+
+private:
+  sqlite3* FHandle;
+  bool FOpen = false;
 };
 
 // A write in a savepoint: rolled back unless Commit succeeds. Nests inside a

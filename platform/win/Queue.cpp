@@ -175,6 +175,8 @@ bool TakeInput(MSG& Msg, bool Remove) {
   return TakeFrom(WM().Input, Msg, Remove);
 }
 
+std::uint64_t InputTurn = 0;
+
 bool TakePending(MSG& Msg, bool Remove) {
   auto& M = WM();
   if (TakeFrom(M.Posted, Msg, Remove)) return true;
@@ -183,12 +185,17 @@ bool TakePending(MSG& Msg, bool Remove) {
     if (Remove) M.QuitPosted = false;
     return true;
   }
-  return TakeInput(Msg, Remove) || TakeDueTimer(Msg, Remove) || FindPaintMessage(Msg);
+  if (TakeInput(Msg, Remove) || TakeDueTimer(Msg, Remove)) {
+    InputTurn += Remove;
+    return true;
+  }
+  return FindPaintMessage(Msg);
 }
 
 // Waits in the backend up to the next due timer. False when nothing came and
 // no time passed: no input will ever come.
 bool WaitForInput() {
+  ++InputTurn;
   PresentChangedSurfaces();
   int Timeout = -1;
   std::uint32_t Due;
@@ -203,6 +210,10 @@ bool WaitForInput() {
 }
 
 } // namespace
+
+std::uint64_t GetInputTurn() {
+  return InputTurn;
+}
 
 LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   TWindowRecord* R = FindWindowRecord(Wnd);
