@@ -888,9 +888,15 @@ void TWinControl::WMPaint(TMessage& Message) { PaintHandler(Message); }
 void TWinControl::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
 
 void TWinControl::WMSetFocus(TMessage& Message) {
-  // A posted WM_SETFOCUS makes this control the focused one when it arrives.
+  // A posted WM_SETFOCUS makes this control the focused one when it arrives,
+  // unless a modal window has taken the input meanwhile (its form is
+  // disabled): then the move it asked for is over, and the focus stays where
+  // the form has it when the modal window goes (an error box shown for a
+  // failed exit would otherwise hand the focus on, fail again, and again).
   if (FHandle && ::GetFocus() != FHandle) {
-    ::SetFocus(FHandle);
+    TCustomForm* form = GetParentForm(this);
+    if (!form || !form->HandleAllocated() || IsWindowEnabled(form->GetHandle()))
+      ::SetFocus(FHandle);
     return;
   }
   DefaultHandler(Message);

@@ -8,6 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,7 +21,7 @@ class Formcheck : public ::testing::Test {
 protected:
   void SetUp() override {
     FDir = std::filesystem::temp_directory_path() /
-           ("kv_formcheck_" +
+           ("kv_formcheck_" + std::to_string(getpid()) + "_" +
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(FDir);
   }

@@ -133,6 +133,22 @@ TEST_F(FocusTest, PostedSetFocusFocusesItsTargetWhenItArrives) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"exit A1", "exit Outer", "enter B"}));
 }
 
+// A focus message that arrives while a modal form holds the input is over:
+// the form gets its own focus back when the modal form goes.
+TEST_F(FocusTest, APostedSetFocusArrivingUnderAModalFormIsDropped) {
+  TForm* dialog = NewForm("Dialog", 200, 100);
+  auto* ok = Add<TButton>(dialog, "Ok", Bounds(10, 10, 75, 25));
+  ok->SetModalResult(mrOk);
+  PostMessage(B->GetHandle(), WM_SETFOCUS, 0, 0);
+  WhenIdle({[&] {
+    EXPECT_TRUE(ok->Focused());
+    PushClick(ok);
+  }});
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_TRUE(A1->Focused());
+  EXPECT_EQ(Take(), std::vector<std::string>{});
+}
+
 TEST_F(FocusTest, ModalRoundTripBringsTheFocusBack) {
   A2->SetFocus();
   Take();

@@ -217,6 +217,13 @@ const TScenario Scenarios[] = {
    .Script = Empty("Korvane4") + std::vector<std::string>{"key Tab"},
    .Focus = ".OK", .Dialogs = {NotAnInteger}, .Memo = ValidatedPhoneExtText,
    .Errors = {NotAnInteger}},
+  // A text that passes the checks but not the field: one error report, and
+  // the edit keeps the focus with its text.
+  {.Name = "ATextTheFieldRefusesStaysInTheEdit",
+   .Script = Empty("Korvane1") + std::vector<std::string>{"type -", "key Tab", "click OK"},
+   .Focus = "Form1.Korvane1", .Memo = ValidatedEmpNoText,
+   .Errors = {"'-' is not a valid integer value."},
+   .State = {{"Korvane1", "text", "-"}, {"Table2", "stateName", "dsEdit"}}},
   {.Name = "CancelIsAnEscapeThatCancels",
    .Script = Empty("Korvane2") + std::vector<std::string>{"click Button6"},
    .Focus = "Form1.Button6", .Memo = ValidatedFirstNameText,
