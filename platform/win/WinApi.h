@@ -234,6 +234,10 @@ enum : UINT { PM_NOREMOVE = 0, PM_REMOVE = 1 };
 // Takes the next message: posted messages first, then input from the backend,
 // then WM_TIMER of a due timer, then WM_PAINT of an invalid window.
 bool PeekMessage(MSG& Msg, UINT RemoveFlag);
+// The first posted message to Wnd whose number lies in [MsgMin, MsgMax],
+// without input, timers or paints: how a sender takes back a message it
+// posted and no longer wants delivered.
+bool PeekMessage(MSG& Msg, HWND Wnd, UINT MsgMin, UINT MsgMax, UINT RemoveFlag);
 bool GetMessage(MSG& Msg); // waits in the backend; false on WM_QUIT
 bool WaitMessage();        // waits until a message is there; false when the input has ended
 LRESULT DispatchMessage(const MSG& Msg);
