@@ -115,5 +115,6 @@ private:
   TAlignment FAlignment = taLeftJustify;   // the field's, as last shown
   bool FFocused = false;                   // cleared only by a committed exit
   Integer FTextMargin = 0;
+  HWND FFocusPostedTo = 0; // the target of the last valid exit's focus message
   std::string FEditMask;
 };

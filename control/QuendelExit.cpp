@@ -29,8 +29,12 @@ void TKorvane::CMExit(TMessage&) {
   try {
     FDataLink->UpdateRecord();
   } catch (...) {
+    // The focus message this exit posted would take the user away again,
+    // and each exit would fail anew: it is taken back.
+    MSG posted;
+    if (FFocusPostedTo) PeekMessage(posted, FFocusPostedTo, WM_SETFOCUS, WM_SETFOCUS, PM_REMOVE);
     SelectAll();
-    if (CanFocus()) SetFocus();
+    if (CanFocus() && Showing()) SetFocus();
     throw;
   }
   SetFocused(false);
@@ -41,6 +45,7 @@ void TKorvane::CMExit(TMessage&) {
 // verdict; an invalid entry beeps and takes the focus back, a valid one
 // sends the focus on. OnExit fires last, before CMExit commits.
 void TKorvane::DoExit() {
+  FFocusPostedTo = 0;
   FValid = ValidCtlName();
   if (FValid) return;
   FValid = true;
@@ -49,10 +54,11 @@ void TKorvane::DoExit() {
   if (!FValid) {
     if (FDoBeep) MessageBeep(1);
     Application->ProcessMessages();
-    if (CanFocus()) SetFocus();
+    if (CanFocus() && Showing()) SetFocus(); // a hidden form cannot give it back
   } else if (TWinControl* target = Screen->GetActiveControl();
              target && target != this && target->HandleAllocated()) {
-    PostMessage(target->GetHandle(), WM_SETFOCUS, 0, 0);
+    FFocusPostedTo = target->GetHandle();
+    PostMessage(FFocusPostedTo, WM_SETFOCUS, 0, 0);
   }
   inherited::DoExit();
 }

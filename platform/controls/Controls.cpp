@@ -145,7 +145,8 @@ TPoint TControl::ClientToScreen(TPoint P) const {
     TPoint origin = ClientOrigin();
     return Point(origin.X + P.X, origin.Y + P.Y);
   }
-  TPoint origin{FLeft + P.X, FTop + P.Y};
+  const TPoint offset = ClientOffset();
+  TPoint origin{FLeft + offset.X + P.X, FTop + offset.Y + P.Y};
   return FParent->ClientToScreen(origin);
 }
 
@@ -697,8 +698,8 @@ TPoint TWinControl::ClientOrigin() const {
   if (FHandle) ::ClientToScreen(FHandle, p);
   else if (FParent) {
     p = FParent->ClientOrigin();
-    p.X += FLeft;
-    p.Y += FTop;
+    p.X += FLeft + ClientOffset().X;
+    p.Y += FTop + ClientOffset().Y;
   }
   return p;
 }

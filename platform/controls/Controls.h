@@ -88,6 +88,8 @@ public:
   virtual void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
   TRect GetBoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
   virtual TRect GetClientRect() const { return Rect(0, 0, FWidth, FHeight); }
+  // Where the client area starts inside the bounds (a border around it).
+  virtual TPoint ClientOffset() const { return TPoint{}; }
   Integer GetClientWidth() const { return Integer(GetClientRect().Width()); }
   Integer GetClientHeight() const { return Integer(GetClientRect().Height()); }
   void SetClientWidth(Integer Value);

@@ -189,8 +189,33 @@ void TCustomEdit::SetAutoSize(bool Value) {
 void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
   if (FBorderStyle == Value) return;
   FBorderStyle = Value;
+  BorderChanged();
   AdjustHeight();
   Invalidate();
+}
+
+void TCustomEdit::BorderChanged() {
+  if (FHandle) SetWindowBorder(FHandle, BorderWidth());
+  LayoutChanged();
+}
+
+void TCustomEdit::CMCtl3DChanged(TMessage& Message) {
+  BorderChanged();
+  inherited::CMCtl3DChanged(Message);
+}
+
+void TCustomEdit::CreateParams(TCreateParams& Params) {
+  inherited::CreateParams(Params);
+  Params.Border = BorderWidth();
+}
+
+TRect TCustomEdit::GetClientRect() const {
+  const int b = BorderWidth();
+  return Rect(0, 0, std::max(0, FWidth - 2 * b), std::max(0, FHeight - 2 * b));
+}
+
+TPoint TCustomEdit::ClientOffset() const {
+  return Point(BorderWidth(), BorderWidth());
 }
 
 std::string TCustomEdit::ConvertCase(std::string_view S) const {
@@ -310,7 +335,6 @@ int TCustomEdit::BorderWidth() const {
 
 TRect TCustomEdit::TextRect() const {
   TRect r = GetClientRect();
-  InflateRect(r, -BorderWidth(), -BorderWidth());
   if (FMultiLine && FScrollBars == ssVertical) r.Right -= ScrollBarWidth;
   r.Left += 1;
   r.Top += 1;
@@ -320,7 +344,6 @@ TRect TCustomEdit::TextRect() const {
 
 TRect TCustomEdit::ScrollBarRect() const {
   TRect r = GetClientRect();
-  InflateRect(r, -BorderWidth(), -BorderWidth());
   r.Left = r.Right - ScrollBarWidth;
   return r;
 }
@@ -450,6 +473,9 @@ void TCustomEdit::DefaultWindowProc(TMessage& Message) {
     if (!Message.WParam) EndPaint(FHandle, ps);
     return;
   }
+  case WM_NCPAINT:
+    PaintBorder();
+    return;
   case WM_SETFOCUS:
     Invalidate();
     return;
@@ -771,17 +797,8 @@ void TCustomEdit::Paint(HDC DC) {
   } release{FCanvas};
   FCanvas->SetFont(FFont);
   TBrush* brush = FCanvas->GetBrush();
-  TRect r = GetClientRect();
-  if (FBorderStyle == bsSingle && FCtl3D) {
-    Frame3D(FCanvas, r, clBtnShadow, clBtnHighlight, 1);
-    Frame3D(FCanvas, r, cl3DDkShadow, cl3DLight, 1);
-  } else if (FBorderStyle == bsSingle) {
-    brush->SetColor(clWindowFrame);
-    FCanvas->FrameRect(r);
-    InflateRect(r, -1, -1);
-  }
   brush->SetColor(FColor);
-  FCanvas->FillRect(r);
+  FCanvas->FillRect(GetClientRect());
 
   const std::u32string text = DisplayText();
   const std::vector<TLine> lines = Layout(text);
@@ -833,6 +850,30 @@ void TCustomEdit::Paint(HDC DC) {
         FCanvas->FillRect(Rect(cx, y, cx + 1, std::min(y + lh, area.Bottom)));
       }
     }
+  }
+}
+
+// The border around the client area, in the window's own context.
+void TCustomEdit::PaintBorder() {
+  if (!FHandle || BorderWidth() == 0) return;
+  HDC dc = GetWindowDC(FHandle);
+  FCanvas->SetHandle(dc);
+  struct TRelease {
+    TCanvas* C;
+    HWND Wnd;
+    HDC DC;
+    ~TRelease() {
+      C->SetHandle(0);
+      ReleaseDC(Wnd, DC);
+    }
+  } release{FCanvas, FHandle, dc};
+  TRect r = Rect(0, 0, FWidth, FHeight);
+  if (FCtl3D) {
+    Frame3D(FCanvas, r, clBtnShadow, clBtnHighlight, 1);
+    Frame3D(FCanvas, r, cl3DDkShadow, cl3DLight, 1);
+  } else {
+    FCanvas->GetBrush()->SetColor(clWindowFrame);
+    FCanvas->FrameRect(r);
   }
 }
 

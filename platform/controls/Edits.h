@@ -17,6 +17,10 @@
 // every change of either goes through ChangeText, which repaints, keeps the
 // caret in view, tracks Modified and calls Change. Positions count code points.
 //
+// The border (bsSingle: a sunken 3D edge of two pixels with Ctl3D, else a
+// one-pixel frame) lies outside the client area: the window draws it on
+// WM_NCPAINT, and the client area is what is inside it.
+//
 // The window's read-only state (ReadOnly) refuses typing, Backspace, Delete,
 // cut, paste and clear without a sound; the caret still moves and copying
 // works. A character past MaxLength is refused with MessageBeep(0).
@@ -92,6 +96,8 @@ public:
   void SetOnChange(const TNotifyEvent& Value) { FOnChange = Value; }
 
   UINT GetDlgCode() const override;
+  TRect GetClientRect() const override;
+  TPoint ClientOffset() const override;
   void Loaded() override;
   void WriteState(TStateWriter& Writer) const override;
 
@@ -105,6 +111,8 @@ protected:
   void DefaultHandler(TMessage& Message) override { DefaultWindowProc(Message); }
   void CMEnter(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
+  void CMCtl3DChanged(TMessage& Message) override;
+  void CreateParams(TCreateParams& Params) override;
 
   enum class TChangeKind {
     User,  // the user's editing: Modified is set when the text changed
@@ -163,6 +171,9 @@ private:
   void AdjustHeight();
 
   void Paint(HDC DC);
+  void PaintBorder();
+  // The window's frame follows BorderStyle and Ctl3D.
+  void BorderChanged();
   void PaintScrollBar(int LineCount);
   void KeyDownDefault(Word Key, TShiftState Shift);
   void CharDefault(Char C);

@@ -239,8 +239,11 @@ void TDataSet::BeginInsert(bool AtEnd) {
     ReadCursor();
   }
   std::fill(FBuffer.begin(), FBuffer.end(), TDbValue());
-  SetState(dsInsert);
+  // A link or OnNewRecord that raises (a default the field cannot take)
+  // ends the insert: every link sees the dataset browse its record again,
+  // none is left behind in a state the others have left.
   try {
+    SetState(dsInsert);
     FOnNewRecord(this);
   } catch (...) {
     Cancel();

@@ -3,7 +3,8 @@
 // The settings come from the locale the environment names (LC_ALL, LC_TIME,
 // LC_NUMERIC, LANG), read through a locale object of our own so that the C
 // library's global locale, which printf and friends use, stays untouched. The
-// "C" and "POSIX" locales keep the library's defaults (M/d/yyyy, h:nn:ss).
+// "C" and "POSIX" locales keep the library's defaults (M/d/yyyy, M/d/yy in the
+// 16-bit profile; h:nn:ss).
 #include "SysUtils.h"
 
 #include "Utf8.h"

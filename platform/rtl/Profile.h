@@ -54,4 +54,8 @@ constexpr int SysColorIndex(std::int32_t c) {
 // profile; the 32-bit one declares the default 0.
 inline constexpr bool MaskMaxLengthHasDefault = !Is16Bit;
 
+// The short date format of the library's defaults: two-digit years in the
+// 16-bit profile (read back through the two-digit year window).
+inline constexpr const char* DefaultShortDateFormat = Is16Bit ? "M/d/yy" : "M/d/yyyy";
+
 } // namespace Profile

@@ -111,7 +111,7 @@ struct TFormatSettings {
   Char TimeSeparator = U':';
   Char DecimalSeparator = U'.';
   Char ThousandSeparator = U',';
-  std::string ShortDateFormat = "M/d/yyyy";
+  std::string ShortDateFormat = Profile::DefaultShortDateFormat;
   std::string ShortTimeFormat = "h:nn";
   std::string LongTimeFormat = "h:nn:ss";
   std::string TimeAMString = "AM";

@@ -5,27 +5,38 @@
 // each over what came before, with no clipping of children or siblings. So an
 // invalid area of a window also invalidates that area in every visible window
 // drawn after it, and WM_PAINT goes to the first invalid window in that order.
+// A window with a frame (a border outside its client area) gets WM_NCPAINT
+// first when the frame is invalid, then WM_PAINT for its client area.
 #include "WindowManager.h"
 
 #include <functional>
 
 namespace {
 
-using TDrawnVisitor = std::function<bool(TWindowRecord&, const TRect& Clip, TPoint Origin)>;
+// Clip: the visible client area on the surface; WindowClip: the same with the frame.
+using TDrawnVisitor = std::function<bool(TWindowRecord&, const TRect& Clip,
+                                         const TRect& WindowClip, TPoint Origin)>;
 
-// R and its children in drawing order, R's surface origin being Origin; the
-// children's origins follow from it, so no window's parents are walked again.
+// R and its children in drawing order, R's client origin on the surface being
+// Origin; the children's origins follow from it, so no window's parents are
+// walked again.
 bool ForEachDrawnFrom(TWindowRecord& R, const TRect& ParentClip, TPoint Origin,
                       const TDrawnVisitor& Visit) {
   if (!R.IsVisible()) return true;
-  TRect Clip;
-  if (!IntersectRect(Clip, ParentClip,
-                     Bounds(Origin.X, Origin.Y, R.Bounds.Width(), R.Bounds.Height())))
+  TRect WindowClip, Clip;
+  if (!IntersectRect(WindowClip, ParentClip,
+                     Bounds(Origin.X - R.Border, Origin.Y - R.Border, R.Bounds.Width(),
+                            R.Bounds.Height())))
+    WindowClip = TRect{};
+  if (!IntersectRect(Clip, WindowClip,
+                     Bounds(Origin.X, Origin.Y, R.ClientWidth(), R.ClientHeight())))
     Clip = TRect{};
-  if (!Visit(R, Clip, Origin)) return false;
+  if (!Visit(R, Clip, WindowClip, Origin)) return false;
   for (HWND Child : R.Children) {
     TWindowRecord& C = *FindWindowRecord(Child);
-    if (!ForEachDrawnFrom(C, Clip, {Origin.X + C.Bounds.Left, Origin.Y + C.Bounds.Top}, Visit))
+    if (!ForEachDrawnFrom(C, Clip,
+                          {Origin.X + C.Bounds.Left + C.Border, Origin.Y + C.Bounds.Top + C.Border},
+                          Visit))
       return false;
   }
   return true;
@@ -42,44 +53,77 @@ TRect WholeSurface(HWND TopLevel) {
   return Rect(0, 0, S->Width, S->Height);
 }
 
+bool NeedsPaint(const TWindowRecord& R) {
+  return R.Invalid || R.FrameInvalid;
+}
+
 void AddUpdate(TWindowRecord& R, const TRect& ClientRect, bool Erase) {
   if (ClientRect.IsEmpty()) return;
   if (R.Invalid) {
     UnionRect(R.Update, R.Update, ClientRect);
   } else {
+    if (!R.FrameInvalid) ++WM().InvalidCount;
     R.Update = ClientRect;
-    ++WM().InvalidCount;
   }
   R.Invalid = true;
   R.Erase = R.Erase || Erase;
 }
 
+void InvalidateFrame(TWindowRecord& R) {
+  if (R.Border == 0 || R.FrameInvalid) return;
+  if (!R.Invalid) ++WM().InvalidCount;
+  R.FrameInvalid = true;
+}
+
 void Validate(TWindowRecord& R) {
-  if (R.Invalid) --WM().InvalidCount;
+  if (R.Invalid && !R.FrameInvalid) --WM().InvalidCount;
   R.Invalid = false;
   R.Erase = false;
   R.Update = TRect{};
 }
 
+void ValidateFrame(TWindowRecord& R) {
+  if (R.FrameInvalid && !R.Invalid) --WM().InvalidCount;
+  R.FrameInvalid = false;
+}
+
+bool Contains(const TRect& Outer, const TRect& Inner) {
+  return Inner.Left >= Outer.Left && Inner.Top >= Outer.Top && Inner.Right <= Outer.Right &&
+         Inner.Bottom <= Outer.Bottom;
+}
+
 } // namespace
 
-void InvalidateArea(HWND Wnd, const TRect& ClientRect, bool Erase) {
+void InvalidateArea(HWND Wnd, const TRect& ClientRect, bool Erase, bool Frame) {
   HWND Top = GetTopLevel(Wnd);
   if (!Top || !IsWindowVisible(Wnd)) return;
   TPoint O = SurfaceOrigin(Wnd);
   TRect Area = ClientRect;
   OffsetRect(Area, O.X, O.Y);
-  if (!IntersectRect(Area, Area, SurfaceClip(Wnd))) return;
+  if (!IntersectRect(Area, Area, Frame ? SurfaceWindowClip(Wnd) : SurfaceClip(Wnd))) return;
   bool Reached = false;
-  ForEachDrawn(Top, WholeSurface(Top), [&](TWindowRecord& R, const TRect& Clip, TPoint P) {
-    Reached = Reached || R.Handle == Wnd;
-    TRect Part;
-    if (Reached && IntersectRect(Part, Area, Clip)) {
-      OffsetRect(Part, -P.X, -P.Y);
-      AddUpdate(R, Part, Erase);
-    }
-    return true;
-  });
+  ForEachDrawn(Top, WholeSurface(Top),
+               [&](TWindowRecord& R, const TRect& Clip, const TRect& WindowClip, TPoint P) {
+                 Reached = Reached || R.Handle == Wnd;
+                 if (!Reached) return true;
+                 TRect Part;
+                 if (IntersectRect(Part, Area, Clip)) {
+                   OffsetRect(Part, -P.X, -P.Y);
+                   AddUpdate(R, Part, Erase);
+                 }
+                 // The area reaches into the frame: it is drawn again as well.
+                 if ((R.Handle != Wnd || Frame) && IntersectRect(Part, Area, WindowClip) &&
+                     !Contains(Clip, Part))
+                   InvalidateFrame(R);
+                 return true;
+               });
+}
+
+void InvalidateWindow(HWND Wnd) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R) return;
+  InvalidateArea(Wnd, Bounds(-R->Border, -R->Border, R->Bounds.Width(), R->Bounds.Height()), true,
+                 true);
 }
 
 bool InvalidateRect(HWND Wnd, const TRect* R, bool Erase) {
@@ -127,8 +171,8 @@ bool FindPaintMessage(MSG& Msg) {
   if (WM().InvalidCount == 0) return false; // the usual case: no tree to walk
   for (HWND Top : WM().TopLevels) {
     HWND Found = 0;
-    ForEachDrawn(Top, WholeSurface(Top), [&](TWindowRecord& R, const TRect&, TPoint) {
-      if (R.Invalid) Found = R.Handle;
+    ForEachDrawn(Top, WholeSurface(Top), [&](TWindowRecord& R, const TRect&, const TRect&, TPoint) {
+      if (NeedsPaint(R)) Found = R.Handle;
       return Found == 0;
     });
     if (Found) {
@@ -144,6 +188,12 @@ bool FindPaintMessage(MSG& Msg) {
 LRESULT DispatchPaint(const MSG& Msg) {
   TWindowRecord* R = FindWindowRecord(Msg.hwnd);
   if (!R) return 0;
+  if (R->FrameInvalid) {
+    ValidateFrame(*R);
+    SendMessage(Msg.hwnd, WM_NCPAINT, 0, 0);
+    R = FindWindowRecord(Msg.hwnd);
+    if (!R || !R->Invalid) return 0;
+  }
   unsigned Before = R->PaintCount;
   LRESULT Result = SendMessage(Msg.hwnd, WM_PAINT, Msg.wParam, Msg.lParam);
   R = FindWindowRecord(Msg.hwnd);
@@ -155,13 +205,13 @@ bool UpdateWindow(HWND Wnd) {
   if (!IsWindow(Wnd)) return false;
   std::vector<HWND> Order;
   if (IsWindowVisible(Wnd))
-    ForEachDrawn(Wnd, SurfaceClip(Wnd), [&](TWindowRecord& R, const TRect&, TPoint) {
+    ForEachDrawn(Wnd, SurfaceWindowClip(Wnd), [&](TWindowRecord& R, const TRect&, const TRect&, TPoint) {
       Order.push_back(R.Handle);
       return true;
     });
   for (HWND W : Order) {
     TWindowRecord* R = FindWindowRecord(W);
-    if (R && R->Invalid && IsWindowVisible(W)) DispatchPaint(MSG{W, WM_PAINT, 0, 0, 0});
+    if (R && NeedsPaint(*R) && IsWindowVisible(W)) DispatchPaint(MSG{W, WM_PAINT, 0, 0, 0});
   }
   PresentChangedSurfaces();
   return true;
@@ -195,6 +245,12 @@ bool EndPaint(HWND Wnd, const PAINTSTRUCT& Paint) {
 HDC GetDC(HWND Wnd) {
   TPaintTarget Target;
   if (Wnd && !GetPaintTarget(Wnd, Target)) return 0;
+  return GdiCreateDC(Wnd, Target);
+}
+
+HDC GetWindowDC(HWND Wnd) {
+  TPaintTarget Target;
+  if (!Wnd || !GetPaintTarget(Wnd, Target, true)) return 0;
   return GdiCreateDC(Wnd, Target);
 }
 

@@ -250,6 +250,17 @@ bool PeekMessage(MSG& Msg, UINT RemoveFlag) {
   return false;
 }
 
+bool PeekMessage(MSG& Msg, HWND Wnd, UINT MsgMin, UINT MsgMax, UINT RemoveFlag) {
+  auto& Posted = WM().Posted;
+  auto It = std::find_if(Posted.begin(), Posted.end(), [&](const MSG& M) {
+    return M.hwnd == Wnd && M.message >= MsgMin && M.message <= MsgMax;
+  });
+  if (It == Posted.end()) return false;
+  Msg = *It;
+  if (RemoveFlag & PM_REMOVE) Posted.erase(It);
+  return true;
+}
+
 bool GetMessage(MSG& Msg) {
   for (;;) {
     if (PeekMessage(Msg, PM_REMOVE)) return Msg.message != WM_QUIT;

@@ -92,6 +92,7 @@ enum : UINT {
   WM_ERASEBKGND = 0x0014,
   WM_SHOWWINDOW = 0x0018,
   WM_SETCURSOR = 0x0020,
+  WM_NCPAINT = 0x0085,
   WM_KEYDOWN = 0x0100,
   WM_KEYUP = 0x0101,
   WM_CHAR = 0x0102,
@@ -199,6 +200,9 @@ struct TCreateParams {
   std::string Caption;
   WNDPROC WndProc = nullptr;
   void* UserData = nullptr;
+  // Children: a frame of this width on every side, outside the client area;
+  // the window draws it on WM_NCPAINT through GetWindowDC.
+  int Border = 0;
 };
 
 HWND CreateWindow(const TCreateParams& Params); // sends WM_CREATE
@@ -207,6 +211,9 @@ bool IsWindow(HWND Wnd);
 HWND GetParent(HWND Wnd);
 HWND SetParent(HWND Wnd, HWND NewParent);
 HWND GetTopLevel(HWND Wnd); // the top-level window that holds Wnd
+// A new frame width (the client area grows or shrinks inside the same
+// bounds); the whole window is drawn again, frame and client.
+bool SetWindowBorder(HWND Wnd, int Border);
 void* GetWindowUserData(HWND Wnd);
 bool MoveWindow(HWND Wnd, int X, int Y, int Width, int Height, bool Repaint); // sends WM_MOVE, WM_SIZE
 bool ShowWindow(HWND Wnd, bool Show);
@@ -215,8 +222,8 @@ bool EnableWindow(HWND Wnd, bool Enable);
 bool IsWindowEnabled(HWND Wnd);
 bool SetWindowText(HWND Wnd, const std::string& Text); // the title of a top-level window
 std::string GetWindowText(HWND Wnd);
-bool GetClientRect(HWND Wnd, TRect& R);  // origin 0,0
-bool GetWindowRect(HWND Wnd, TRect& R);  // in screen coordinates
+bool GetClientRect(HWND Wnd, TRect& R);  // origin 0,0; the frame excluded
+bool GetWindowRect(HWND Wnd, TRect& R);  // in screen coordinates, the frame included
 bool ClientToScreen(HWND Wnd, TPoint& P);
 bool ScreenToClient(HWND Wnd, TPoint& P);
 HWND ChildWindowFromPoint(HWND Parent, TPoint ClientPoint); // deepest visible child, or Parent
@@ -234,6 +241,10 @@ enum : UINT { PM_NOREMOVE = 0, PM_REMOVE = 1 };
 // Takes the next message: posted messages first, then input from the backend,
 // then WM_TIMER of a due timer, then WM_PAINT of an invalid window.
 bool PeekMessage(MSG& Msg, UINT RemoveFlag);
+// The first posted message to Wnd whose number lies in [MsgMin, MsgMax],
+// without input, timers or paints: how a sender takes back a message it
+// posted and no longer wants delivered.
+bool PeekMessage(MSG& Msg, HWND Wnd, UINT MsgMin, UINT MsgMax, UINT RemoveFlag);
 bool GetMessage(MSG& Msg); // waits in the backend; false on WM_QUIT
 bool WaitMessage();        // waits until a message is there; false when the input has ended
 LRESULT DispatchMessage(const MSG& Msg);
@@ -271,6 +282,8 @@ bool UpdateWindow(HWND Wnd);            // sends WM_PAINT now when the window is
 HDC BeginPaint(HWND Wnd, PAINTSTRUCT& Paint);
 bool EndPaint(HWND Wnd, const PAINTSTRUCT& Paint);
 HDC GetDC(HWND Wnd); // 0: the screen
+// The whole window, frame included, its origin at the window's top-left corner.
+HDC GetWindowDC(HWND Wnd);
 int ReleaseDC(HWND Wnd, HDC DC);
 
 // ---- GDI objects and drawing --------------------------------------------------------------

@@ -12,14 +12,15 @@
 // ---- window manager -> drawing ----------------------------------------------------
 // Where a window's pixels are: its top-level surface, the surface position of
 // its client origin, and the part of the surface it may draw on (its visible
-// client area, clipped by its parents).
+// client area, clipped by its parents). Frame: the whole window instead, its
+// origin at the window's top-left corner.
 struct TPaintTarget {
   TSurface* Surface = nullptr;
   HWND TopLevel = 0;
   TPoint Origin;
   TRect Clip;
 };
-bool GetPaintTarget(HWND Wnd, TPaintTarget& Target);
+bool GetPaintTarget(HWND Wnd, TPaintTarget& Target, bool Frame = false);
 // The drawing code reports the part of a top-level surface that it changed.
 void SurfaceChanged(HWND TopLevel, const TRect& SurfaceRect);
 

@@ -7,6 +7,7 @@
 
 #include "WinInternal.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <memory>
@@ -18,14 +19,17 @@ struct TWindowRecord {
   HWND Parent = 0;            // 0 for top-level windows
   std::vector<HWND> Children; // creation order is z-order: later ones on top
   TRect Bounds;               // parent client coordinates; screen for top-level windows
+  int Border = 0;             // the frame around the client area, on each side
   std::uint32_t Style = 0;    // WS_VISIBLE and WS_DISABLED hold the state
   std::string Caption;
   WNDPROC WndProc = nullptr;
   void* UserData = nullptr;
   bool Destroying = false;
 
-  // The update region, as one rectangle in client coordinates.
+  // The update region, as one rectangle in client coordinates; the frame
+  // needs WM_NCPAINT apart from it.
   bool Invalid = false;
+  bool FrameInvalid = false;
   bool Erase = false;
   TRect Update;
   unsigned PaintCount = 0; // BeginPaint calls, to spot a WM_PAINT that did not paint
@@ -37,6 +41,8 @@ struct TWindowRecord {
   bool IsChild() const { return (Style & WS_CHILD) != 0; }
   bool IsVisible() const { return (Style & WS_VISIBLE) != 0; }
   bool IsEnabled() const { return (Style & WS_DISABLED) == 0; }
+  int ClientWidth() const { return std::max(0, Bounds.Width() - 2 * Border); }
+  int ClientHeight() const { return std::max(0, Bounds.Height() - 2 * Border); }
 };
 
 struct TTimer {
@@ -51,7 +57,7 @@ struct TWindowManager {
   std::vector<HWND> TopLevels; // creation order
   std::vector<HWND> ZOrder;    // top-level windows, bottom first
   HWND LastHandle = 0;
-  std::size_t InvalidCount = 0; // windows with Invalid set
+  std::size_t InvalidCount = 0; // windows with Invalid or FrameInvalid set
 
   HWND Focus = 0, Capture = 0, Active = 0;
 
@@ -78,13 +84,18 @@ TPoint SurfaceOrigin(HWND Wnd);
 // The window's part of the surface: its client rectangle clipped by every
 // ancestor; empty when it or an ancestor is hidden.
 TRect SurfaceClip(HWND Wnd);
+// The same for the whole window, frame included.
+TRect SurfaceWindowClip(HWND Wnd);
 // The window and all its ancestors are enabled: it may take input.
 bool AcceptsInput(HWND Wnd);
 
 // ---- painting (Paint.cpp) ------------------------------------------------------
 // Marks R (client coordinates of Wnd) invalid in Wnd and in every visible
-// window drawn after it that overlaps R, since those are drawn over it.
-void InvalidateArea(HWND Wnd, const TRect& R, bool Erase);
+// window drawn after it that overlaps R, since those are drawn over it, their
+// frames included; Frame: Wnd's own frame too (R may then reach into it).
+void InvalidateArea(HWND Wnd, const TRect& R, bool Erase, bool Frame = false);
+// The whole window, frame and client.
+void InvalidateWindow(HWND Wnd);
 // The first visible window needing paint, parents before children.
 bool FindPaintMessage(MSG& Msg);
 // Sends WM_PAINT; validates the window when its procedure did not paint it.

@@ -27,8 +27,8 @@ TPoint SurfaceOrigin(HWND Wnd) {
   TPoint P;
   for (TWindowRecord* R = FindWindowRecord(Wnd); R && R->IsChild();
        R = FindWindowRecord(R->Parent)) {
-    P.X += R->Bounds.Left;
-    P.Y += R->Bounds.Top;
+    P.X += R->Bounds.Left + R->Border;
+    P.Y += R->Bounds.Top + R->Border;
   }
   return P;
 }
@@ -39,13 +39,22 @@ TRect SurfaceClip(HWND Wnd) {
   for (TWindowRecord* R = FindWindowRecord(Wnd); R; R = FindWindowRecord(R->Parent)) {
     if (!R->IsVisible()) return TRect{};
     TPoint O = SurfaceOrigin(R->Handle);
-    TRect Own = Bounds(O.X, O.Y, R->Bounds.Width(), R->Bounds.Height());
+    TRect Own = Bounds(O.X, O.Y, R->ClientWidth(), R->ClientHeight());
     if (First)
       Clip = Own;
     else if (!IntersectRect(Clip, Clip, Own))
       Clip = TRect{};
     First = false;
   }
+  return Clip;
+}
+
+TRect SurfaceWindowClip(HWND Wnd) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R || !R->IsVisible()) return TRect{};
+  const TPoint O = SurfaceOrigin(Wnd);
+  TRect Clip = Bounds(O.X - R->Border, O.Y - R->Border, R->Bounds.Width(), R->Bounds.Height());
+  if (R->IsChild() && !IntersectRect(Clip, Clip, SurfaceClip(R->Parent))) Clip = TRect{};
   return Clip;
 }
 
@@ -122,6 +131,7 @@ HWND CreateWindow(const TCreateParams& P) {
   R.Bounds = P.Bounds;
   R.Bounds.Right = std::max(R.Bounds.Left, R.Bounds.Right);
   R.Bounds.Bottom = std::max(R.Bounds.Top, R.Bounds.Bottom);
+  R.Border = Parent ? std::max(0, P.Border) : 0;
   R.Style = P.Style;
   R.Caption = P.Caption;
   R.WndProc = P.WndProc;
@@ -139,7 +149,7 @@ HWND CreateWindow(const TCreateParams& P) {
   }
   if (!IsWindow(Wnd)) return 0;
   if (IsWindowVisible(Wnd)) {
-    InvalidateRect(Wnd, nullptr, true);
+    InvalidateWindow(Wnd);
     ShownTopLevel(Wnd);
   }
   return Wnd;
@@ -165,7 +175,7 @@ bool DestroyWindow(HWND Wnd) {
     DetachTopLevel(*R);
   }
   ForgetWindow(Wnd);
-  if (R->Invalid) --WM().InvalidCount;
+  if (R->Invalid || R->FrameInvalid) --WM().InvalidCount;
   WM().Windows.erase(Wnd);
   return true;
 }
@@ -201,7 +211,7 @@ HWND SetParent(HWND Wnd, HWND NewParent) {
     R->Style &= ~std::uint32_t(WS_CHILD);
     AttachTopLevel(*R);
   }
-  InvalidateRect(Wnd, nullptr, true);
+  InvalidateWindow(Wnd);
   return Old;
 }
 
@@ -210,6 +220,16 @@ HWND GetTopLevel(HWND Wnd) {
   while (R && R->IsChild())
     R = FindWindowRecord(R->Parent);
   return R ? R->Handle : 0;
+}
+
+bool SetWindowBorder(HWND Wnd, int Border) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R || !R->IsChild()) return false;
+  Border = std::max(0, Border);
+  if (R->Border == Border) return true;
+  R->Border = Border;
+  InvalidateWindow(Wnd);
+  return true;
 }
 
 void* GetWindowUserData(HWND Wnd) {
@@ -237,7 +257,7 @@ bool MoveWindow(HWND Wnd, int X, int Y, int Width, int Height, bool Repaint) {
       InvalidateRect(Wnd, nullptr, true);
     }
   } else if (Repaint) {
-    InvalidateRect(Wnd, nullptr, true);
+    InvalidateWindow(Wnd);
   }
   if (Moved) SendMessage(Wnd, WM_MOVE, 0, MakeLParam(X, Y));
   if (Sized) SendMessage(Wnd, WM_SIZE, 0, MakeLParam(New.Width(), New.Height()));
@@ -264,7 +284,7 @@ bool ShowWindow(HWND Wnd, bool Show) {
     Backend().ShowSurface(Wnd, Show);
   }
   if (Show) {
-    InvalidateRect(Wnd, nullptr, true);
+    InvalidateWindow(Wnd);
     ShownTopLevel(Wnd);
   } else {
     WindowHidden(Wnd);
@@ -320,14 +340,14 @@ std::string GetWindowText(HWND Wnd) {
 bool GetClientRect(HWND Wnd, TRect& Rc) {
   TWindowRecord* R = FindWindowRecord(Wnd);
   if (!R) return false;
-  Rc = Rect(0, 0, R->Bounds.Width(), R->Bounds.Height());
+  Rc = Rect(0, 0, R->ClientWidth(), R->ClientHeight());
   return true;
 }
 
 bool GetWindowRect(HWND Wnd, TRect& Rc) {
   TWindowRecord* R = FindWindowRecord(Wnd);
   if (!R) return false;
-  TPoint P{0, 0};
+  TPoint P{-R->Border, -R->Border};
   ClientToScreen(Wnd, P);
   Rc = Bounds(P.X, P.Y, R->Bounds.Width(), R->Bounds.Height());
   return true;
@@ -337,8 +357,8 @@ bool ClientToScreen(HWND Wnd, TPoint& P) {
   TWindowRecord* R = FindWindowRecord(Wnd);
   if (!R) return false;
   for (; R; R = FindWindowRecord(R->Parent)) {
-    P.X += R->Bounds.Left;
-    P.Y += R->Bounds.Top;
+    P.X += R->Bounds.Left + R->Border;
+    P.Y += R->Bounds.Top + R->Border;
   }
   return true;
 }
@@ -361,8 +381,8 @@ HWND ChildWindowFromPoint(HWND Parent, TPoint ClientPoint) {
       if (C->IsVisible() && PtInRect(C->Bounds, ClientPoint)) Hit = C;
     }
     if (!Hit) return R->Handle;
-    ClientPoint.X -= Hit->Bounds.Left;
-    ClientPoint.Y -= Hit->Bounds.Top;
+    ClientPoint.X -= Hit->Bounds.Left + Hit->Border;
+    ClientPoint.Y -= Hit->Bounds.Top + Hit->Border;
     R = Hit;
   }
 }
@@ -396,7 +416,7 @@ bool BringWindowToTop(HWND Wnd) {
     auto& Siblings = FindWindowRecord(R->Parent)->Children;
     Erase(Siblings, Wnd);
     Siblings.push_back(Wnd);
-    InvalidateRect(Wnd, nullptr, true);
+    InvalidateWindow(Wnd);
     return true;
   }
   Raise(Wnd);
@@ -407,13 +427,17 @@ bool BringWindowToTop(HWND Wnd) {
   return true;
 }
 
-bool GetPaintTarget(HWND Wnd, TPaintTarget& Target) {
+bool GetPaintTarget(HWND Wnd, TPaintTarget& Target, bool Frame) {
   HWND Top = GetTopLevel(Wnd);
   if (!Top) return false;
   Target.Surface = FindWindowRecord(Top)->Surface.get();
   Target.TopLevel = Top;
   Target.Origin = SurfaceOrigin(Wnd);
-  Target.Clip = SurfaceClip(Wnd);
+  Target.Clip = Frame ? SurfaceWindowClip(Wnd) : SurfaceClip(Wnd);
+  if (Frame) {
+    const int B = FindWindowRecord(Wnd)->Border;
+    Target.Origin = Point(Target.Origin.X - B, Target.Origin.Y - B);
+  }
   return true;
 }
 

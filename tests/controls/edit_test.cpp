@@ -260,7 +260,7 @@ TEST_F(EditTest, AutoSizeFollowsTheFont) {
 }
 
 // A subclass's WMPaint that hands the message on gets the edit's own painting;
-// one that paints itself shows only its own.
+// one that paints itself shows only its own inside the border.
 template <bool PaintsItself> class TPaintingEdit : public TEdit {
 public:
   using TEdit::TEdit;
@@ -293,7 +293,9 @@ TEST_F(EditTest, WMPaintHandedOnPaintsTheEditWindow) {
   EXPECT_EQ(PixelAt(Form, through->GetLeft(), through->GetTop()), Rgb(clBtnShadow));
   auto inside = Inside(through);
   EXPECT_NE(std::find(inside.begin(), inside.end(), Rgb(clWindowText)), inside.end());
-  EXPECT_EQ(PixelAt(Form, own->GetLeft(), own->GetTop()), 0xFF0000u);
+  // The border is no part of the client area: it stays, drawn in the non-client step.
+  EXPECT_EQ(PixelAt(Form, own->GetLeft(), own->GetTop()), Rgb(clBtnShadow));
+  EXPECT_EQ(PixelAt(Form, own->GetLeft() + 2, own->GetTop() + 2), 0xFF0000u);
   inside = Inside(own);
   EXPECT_EQ(std::count(inside.begin(), inside.end(), 0xFF0000u), std::ptrdiff_t(inside.size()));
 }

@@ -325,3 +325,32 @@ TEST_F(DataLink, RequiredFieldAsksItsControlForTheFocusFirst) {
 }
 
 } // namespace
+
+// A link that raises as the new record becomes editable (a default the field
+// cannot take) ends the insert: every link hears the dataset browse its
+// record again, those after the one that raised included.
+TEST_F(DataLink, AnInsertThatALinkRefusesLeavesEveryLinkBrowsing) {
+  struct TRefuser : TRecorder {
+    using TRecorder::TRecorder;
+    void Refuse(TObject*) {
+      if (Link.GetDataSet()->GetState() == dsInsert) Link.GetField()->SetText("not an age");
+    }
+  };
+  auto* first = new TRefuser(FOwner.get());
+  first->Link.SetOnEditingChange({first, &TRefuser::Refuse});
+  first->Link.SetDataSource(FSource);
+  first->Link.SetFieldName("Age");
+  auto* after = new TRecorder(FOwner.get());
+  after->Link.SetDataSource(FSource);
+  after->Link.SetFieldName("Name");
+  FTable->Open();
+  FTable->Next();
+  after->Calls.clear();
+  EXPECT_THROW(FTable->Insert(), EConvertError);
+  EXPECT_EQ(FTable->GetState(), dsBrowse);
+  EXPECT_EQ(Id(*FTable), 20);
+  EXPECT_FALSE(first->Link.GetEditing());
+  EXPECT_FALSE(after->Link.GetEditing());
+  ASSERT_FALSE(after->Calls.empty());
+  EXPECT_EQ(after->Calls.back(), "DataChange:P20");
+}

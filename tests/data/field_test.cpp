@@ -80,6 +80,9 @@ TEST_F(Fields, TextInValueAndForms) {
   };
   const TDbDateTime march15{EncodeDate(1995, 3, 15)};
   const TDbDateTime afternoon{EncodeTime(13, 45, 10, 0)};
+  // The profile's short date format: two-digit years in the 16-bit one.
+  const std::string day = Profile::Is16Bit ? "3/15/95" : "3/15/1995";
+  const std::string moment = day + " 13:45:10";
   const Case cases[] = {
       {"S", "", "hello", "hello", "hello", "hello"},
       {"S", "", "fiv€s", "fiv€s", "fiv€s", "fiv€s"}, // five characters, seven bytes
@@ -97,12 +100,12 @@ TEST_F(Fields, TextInValueAndForms) {
       {"C", "", "1234.5", 1234.5, "1234.50", "$1,234.50"},
       {"C", "", "-2", -2.0, "-2.00", "($2.00)"},
       {"N", "", "12.5", 12.5, "12.5", "12.5"},
-      {"D", "", "3/15/1995", march15, "3/15/1995", "3/15/1995"},
-      {"D", "yyyy-mm-dd", "3/15/1995", march15, "3/15/1995", "1995-03-15"},
+      {"D", "", "3/15/1995", march15, day.c_str(), day.c_str()},
+      {"D", "yyyy-mm-dd", "3/15/1995", march15, day.c_str(), "1995-03-15"},
       {"D", "", "", TDbValue(), "", ""},
       {"T", "", "13:45:10", afternoon, "13:45:10", "13:45:10"},
       {"DT", "", "3/15/1995 13:45:10", TDbDateTime{march15.Value + afternoon.Value},
-       "3/15/1995 13:45:10", "3/15/1995 13:45:10"},
+       moment.c_str(), moment.c_str()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Field) + " <- '" + c.In + "'");

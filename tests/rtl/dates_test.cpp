@@ -197,8 +197,22 @@ TEST_F(StrToDateTest, TwoDigitYearsFollowTheCenturyWindow) {
   Check({"1/2/0099", TYmd{99, 1, 2}});
 }
 
+// The 16-bit profile writes two-digit years; the window reads them back as
+// the same dates, so a stored year survives an edit of its text.
+TEST_F(StrToDateTest, TheDefaultFormatReadsBackWhatItWrites) {
+  EXPECT_EQ(FormatSettings().ShortDateFormat, Profile::Is16Bit ? "M/d/yy" : "M/d/yyyy");
+  for (TYmd d : {TYmd{1988, 12, 28}, TYmd{2012, 3, 4}, TYmd{2040, 1, 1}}) {
+    const TDateTime date = EncodeDate(d.Year, d.Month, d.Day);
+    const std::string text = DateToStr(date);
+    SCOPED_TRACE(text);
+    EXPECT_EQ(StrToDate(text), date);
+  }
+  EXPECT_EQ(DateToStr(EncodeDate(1988, 12, 28)), Profile::Is16Bit ? "12/28/88" : "12/28/1988");
+}
+
 TEST_F(StrToDateTest, DateToStrWritesTheShortFormatWithTheSeparator) {
   const TDateTime date = EncodeDate(2024, 3, 5);
+  Use({"M/d/yyyy", U'/'});
   EXPECT_EQ(DateToStr(date), "3/5/2024");
   Use({"dd/MM/yyyy", U'.'}); // '/' in a format stands for the separator
   EXPECT_EQ(DateToStr(date), "05.03.2024");
@@ -207,7 +221,14 @@ TEST_F(StrToDateTest, DateToStrWritesTheShortFormatWithTheSeparator) {
   EXPECT_EQ(DateToStr(date), "2024-03-05");
 }
 
-class FormatDateTimeTest : public TSettingsFixture {};
+// The letters on the 32-bit profile's short date format, in both profiles.
+class FormatDateTimeTest : public TSettingsFixture {
+protected:
+  void SetUp() override {
+    TSettingsFixture::SetUp();
+    FormatSettings().ShortDateFormat = "M/d/yyyy";
+  }
+};
 
 TEST_F(FormatDateTimeTest, Letters) {
   // Tuesday, 5 March 2024, 14:07:09.045
@@ -318,7 +339,7 @@ TEST(FormatSettings, CLocaleGivesTheLibraryDefaults) {
   else
     unsetenv("LC_ALL");
   FormatSettings() = saved;
-  EXPECT_EQ(fs.ShortDateFormat, "M/d/yyyy");
+  EXPECT_EQ(fs.ShortDateFormat, Profile::DefaultShortDateFormat);
   EXPECT_EQ(fs.DateSeparator, U'/');
   EXPECT_EQ(fs.DecimalSeparator, U'.');
   EXPECT_EQ(fs.TimeSeparator, U':');

@@ -198,4 +198,67 @@ TEST_F(TPaint, ResizedTopLevelWindowRepaintsWhole) {
   EXPECT_EQ(Painted().size(), 1u);
 }
 
+// A child with a frame: its client area lies inside it, the frame is drawn
+// on WM_NCPAINT (before WM_PAINT) through the window's own context, and only
+// an area that reaches into the frame draws it again.
+TEST_F(TPaint, AFrameLiesOutsideTheClientAreaAndPaintsOnItsOwn) {
+  HWND T = Top();
+  Fills(T, RGB(0, 255, 0));
+  HWND F = CreateWindow(
+      TCreateParams{T, Bounds(10, 20, 40, 30), WS_VISIBLE | WS_CHILD, "", &Proc, nullptr, 2});
+  HWND Inner = Child(F, Bounds(0, 0, 5, 5));
+  Fills(F, RGB(255, 0, 0));
+  Fills(Inner, RGB(255, 255, 0));
+  Handlers[F] = [F, Paint = Handlers[F]](UINT Msg, WPARAM W, LPARAM L) -> LRESULT {
+    if (Msg != WM_NCPAINT) return Paint(Msg, W, L);
+    HDC DC = GetWindowDC(F);
+    HBRUSH Blue = CreateSolidBrush(RGB(0, 0, 255));
+    FillRect(DC, Rect(0, 0, 40, 30), Blue); // the client area is not its to draw on
+    DeleteObject(Blue);
+    ReleaseDC(F, DC);
+    return 0;
+  };
+  TRect R;
+  ASSERT_TRUE(GetClientRect(F, R));
+  EXPECT_EQ(R, Rect(0, 0, 36, 26));
+  ASSERT_TRUE(GetWindowRect(F, R));
+  EXPECT_EQ(R, Bounds(110, 70, 40, 30));
+  TPoint P{0, 0};
+  ClientToScreen(F, P);
+  EXPECT_EQ(P, Point(112, 72));
+  EXPECT_EQ(ChildWindowFromPoint(T, Point(12, 22)), Inner);
+  Pump();
+  std::vector<UINT> Order;
+  for (const TLogged& L : Log)
+    if (L.Wnd == F) Order.push_back(L.Msg);
+  EXPECT_EQ(Order, (std::vector<UINT>{WM_NCPAINT, WM_PAINT}));
+  EXPECT_EQ(Shown(T, 10, 20), 0x0000FFu);
+  EXPECT_EQ(Shown(T, 49, 49), 0x0000FFu);
+  EXPECT_EQ(Shown(T, 20, 30), 0xFF0000u);
+  EXPECT_EQ(Shown(T, 12, 22), 0xFFFF00u) << "the child sits at the client origin";
+
+  // The client area alone; then a part of the parent under the frame only.
+  Log.clear();
+  InvalidateRect(F, nullptr, true);
+  Pump();
+  EXPECT_TRUE(Only(WM_NCPAINT).empty());
+  EXPECT_EQ(WindowsOf(WM_PAINT), (std::vector<HWND>{F, Inner}));
+  Log.clear();
+  TRect Edge = Rect(10, 20, 11, 50);
+  InvalidateRect(T, &Edge, true);
+  Pump();
+  EXPECT_EQ(WindowsOf(WM_NCPAINT), (std::vector<HWND>{F}));
+  EXPECT_EQ(WindowsOf(WM_PAINT), (std::vector<HWND>{T}));
+
+  // A new width: the client area grows inside the same bounds.
+  Log.clear();
+  ASSERT_TRUE(SetWindowBorder(F, 1));
+  ASSERT_TRUE(GetClientRect(F, R));
+  EXPECT_EQ(R, Rect(0, 0, 38, 28));
+  Pump();
+  EXPECT_EQ(WindowsOf(WM_NCPAINT), (std::vector<HWND>{F}));
+  EXPECT_EQ(Shown(T, 11, 21), 0xFFFF00u);
+  EXPECT_EQ(Shown(T, 10, 20), 0x0000FFu);
+}
+
 } // namespace

@@ -55,6 +55,32 @@ TEST_F(TQueue, NoRemoveLeavesTheMessage) {
   EXPECT_FALSE(PeekMessage(M, PM_REMOVE));
 }
 
+// Only the posted messages of that window and range are seen; the others
+// keep their order.
+TEST_F(TQueue, AFilteredPeekTakesBackOnePostedMessage) {
+  HWND A = Top();
+  HWND B = Top();
+  Pump();
+  Log.clear();
+  PostMessage(A, WM_USER, 0, 0);
+  PostMessage(B, WM_SETFOCUS, 0, 0);
+  PostMessage(A, WM_SETFOCUS, 1, 0);
+  PostMessage(A, WM_USER + 1, 0, 0);
+  MSG M;
+  ASSERT_TRUE(PeekMessage(M, A, WM_SETFOCUS, WM_SETFOCUS, PM_NOREMOVE));
+  ASSERT_TRUE(PeekMessage(M, A, WM_SETFOCUS, WM_SETFOCUS, PM_REMOVE));
+  EXPECT_EQ(M.wParam, 1u);
+  EXPECT_FALSE(PeekMessage(M, A, WM_SETFOCUS, WM_SETFOCUS, PM_REMOVE));
+  InvalidateRect(A, nullptr, true);
+  EXPECT_FALSE(PeekMessage(M, A, WM_PAINT, WM_PAINT, PM_REMOVE)) << "posted messages only";
+  Pump();
+  EXPECT_EQ(WindowsOf(WM_SETFOCUS), (std::vector<HWND>{B}));
+  std::vector<UINT> Order;
+  for (const TLogged& L : Log)
+    if (L.Wnd == A && L.Msg >= WM_USER) Order.push_back(L.Msg);
+  EXPECT_EQ(Order, (std::vector<UINT>{WM_USER, WM_USER + 1}));
+}
+
 TEST_F(TQueue, MessagesOfADestroyedWindowAreDropped) {
   HWND A = Top();
   HWND B = Top();

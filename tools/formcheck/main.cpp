@@ -6,7 +6,9 @@
 // The root of a form file names the form's own class, which its program
 // declares and no tool knows: when that class is not registered, the root is
 // checked as a plain form (its class adds fields and methods, never
-// properties), with a warning on standard error.
+// properties), with a warning on standard error. Warnings (FILE:LINE:COL:
+// warning: ...) leave the exit code alone.
+#include "CtlNames.h"
 #include "FormCheck.h"
 #include "FormText.h"
 #include "SysUtils.h"
@@ -33,6 +35,7 @@ bool CheckFile(const std::string& FileName) {
                 << " is not registered; checked as a plain form\n";
     }
     CheckFormTree(tree, FileName, root);
+    WarnUnknownCtlNames(tree, FileName, std::cerr);
     std::cout << PrintFormText(tree);
     return true;
   } catch (const EParserError& e) {
