@@ -283,6 +283,10 @@ void UnloadPackage(HMODULE Module) {
   void* handle = p->Handle;
   const std::vector<HMODULE> required = std::move(p->Required);
   std::erase_if(Loaded(), [&](const TLoadedPackage& l) { return l.Module == Module; });
+  // The system may keep a library mapped after its last dlclose (one that
+  // holds unique symbols is never unloaded), and then its start-up never
+  // unregisters it: unregister it here, so that nothing refers into it.
+  UnregisterModule(Module);
   dlclose(handle);
   UnloadAll(required);
 }

@@ -16,8 +16,8 @@
 // resources (the module's start-up, KV_PACKAGE's TSysInit); its package
 // information is checked; its required packages are loaded; then its load
 // entry runs the initializations. Unloading runs the finalizations in
-// reverse, closes the library, which unregisters the module and with it the
-// module's classes and palette entries, and then unloads what it required.
+// reverse, unregisters the module and with it the module's classes and
+// palette entries, closes the library, and then unloads what it required.
 // Loads are counted: a package required by two others is loaded once.
 #pragma once
 
