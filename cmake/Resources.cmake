@@ -1,6 +1,7 @@
 # kv_add_resources(TARGET FILE.rc): compiles the resource script with the resource
 # compiler (tools/rc) and links the generated source into TARGET, so that the
-# module (program or shared library) carries the resources it names.
+# module (program or shared library) carries the resources it names. Package
+# information is compiled for the build's profile.
 function(kv_add_resources target script)
   get_filename_component(script_abs "${script}" ABSOLUTE)
   get_filename_component(script_dir "${script_abs}" DIRECTORY)
@@ -9,7 +10,7 @@ function(kv_add_resources target script)
   set(depfile "${CMAKE_CURRENT_BINARY_DIR}/${target}_${script_name}_res.d")
   add_custom_command(
     OUTPUT "${out}"
-    COMMAND kvrc "${script_abs}" "${out}" "${depfile}"
+    COMMAND kvrc --profile $<IF:$<BOOL:${KV_16BIT}>,16,32> "${script_abs}" "${out}" "${depfile}"
     DEPENDS kvrc "${script_abs}"
     DEPFILE "${depfile}"
     WORKING_DIRECTORY "${script_dir}"

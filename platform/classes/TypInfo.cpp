@@ -1,6 +1,7 @@
 #include "TypInfo.h"
 
 #include "Persistent.h"
+#include "Resources.h"
 #include "SysUtils.h"
 
 #include <algorithm>
@@ -191,9 +192,11 @@ const TTypeInfo* MakeIdentIntTypeInfo(std::string Name, std::int64_t Min, std::i
 // Shared by every module of a process: the registry lives in the core library.
 
 namespace {
+// Never destroyed: modules unregister their classes from static destructors,
+// which may run after those of this library at exit.
 std::vector<const TClassInfo*>& Registry() {
-  static std::vector<const TClassInfo*> Classes;
-  return Classes;
+  static auto* classes = new std::vector<const TClassInfo*>;
+  return *classes;
 }
 } // namespace
 
@@ -213,6 +216,10 @@ void RegisterClasses(std::initializer_list<const TClassInfo*> Classes) {
 void UnRegisterClass(const TClassInfo& Class) {
   auto& r = Registry();
   r.erase(std::remove(r.begin(), r.end(), &Class), r.end());
+}
+
+void UnRegisterModuleClasses(std::uintptr_t Module) {
+  std::erase_if(Registry(), [&](const TClassInfo* c) { return ModuleOf(c) == Module; });
 }
 
 const TClassInfo* GetClass(std::string_view ClassName) {

@@ -489,6 +489,9 @@ template <class C> bool TClassBuilder<C>::SameName(std::string_view a, std::stri
 void RegisterClass(const TClassInfo& Class);
 void RegisterClasses(std::initializer_list<const TClassInfo*> Classes);
 void UnRegisterClass(const TClassInfo& Class);
+// Unregisters every class whose type information lies in the module's image
+// (a module is known by its load address, as in Resources.h).
+void UnRegisterModuleClasses(std::uintptr_t Module);
 const TClassInfo* GetClass(std::string_view ClassName); // nullptr when not registered
 const TClassInfo& FindClass(std::string_view ClassName); // EClassNotFound "Class %s not found"
 

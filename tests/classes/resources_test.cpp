@@ -203,4 +203,34 @@ TEST_F(ResourceCompiler, ReportsTheLineOfEachFault) {
   }
 }
 
+// Pictures and package information are compiled from their sources; a fault
+// names the script's line and the source's.
+TEST_F(ResourceCompiler, ReportsFaultsOfCompiledSourcesWithTheirLines) {
+  const struct {
+    const char* File;
+    const char* Text;
+    const char* Message;
+  } cases[] = {
+      {"a.pix", "# two rows\n0F\n0FF\n", "app.rc:1: a.pix:3: row of 3 pixels, expected 2"},
+      {"a.pix", "0G\n", "app.rc:1: a.pix:1: 'G' is not a colour (0-9, A-F)"},
+      {"a.pix", "# nothing\n", "app.rc:1: a.pix:1: a picture needs at least one row"},
+      {"a.pkg", "contains A\nneeds B\n", "app.rc:1: a.pkg:2: unknown statement 'needs'"},
+      {"a.pkg", "flags fast\ncontains A\n", "app.rc:1: a.pkg:1: unknown flag 'fast'"},
+      {"a.pkg", "requires vcl-30\ncontains A\n", "app.rc:1: a.pkg:1: invalid name 'vcl-30'"},
+      {"a.pkg", "profile 64\ncontains A\n", "app.rc:1: a.pkg:1: the profile is 16 or 32"},
+      {"a.pkg", "requires vcl30\n", "app.rc:1: a.pkg:1: a package contains at least its main unit"},
+      {"a.pkg", "flags run-only design-only\ncontains A\n",
+       "app.rc:1: a.pkg:1: a package is not both design-only and run-only"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    std::filesystem::remove(FDir / "out.cpp");
+    Write(c.File, c.Text);
+    const TRun run = Compile(std::string("A BITMAP \"") + c.File + "\"\n");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Output.find(c.Message), std::string::npos) << run.Output;
+    EXPECT_FALSE(std::filesystem::exists(FDir / "out.cpp"));
+  }
+}
+
 } // namespace

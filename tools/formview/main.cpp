@@ -1,15 +1,16 @@
-// formview FILE [--package LIB]... [--headless] [--script FILE]
+// formview FILE [--package NAME]... [--headless] [--script FILE]
 //
 // Builds a form from a form file with the registered classes (and those of
-// the packages named) and runs it with the same driver as every program. The
-// form is a plain form whatever class the file names; an event bound to a
-// method that it therefore lacks stays unbound and is named in a warning.
+// the packages named, loaded as a designer loads them: by name or file, with
+// the packages they require, their Register entries run) and runs it with the
+// same driver as every program. The form is a plain form whatever class the
+// file names; an event bound to a method that it therefore lacks stays
+// unbound and is named in a warning.
 #include "Driver.h"
 #include "Filer.h"
 #include "Forms.h"
+#include "Packages.h"
 #include "SysUtils.h"
-
-#include <dlfcn.h>
 
 #include <iostream>
 
@@ -17,7 +18,7 @@ namespace {
 
 int Usage(const std::string& Error) {
   std::cerr << "formview: " << Error << '\n'
-            << "usage: formview FILE [--package LIB]... [--headless] [--script FILE]\n";
+            << "usage: formview FILE [--package NAME]... [--headless] [--script FILE]\n";
   return 1;
 }
 
@@ -31,11 +32,12 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < options.Rest.size(); ++i) {
     const std::string& a = options.Rest[i];
     if (a == "--package") {
-      if (i + 1 >= options.Rest.size()) return Usage("--package needs a library");
-      const std::string& lib = options.Rest[++i];
-      // Loading the package registers its classes.
-      if (!dlopen(lib.c_str(), RTLD_NOW | RTLD_GLOBAL))
-        return Usage(std::string("cannot load package: ") + dlerror());
+      if (i + 1 >= options.Rest.size()) return Usage("--package needs a package");
+      try {
+        RegisterPackage(LoadPackage(options.Rest[++i]));
+      } catch (const EPackageError& e) {
+        return Usage(e.Message());
+      }
     } else if (!a.empty() && a[0] == '-') {
       return Usage("unknown option " + a);
     } else if (file.empty()) {
