@@ -14,20 +14,13 @@ void TKorvane::WMPaint(TMessage& Message) {
     FCanvas = std::make_unique<TControlCanvas>();
     FCanvas->SetControl(this);
   }
-  // A message without a context: the control begins and ends the paint.
-  HDC dc = HDC(Message.WParam);
-  PAINTSTRUCT ps;
-  if (!dc) dc = BeginPaint(GetHandle(), ps);
-  struct TEnd {
-    TKorvane* Self;
-    bool Began;
-    PAINTSTRUCT& Ps;
-    ~TEnd() {
-      Self->FCanvas->SetHandle(0);
-      if (Began) EndPaint(Self->FHandle, Ps);
-    }
-  } end{this, Message.WParam == 0, ps};
-  PaintAligned(dc);
+  TPaintScope paint(GetHandle(), Message);
+  // The canvas lets go of the context before the scope ends it.
+  struct TRelease {
+    TControlCanvas& Canvas;
+    ~TRelease() { Canvas.SetHandle(0); }
+  } release{*FCanvas};
+  PaintAligned(paint.DC());
 }
 
 void TKorvane::PaintAligned(HDC DC) {

@@ -8,3 +8,7 @@
 #include "Resources.h"
 #include "Strings.h"
 #include "TypInfo.h"
+
+// How a text stands in its box: a field's choice, which its controls follow.
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+KV_ENUM_TYPEINFO(TAlignment, "taLeftJustify", "taRightJustify", "taCenter");

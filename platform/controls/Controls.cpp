@@ -834,16 +834,24 @@ void TWinControl::DefaultHandler(TMessage& Message) {
   if (FHandle || Message.Msg == WM_PAINT) DefaultWindowProc(Message);
 }
 
+// ---- TPaintScope ----
+
+TPaintScope::TPaintScope(HWND Wnd, const TMessage& Message)
+    : FWnd(Message.WParam ? 0 : Wnd), FDC(HDC(Message.WParam)) {
+  if (!FDC) FDC = BeginPaint(FWnd, FPaint);
+}
+
+TPaintScope::~TPaintScope() {
+  if (FWnd) EndPaint(FWnd, FPaint);
+}
+
 // A plain window paints its background in its colour and knows nothing else.
 void TWinControl::DefaultWindowProc(TMessage& Message) {
   if (Message.Msg != WM_PAINT) return;
-  HDC dc = HDC(Message.WParam);
-  PAINTSTRUCT ps;
-  if (!dc) dc = BeginPaint(FHandle, ps);
+  TPaintScope paint(FHandle, Message);
   HBRUSH brush = CreateSolidBrush(ColorToRGB(FColor));
-  FillRect(dc, GetClientRect(), brush);
+  FillRect(paint.DC(), GetClientRect(), brush);
   DeleteObject(brush);
-  if (!Message.WParam) EndPaint(FHandle, ps);
 }
 
 void TWinControl::PaintWindow(HDC DC) {
@@ -852,17 +860,9 @@ void TWinControl::PaintWindow(HDC DC) {
 }
 
 void TWinControl::PaintHandler(TMessage& Message) {
-  HDC dc = HDC(Message.WParam);
-  PAINTSTRUCT ps;
-  if (!dc) dc = BeginPaint(GetHandle(), ps);
-  try {
-    PaintWindow(dc);
-    PaintControls(dc, nullptr);
-  } catch (...) {
-    if (!Message.WParam) EndPaint(FHandle, ps);
-    throw;
-  }
-  if (!Message.WParam) EndPaint(FHandle, ps);
+  TPaintScope paint(GetHandle(), Message);
+  PaintWindow(paint.DC());
+  PaintControls(paint.DC(), nullptr);
 }
 
 void TWinControl::PaintControls(HDC DC, TControl* First) {

@@ -25,8 +25,6 @@ class TControlCanvas;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 KV_ENUM_TYPEINFO(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient");
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-KV_ENUM_TYPEINFO(TAlignment, "taLeftJustify", "taRightJustify", "taCenter");
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 KV_ENUM_TYPEINFO(TMouseButton, "mbLeft", "mbRight", "mbMiddle");
 enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
@@ -249,6 +247,24 @@ protected:
   TEndDragEvent FOnEndDrag;
 
   friend class TWinControl;
+};
+
+// ---- painting -------------------------------------------------------------------------
+// The device context of one WM_PAINT: the one the message carries (a parent
+// painting a child into its own), or else BeginPaint's, which EndPaint ends
+// when the scope does, however it ends. Every WM_PAINT handler paints in one.
+class TPaintScope {
+public:
+  TPaintScope(HWND Wnd, const TMessage& Message);
+  ~TPaintScope();
+  TPaintScope(const TPaintScope&) = delete;
+  TPaintScope& operator=(const TPaintScope&) = delete;
+  HDC DC() const { return FDC; }
+
+private:
+  HWND FWnd;
+  PAINTSTRUCT FPaint{};
+  HDC FDC;
 };
 
 // ---- TWinControl --------------------------------------------------------------------

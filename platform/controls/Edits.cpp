@@ -460,17 +460,9 @@ void TCustomEdit::ScrollCaretIntoView() {
 void TCustomEdit::DefaultWindowProc(TMessage& Message) {
   switch (Message.Msg) {
   case WM_PAINT: {
-    HDC dc = HDC(Message.WParam);
-    if (!dc && !FHandle) return;
-    PAINTSTRUCT ps;
-    if (!dc) dc = BeginPaint(FHandle, ps);
-    try {
-      Paint(dc);
-    } catch (...) {
-      if (!Message.WParam) EndPaint(FHandle, ps);
-      throw;
-    }
-    if (!Message.WParam) EndPaint(FHandle, ps);
+    if (!Message.WParam && !FHandle) return;
+    TPaintScope paint(FHandle, Message);
+    Paint(paint.DC());
     return;
   }
   case WM_NCPAINT:

@@ -280,19 +280,15 @@ void TButtonControl::SetPressed(bool Value) {
 void TButtonControl::DefaultWindowProc(TMessage& Message) {
   switch (Message.Msg) {
   case WM_PAINT: {
-    HDC dc = HDC(Message.WParam);
-    PAINTSTRUCT ps;
-    if (!dc) dc = BeginPaint(FHandle, ps);
-    FCanvas->SetHandle(dc);
+    TPaintScope paint(FHandle, Message);
+    FCanvas->SetHandle(paint.DC());
     try {
       PaintButton(FCanvas);
     } catch (...) {
       FCanvas->SetHandle(0);
-      if (!Message.WParam) EndPaint(FHandle, ps);
       throw;
     }
     FCanvas->SetHandle(0);
-    if (!Message.WParam) EndPaint(FHandle, ps);
     return;
   }
   case WM_LBUTTONDOWN:

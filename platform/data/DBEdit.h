@@ -13,7 +13,7 @@
 // exit. While unfocused, a right-aligned or centred field is drawn so.
 #pragma once
 
-#include "Db.h"
+#include "FieldDataLink.h"
 #include "Mask.h"
 
 #include <memory>

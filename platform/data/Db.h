@@ -9,7 +9,6 @@
 #pragma once
 
 #include "Classes.h"
-#include "Controls.h"
 #include "DbEngine.h"
 
 #include <cstdint>
@@ -585,59 +584,4 @@ private:
 
   TDataSource* FDataSource = nullptr;
   bool FActive = false, FEditing = false, FReadOnly = false, FUpdating = false;
-};
-
-// The link of a control that shows one field. It calls OnDataChange when its
-// field changes (to none too), when the record or its data changes, and on
-// Reset; OnEditingChange each time Editing changes; OnUpdateData when the
-// record is to be updated, only while marked modified. Each of the three
-// clears the modified mark.
-class TFieldDataLink : public TDataLink {
-  KV_CLASS(TFieldDataLink, TDataLink)
-public:
-  TFieldDataLink() = default;
-
-  TField* GetField() const { return FField; }
-  const std::string& GetFieldName() const { return FFieldName; }
-  // Looks the field up again: none first, then the dataset's field of that
-  // name when active (EDatabaseError when there is none).
-  void SetFieldName(const std::string& Value);
-  // The dataset is editing, the link is not read-only and it can modify.
-  bool GetEditing() const { return FEditing; }
-  // Not read-only, with a field that can be modified.
-  bool GetCanModify() const;
-  bool Edit() override;
-  void Reset() { RecordChanged(nullptr); }
-  void Modified() { FModified = true; }
-  bool GetModified() const { return FModified; }
-  TComponent* GetControl() const { return FControl; }
-  void SetControl(TComponent* Value) { FControl = Value; }
-
-  const TNotifyEvent& GetOnDataChange() const { return FOnDataChange; }
-  void SetOnDataChange(const TNotifyEvent& Value) { FOnDataChange = Value; }
-  const TNotifyEvent& GetOnEditingChange() const { return FOnEditingChange; }
-  void SetOnEditingChange(const TNotifyEvent& Value) { FOnEditingChange = Value; }
-  const TNotifyEvent& GetOnUpdateData() const { return FOnUpdateData; }
-  void SetOnUpdateData(const TNotifyEvent& Value) { FOnUpdateData = Value; }
-  const TNotifyEvent& GetOnActiveChange() const { return FOnActiveChange; }
-  void SetOnActiveChange(const TNotifyEvent& Value) { FOnActiveChange = Value; }
-
-protected:
-  void ActiveChanged() override;
-  void EditingChanged() override;
-  void FocusControl(TField* Field) override;
-  void LayoutChanged() override { UpdateField(); }
-  void RecordChanged(TField* Field) override;
-  void UpdateData() override;
-
-private:
-  void UpdateField();
-  void SetField(TField* Value);
-  void SetEditing(bool Value);
-
-  TField* FField = nullptr;
-  std::string FFieldName;
-  TComponent* FControl = nullptr;
-  bool FEditing = false, FModified = false;
-  TNotifyEvent FOnDataChange, FOnEditingChange, FOnUpdateData, FOnActiveChange;
 };

@@ -1,6 +1,7 @@
 // TFieldDataLink: which callbacks each operation of the dataset, the data
 // source and the link itself makes, and in which order.
 #include "DataFixture.h"
+#include "FieldDataLink.h"
 
 #include <cctype>
 #include <functional>
