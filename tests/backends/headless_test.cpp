@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace {
 
 TSurface Solid(int W, int H, std::uint32_t Color) {
@@ -23,7 +25,8 @@ TSurface Solid(int W, int H, std::uint32_t Color) {
 }
 
 std::string TempPath(const std::string& Name) {
-  return (std::filesystem::temp_directory_path() / Name).string();
+  return (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_" + Name))
+      .string();
 }
 
 TEST(THeadless, ClockMovesOnlyWhenTold) {

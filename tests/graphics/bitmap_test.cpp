@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 // A .bmp file of W x H pixels made by Pixel(x, y) (0x00RRGGBB) at BitCount bits.
@@ -117,7 +119,7 @@ class BitmapFiles : public ::testing::Test {
 protected:
   void SetUp() override {
     Dir = std::filesystem::temp_directory_path() /
-          ("kv_bitmap_" +
+          ("kv_bitmap_" + std::to_string(getpid()) + "_" +
            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(Dir);
   }
