@@ -1,9 +1,11 @@
-// main.cpp - the cost of typing into an edit and a masked edit on the headless
-// backend, with the paint each key causes (into one growing text of 10,000
-// characters, and into lines of 40), beside the cost of as many plain
-// string appends in the same run. Prints `name value unit` lines.
+// main.cpp - the cost of typing into an edit, a masked edit and a memo on the
+// headless backend, with the paint each key causes (into one growing text of
+// 10,000 characters, and into lines of 40), beside the cost of as many plain
+// string appends in the same run. Prints `name value unit` lines, with the
+// cost of a key at the end of the long text over its cost in a line of 40.
 #include "Forms.h"
 #include "Mask.h"
+#include "StdCtrls.h"
 #include "WinInternal.h"
 #include "headless/Headless.h"
 
@@ -55,12 +57,18 @@ int main() {
   // Letters only, as long as the run types: every key fills the next position.
   std::string letters(Keys, 'L');
   mask->SetEditMask(letters + ";1;_");
+  auto* memo = new TMemo(form);
+  memo->SetBounds(10, 80, 300, 30);
+  memo->SetParent(form);
+  form->SetHeight(140);
   form->Show();
   Application->ProcessMessages();
 
   const double plain = TypeInto(backend, edit, Keys);
   const double masked = TypeInto(backend, mask, Keys);
   const double lines = TypeInto(backend, edit, Keys, 40);
+  const double memoLong = TypeInto(backend, memo, Keys);
+  const double memoLines = TypeInto(backend, memo, Keys, 40);
   std::string text;
   const double append = Microseconds(Keys, [&](int I) { text += char('a' + I % 26); });
   if (edit->GetText().size() != 40 || mask->GetText().find(' ') != std::string::npos)
@@ -69,6 +77,11 @@ int main() {
   std::printf("edit_type_key %.3f us\n", plain);
   std::printf("mask_edit_type_key %.3f us\n", masked);
   std::printf("edit_type_key_40_chars %.3f us\n", lines);
+  std::printf("memo_type_key %.3f us\n", memoLong);
+  std::printf("memo_type_key_40_chars %.3f us\n", memoLines);
+  std::printf("edit_10000_over_40_chars %.2f x\n", plain / lines);
+  std::printf("mask_edit_10000_over_40_chars %.2f x\n", masked / lines);
+  std::printf("memo_10000_over_40_chars %.2f x\n", memoLong / memoLines);
   std::printf("string_append %.4f us\n", append);
   std::printf("edit_over_append %.0f x\n", plain / append);
   DoneApplication();

@@ -6,6 +6,7 @@
 #include "Utf8.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -36,6 +37,29 @@ bool IsBlank(Char C) {
 }
 bool IsBreak(Char C) {
   return C == U'\r' || C == U'\n';
+}
+
+// How many characters A and B share from their start, compared a block at a
+// time; with FromEnd, from their ends, at most Limit.
+std::size_t CommonRun(const std::u32string& A, const std::u32string& B, bool FromEnd,
+                      std::size_t Limit) {
+  constexpr std::size_t Block = 64;
+  const std::size_t n = std::min({A.size(), B.size(), Limit});
+  auto a = [&](std::size_t I) { return A.data() + (FromEnd ? A.size() - I : I); };
+  auto b = [&](std::size_t I) { return B.data() + (FromEnd ? B.size() - I : I); };
+  std::size_t i = 0;
+  if (FromEnd) {
+    while (i + Block <= n && std::memcmp(a(i + Block), b(i + Block), Block * sizeof(char32_t)) == 0)
+      i += Block;
+    while (i < n && *a(i + 1) == *b(i + 1))
+      ++i;
+  } else {
+    while (i + Block <= n && std::memcmp(a(i), b(i), Block * sizeof(char32_t)) == 0)
+      i += Block;
+    while (i < n && *a(i) == *b(i))
+      ++i;
+  }
+  return i;
 }
 
 // The code points before Pos that a caret move to the left passes: a line
@@ -293,6 +317,8 @@ void TCustomEdit::CMFontChanged(TMessage& Message) {
   FWidths.clear();
   FLatinWidths.fill(-1);
   FLineHeight = 0;
+  FMeasured.clear();
+  FOffsets.clear();
   inherited::CMFontChanged(Message);
   if (!IsLoading()) AdjustHeight();
   LayoutChanged();
@@ -316,11 +342,42 @@ int TCustomEdit::CharWidth(Char C) const {
   return w;
 }
 
-int TCustomEdit::TextWidth(const std::u32string& Text, int From, int To) const {
-  int w = 0;
-  for (int i = From; i < To; ++i)
-    w += CharWidth(Text[std::size_t(i)]);
-  return w;
+// Measures again from the first character that differs from the text last
+// measured: typing at the end of a long text measures one character.
+const std::vector<int>& TCustomEdit::Offsets() const {
+  if (!FOffsets.empty() && FMeasuredVersion == FModel.GetVersion() &&
+      FMeasuredPassword == FPasswordChar)
+    return FOffsets;
+  const std::u32string& Text = DisplayText();
+  FMeasuredVersion = FModel.GetVersion();
+  FMeasuredPassword = FPasswordChar;
+  if (FOffsets.empty()) {
+    FMeasured.clear();
+    FOffsets.assign(1, 0);
+  }
+  // What the change kept at the start and at the end; only the middle is measured.
+  const std::size_t head = CommonRun(FMeasured, Text, false, Text.size());
+  const std::size_t tail =
+      CommonRun(FMeasured, Text, true, std::min(FMeasured.size(), Text.size()) - head);
+  const std::size_t oldEnd = FMeasured.size() - tail, newEnd = Text.size() - tail;
+  std::vector<int> middle;
+  middle.reserve(newEnd - head);
+  int x = FOffsets[head];
+  for (std::size_t i = head; i < newEnd; ++i)
+    middle.push_back(x += CharWidth(Text[i]));
+  const int shift = x - FOffsets[oldEnd];
+  FOffsets.erase(FOffsets.begin() + std::ptrdiff_t(head) + 1,
+                 FOffsets.begin() + std::ptrdiff_t(oldEnd) + 1);
+  for (auto it = FOffsets.begin() + std::ptrdiff_t(head) + 1; it != FOffsets.end(); ++it)
+    *it += shift;
+  FOffsets.insert(FOffsets.begin() + std::ptrdiff_t(head) + 1, middle.begin(), middle.end());
+  FMeasured.replace(head, oldEnd - head, Text, head, newEnd - head);
+  return FOffsets;
+}
+
+int TCustomEdit::TextWidth(int From, int To) const {
+  const std::vector<int>& x = Offsets();
+  return x[std::size_t(To)] - x[std::size_t(From)];
 }
 
 int TCustomEdit::LineHeight() const {
@@ -352,10 +409,10 @@ int TCustomEdit::VisibleLines() const {
   return std::max(1, TextRect().Height() / std::max(1, LineHeight()));
 }
 
-std::u32string TCustomEdit::DisplayText() const {
-  std::u32string t = FModel.GetEditChars();
-  if (FPasswordChar && !FMultiLine) std::fill(t.begin(), t.end(), FPasswordChar);
-  return t;
+const std::u32string& TCustomEdit::DisplayText() const {
+  if (!FPasswordChar || FMultiLine) return FModel.GetEditChars();
+  FShown.assign(FModel.GetEditChars().size(), FPasswordChar);
+  return FShown;
 }
 
 // Lines end at CR LF, LF or CR; with WordWrap a line wider than the text area
@@ -366,6 +423,7 @@ std::vector<TCustomEdit::TLine> TCustomEdit::Layout(const std::u32string& Text) 
   if (!FMultiLine) return {TLine{0, n, n}};
   std::vector<TLine> lines;
   const int avail = TextRect().Width();
+  const std::vector<int>& offsets = Offsets(); // Text is the display text
   int start = 0;
   while (true) {
     int end = start;
@@ -381,7 +439,7 @@ std::vector<TCustomEdit::TLine> TCustomEdit::Layout(const std::u32string& Text) 
     if (FWordWrap && avail > 0) {
       for (int i = start; i < end; ++i) {
         const Char c = Text[std::size_t(i)];
-        const int w = CharWidth(c);
+        const int w = offsets[std::size_t(i) + 1] - offsets[std::size_t(i)];
         if (IsBlank(c))
           lastBlank = i;
         else if (x + w > avail && i > ls) {
@@ -392,7 +450,7 @@ std::vector<TCustomEdit::TLine> TCustomEdit::Layout(const std::u32string& Text) 
           lines.push_back(TLine{ls, shown, brk});
           ls = brk;
           lastBlank = -1;
-          x = TextWidth(Text, brk, i);
+          x = TextWidth(brk, i);
         }
         x += w;
       }
@@ -412,7 +470,7 @@ int TCustomEdit::LineOf(const std::vector<TLine>& Lines, int Pos) const {
 }
 
 int TCustomEdit::PosAt(int X, int Y) const {
-  const std::u32string text = DisplayText();
+  const std::u32string& text = DisplayText();
   const std::vector<TLine> lines = Layout(text);
   const TRect tr = TextRect();
   int li = 0;
@@ -433,18 +491,18 @@ int TCustomEdit::PosAt(int X, int Y) const {
 }
 
 void TCustomEdit::ScrollCaretIntoView() {
-  const std::u32string text = DisplayText();
+  const std::u32string& text = DisplayText();
   const int caret = FModel.GetCaret();
   if (!FMultiLine) {
     const int avail = std::max(1, TextRect().Width());
-    const int x = TextWidth(text, 0, caret);
+    const int x = TextWidth(0, caret);
     // With a mask the caret is a character: all of it is to be seen.
     const int right = FModel.GetMasked() && caret < int(text.size())
                           ? x + CharWidth(text[std::size_t(caret)])
                           : x + 1;
     if (x < FScrollX) FScrollX = x;
     if (right > FScrollX + avail) FScrollX = right - avail;
-    const int total = TextWidth(text, 0, int(text.size())) + 1;
+    const int total = TextWidth(0, int(text.size())) + 1;
     FScrollX = std::max(0, std::min(FScrollX, total - avail));
     return;
   }
@@ -640,7 +698,7 @@ void TCustomEdit::KeyDownDefault(Word Key, TShiftState Shift) {
     }
     return l.End;
   };
-  const int x = TextWidth(text, line.Start, caret);
+  const int x = TextWidth(line.Start, caret);
   int pos = caret;
   switch (Key) {
   case VK_LEFT:
@@ -792,8 +850,9 @@ void TCustomEdit::Paint(HDC DC) {
   brush->SetColor(FColor);
   FCanvas->FillRect(GetClientRect());
 
-  const std::u32string text = DisplayText();
+  const std::u32string& text = DisplayText();
   const std::vector<TLine> lines = Layout(text);
+  const std::vector<int>& offsets = Offsets();
   if (FMultiLine && FScrollBars == ssVertical) PaintScrollBar(int(lines.size()));
   const TRect area = TextRect();
   const bool focused = Focused();
@@ -810,13 +869,13 @@ void TCustomEdit::Paint(HDC DC) {
     const TLine& line = lines[std::size_t(li)];
     const int y = area.Top + (li - first) * lh;
     int x = area.Left - (FMultiLine ? 0 : FScrollX);
-    // Skip what lies left of the area; draw up to its right edge.
-    int i = line.Start;
-    for (; i < line.End; ++i) {
-      const int w = CharWidth(text[std::size_t(i)]);
-      if (x + w > area.Left) break;
-      x += w;
-    }
+    // Skip what lies left of the area, to the first character that reaches
+    // into it; draw up to its right edge.
+    const auto start = offsets.begin() + line.Start;
+    const auto reaches =
+        std::upper_bound(start + 1, offsets.begin() + line.End + 1, area.Left - x + *start);
+    int i = int(reaches - offsets.begin()) - 1;
+    x += offsets[std::size_t(i)] - *start;
     // Runs of the same look: before, inside and after the selection.
     while (i < line.End && x < area.Right) {
       const bool selected = focused && i >= selStart && i < selEnd;
@@ -836,7 +895,7 @@ void TCustomEdit::Paint(HDC DC) {
     }
     // The caret: a thin line before its character, while there is no selection.
     if (focused && selStart == selEnd && LineOf(lines, caret) == li) {
-      const int cx = area.Left - (FMultiLine ? 0 : FScrollX) + TextWidth(text, line.Start, caret);
+      const int cx = area.Left - (FMultiLine ? 0 : FScrollX) + TextWidth(line.Start, caret);
       if (cx >= area.Left - 1 && cx < area.Right + 1) {
         brush->SetColor(textColor);
         FCanvas->FillRect(Rect(cx, y, cx + 1, std::min(y + lh, area.Bottom)));

@@ -142,7 +142,7 @@ protected:
   bool FWantReturns = true;
   bool FWantTabs = false;
   TScrollStyle FScrollBars = ssNone;
-  void LayoutChanged(); // after a change of the layout settings
+  void LayoutChanged();   // after a change of the layout settings
   TRect TextRect() const; // where the text is drawn, scroll bar excluded
 
 private:
@@ -156,12 +156,16 @@ private:
     a.fill(-1);
     return a;
   }
-  std::u32string DisplayText() const;
+  // The text as shown (the password character in place of each character).
+  const std::u32string& DisplayText() const;
   std::vector<TLine> Layout(const std::u32string& Text) const;
   int LineOf(const std::vector<TLine>& Lines, int Pos) const;
   // Widths in the font, from a per-character cache.
   int CharWidth(Char C) const;
-  int TextWidth(const std::u32string& Text, int From, int To) const;
+  // The x of each character of the display text from its start, and of its
+  // end (one more than the characters), kept until the text changes.
+  const std::vector<int>& Offsets() const;
+  int TextWidth(int From, int To) const; // of the display text's characters [From, To)
   int LineHeight() const;
   int BorderWidth() const;
   TRect ScrollBarRect() const;
@@ -205,6 +209,13 @@ private:
   mutable std::array<int, 256> FLatinWidths = MakeUnmeasured();
   mutable std::unordered_map<Char, int> FWidths; // beyond Latin-1
   mutable int FLineHeight = 0;                   // 0: to be measured
+  // The text last measured and its offsets: a key measures what it changed,
+  // not the whole text again. Cleared with the widths.
+  mutable std::u32string FMeasured;
+  mutable std::vector<int> FOffsets;
+  mutable std::uint64_t FMeasuredVersion = 0; // the model's version that FMeasured holds
+  mutable Char FMeasuredPassword = 0;
+  mutable std::u32string FShown; // the display text of a password edit
 };
 
 class TEdit : public TCustomEdit {

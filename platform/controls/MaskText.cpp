@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <locale.h>
 #include <wctype.h>
 
@@ -450,8 +451,11 @@ void TEditMaskModel::ValidateEdit() const {
 
 TEditResult TEditMaskModel::Apply(std::u32string Text, int Anchor, int Caret) {
   assert(!GetMasked() || Text.size() == FMask.size());
-  const bool Changed = Text != FText;
+  // Compared as memory: a long text is compared at the speed of a copy.
+  const bool Changed = Text.size() != FText.size() ||
+                       std::memcmp(Text.data(), FText.data(), Text.size() * sizeof(Char)) != 0;
   FText = std::move(Text);
+  FVersion += Changed;
   Place(Anchor, Caret);
   return Changed ? TEditResult::Changed : TEditResult::Unchanged;
 }

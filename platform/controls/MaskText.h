@@ -42,6 +42,7 @@
 
 #include "SysUtils.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,9 @@ public:
   std::string GetEditText() const;
   // EditText as code points, for a view that measures and paints it per character.
   const std::u32string& GetEditChars() const { return FText; }
+  // Moves with every change of EditText, so that a view can keep what it
+  // measured of the text until the text changes.
+  std::uint64_t GetVersion() const { return FVersion; }
   // Takes the text as it is, cut or padded with the empty mask to its length.
   void SetEditText(std::string_view Value);
   std::string GetText() const;
@@ -174,4 +178,5 @@ private:
   std::u32string FText;
   int FAnchor = 0; // the fixed end of the selection
   int FCaret = 0;  // the moving end; with a mask a character position or the end
+  std::uint64_t FVersion = 1;
 };

@@ -232,6 +232,34 @@ TEST_F(EditTest, PaintsBorderSelectionAndGreyTextWhenDisabled) {
   EXPECT_EQ(PixelAt(Form, Other->GetLeft() + 1, Other->GetTop() + 1), Rgb(clWindow));
 }
 
+// An edit measures only what a change touched: after changes at its start, in
+// its middle and at its end it shows what an edit given the final text shows.
+TEST_F(EditTest, ChangedTextIsMeasuredAsAFreshOne) {
+  std::string text;
+  for (int i = 0; i < 30; ++i)
+    text += "Wi";
+  Edit->SetText(text);
+  const struct {
+    int Start, Length;
+    const char* With;
+  } changes[] = {{10, 0, "WWWW"}, {30, 5, "i"}, {0, 3, "W"}, {50, 0, "mW"}, {20, 20, "ii"}};
+  for (const auto& c : changes) {
+    Edit->SetSelStart(c.Start);
+    Edit->SetSelLength(c.Length);
+    Edit->SetSelText(c.With);
+    text.replace(std::size_t(c.Start), std::size_t(c.Length), c.With);
+  }
+  ASSERT_EQ(Edit->GetText(), text);
+  Edit->SetSelStart(int(text.size()));
+  Pump();
+  const std::vector<std::uint32_t> changed = Inside(Edit);
+  Other->SetText(text);
+  Other->SetFocus();
+  Other->SetSelStart(int(text.size()));
+  Pump();
+  EXPECT_EQ(Inside(Other), changed);
+}
+
 TEST_F(EditTest, LongTextScrollsToKeepTheCaretInView) {
   Edit->SetWidth(40);
   Type("WWWWWWWWWWWWWWWWWWWW");
