@@ -92,7 +92,7 @@ TEST_F(ProgramsTest, GalleryFollowsItsScriptThroughTimersFocusAndAModalForm) {
   ASSERT_EQ(D.size(), 3u) << R.Output;
 
   EXPECT_EQ((*Control(D[0], "Panel1"))["text"], "Ticks: 3");
-  EXPECT_EQ((*Control(D[0], "Label2"))["text"], "Left the group 1 times");
+  EXPECT_EQ((*Control(D[0], "Label2"))["text"], "Left the group 1 time");
   EXPECT_EQ(D[0]["activeControl"], "GalleryForm.Button3");
 
   // The modal form is on top, with the focus on its OK button.
@@ -183,7 +183,8 @@ TEST_F(ProgramsTest, AScriptErrorNamesItsLineAndEndsTheProgram) {
 TEST_F(ProgramsTest, WithoutADisplayTheProgramSaysToRunHeadless) {
   TSpawn Spawn;
   Spawn.Argv = {KV_GALLERY};
-  Spawn.Env = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"};
+  // As a user without a display runs it: SDL left to choose its driver.
+  Spawn.Env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
   Spawn.LogPath = Path("log.txt");
   TRunResult R = ::Run(Spawn, RunTimeoutMs);
   EXPECT_TRUE(Ended(R, 1)) << DescribeStatus(R.Ended, R.Status);
