@@ -337,6 +337,7 @@ private:
     Uint32 Flags = SDL_WINDOW_SHOWN;
     if (!(W.Style & WS_CAPTION)) Flags |= SDL_WINDOW_BORDERLESS;
     if (W.Style & WS_POPUP) Flags |= SDL_WINDOW_SKIP_TASKBAR;
+    if (W.Style & WS_THICKFRAME) Flags |= SDL_WINDOW_RESIZABLE;
     W.Window = SDL_CreateWindow(W.Title.c_str(), W.Bounds.Left, W.Bounds.Top, W.Bounds.Width(),
                                 W.Bounds.Height(), Flags);
     if (!W.Window) return;
@@ -411,6 +412,22 @@ private:
     FPending.push_back(Ev);
   }
 
+  // The window manager moved or sized a window (the user did): the library
+  // hears of its new bounds, unless they are those it set.
+  void Moved(std::uint32_t Id, TSdlWindow& W) {
+    int X, Y, Width, Height;
+    SDL_GetWindowPosition(W.Window, &X, &Y);
+    SDL_GetWindowSize(W.Window, &Width, &Height);
+    TRect Now = Bounds(X, Y, Width, Height);
+    if (Now == W.Bounds) return;
+    W.Bounds = Now;
+    TInputEvent Ev;
+    Ev.Kind = TInputEvent::Moved;
+    Ev.Surface = Id;
+    Ev.Bounds = Now;
+    FPending.push_back(Ev);
+  }
+
   static int ButtonOf(Uint8 B) { return B == SDL_BUTTON_LEFT ? 1 : B == SDL_BUTTON_RIGHT ? 2 : 0; }
 
   void Convert(const SDL_Event& E) {
@@ -459,6 +476,8 @@ private:
       std::uint32_t Id = SurfaceOf(E.window.windowID, &W);
       if (!Id) return;
       if (E.window.event == SDL_WINDOWEVENT_EXPOSED) Redraw(*W);
+      if (E.window.event == SDL_WINDOWEVENT_MOVED || E.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        Moved(Id, *W);
       if (E.window.event == SDL_WINDOWEVENT_CLOSE && W->Enabled) {
         TInputEvent Ev;
         Ev.Kind = TInputEvent::Close;
