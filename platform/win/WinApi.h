@@ -167,6 +167,7 @@ enum : Word {
   VK_DELETE = 0x2E,
   VK_F1 = 0x70,
   VK_F2 = 0x71,
+  VK_F4 = 0x73,
   VK_F10 = 0x79,
 };
 

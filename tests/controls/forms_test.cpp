@@ -74,4 +74,31 @@ TEST_F(FormWindowTest, SizedByTheUserItRealignsAndPaints) {
   EXPECT_EQ(resized.Count, 1);
 }
 
+// Alt+F4 closes the window that holds the focus, asking its OnCloseQuery.
+TEST_F(FormWindowTest, AltF4ClosesTheFormAsItsCloseBoxWould) {
+  TForm* form = NewForm("Form1");
+  auto* panel = Add<TPanel>(form, "Panel1", Bounds(0, 0, 50, 30));
+  panel->SetTabStop(true);
+  struct TAsked : TObject {
+    int Count = 0;
+    bool Answer = false;
+    void Query(TObject*, bool& CanClose) {
+      ++Count;
+      CanClose = Answer;
+    }
+  } asked;
+  form->SetOnCloseQuery(TCloseQueryEvent(&asked, &TAsked::Query));
+  form->Show();
+  panel->SetFocus();
+  Headless->PressKey(VK_F4, false, false, true);
+  Pump();
+  EXPECT_EQ(asked.Count, 1);
+  EXPECT_TRUE(form->GetVisible()) << "refused";
+  asked.Answer = true;
+  Headless->PressKey(VK_F4, false, false, true);
+  Pump();
+  EXPECT_EQ(asked.Count, 2);
+  EXPECT_FALSE(form->GetVisible());
+}
+
 } // namespace
