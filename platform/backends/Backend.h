@@ -37,11 +37,11 @@ struct TInputEvent {
   int Button = 0;            // 1 left, 2 right
   int Clicks = 1;            // 2 for a double click
   TPoint Pos;                // mouse events
-  TRect Bounds;              // Moved: the surface's new screen bounds, as the user left them
   std::uint32_t Surface = 0; // Close: the surface whose close box was used; Moved: the surface
                              // the user moved or sized; mouse events: the surface under the
                              // pointer (0: found from Pos)
   bool Shift = false, Ctrl = false, Alt = false;
+  TRect Bounds; // Moved: the surface's new screen bounds, as the user left them
 };
 
 class TBackend {
