@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      T.FieldByName("Id")->SetAsInteger(20);
                                      T.FieldByName("Name")->SetText("Twin");
                                    },
-                                   nbPost, "UNIQUE", dsInsert},
+                                   nbPost, "A record with this key already exists", dsInsert},
                       TRaisingCase{"RequiredFieldMissing",
                                    [](TTable& T) {
                                      T.Insert();
