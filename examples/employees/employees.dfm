@@ -11,6 +11,7 @@ object EmployeesForm: TEmployeesForm
   Position = poScreenCenter
   PixelsPerInch = 96
   TextHeight = 13
+  OnCloseQuery = FormCloseQuery
   object GroupBox1: TGroupBox
     Left = 0
     Top = 0

@@ -1,9 +1,11 @@
 // employees: the employee table of DBDEMOS through six data-aware edits and a
 // navigator. Ok and Cancel take the focus first, so that the edit being left
 // writes its text into the record, then post or cancel through the navigator;
-// Insert and Edit on the navigator put the focus in the first edit.
+// Insert and Edit on the navigator put the focus in the first edit. Closing
+// the window with a change not yet posted asks whether to save it.
 #include "DBCtrls.h"
 #include "DBTables.h"
+#include "Dialogs.h"
 #include "Driver.h"
 #include "Forms.h"
 #include "StdCtrls.h"
@@ -39,6 +41,33 @@ public:
   void DBNavigator1Click(TObject*, TNavigateBtn Button) {
     if (Button == nbInsert || Button == nbEdit) DBEdit1->SetFocus();
   }
+
+  // Yes posts (a post that fails keeps the window, and the user's text, with
+  // the error shown); No throws the change away; Cancel keeps the window.
+  void FormCloseQuery(TObject*, bool& CanClose) {
+    const TDataSetState state = Table1->GetState();
+    if (state != dsEdit && state != dsInsert) return;
+    Table1->UpdateRecord(); // the focused edit's text goes into the record
+    if (!Table1->GetModified()) {
+      Table1->Cancel();
+      return;
+    }
+    switch (MessageDlg("Save changes?", mtConfirmation, {mbYes, mbNo, mbCancel}, 0)) {
+    case mrYes:
+      try {
+        Table1->Post();
+      } catch (const std::exception& E) {
+        Application->ShowException(E);
+        CanClose = false;
+      }
+      break;
+    case mrNo:
+      Table1->Cancel();
+      break;
+    default:
+      CanClose = false;
+    }
+  }
 };
 
 const TClassInfo& TEmployeesForm::StaticClass() {
@@ -59,6 +88,7 @@ const TClassInfo& TEmployeesForm::StaticClass() {
                                      .Method("Button3Click", &C::Button3Click)
                                      .Method("Button4Click", &C::Button4Click)
                                      .Method("DBNavigator1Click", &C::DBNavigator1Click)
+                                     .Method("FormCloseQuery", &C::FormCloseQuery)
                                      .Build();
   return Info;
 }

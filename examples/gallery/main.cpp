@@ -51,7 +51,8 @@ public:
 
   void GroupBox1Exit(TObject*) {
     ++FGroupExits;
-    Label2->SetCaption("Left the group " + std::to_string(FGroupExits) + " times");
+    Label2->SetCaption("Left the group " + std::to_string(FGroupExits) +
+                       (FGroupExits == 1 ? " time" : " times"));
   }
 
   void Button3Click(TObject*) { Close(); }

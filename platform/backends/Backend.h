@@ -29,7 +29,7 @@ struct TSurface {
 
 // Input as the backend reports it; positions are in screen coordinates.
 struct TInputEvent {
-  enum TKind { None, KeyDown, KeyUp, Char, MouseDown, MouseUp, MouseMove, Close, Quit };
+  enum TKind { None, KeyDown, KeyUp, Char, MouseDown, MouseUp, MouseMove, Close, Moved, Quit };
   TKind Kind = None;
   Word Key = 0;              // virtual-key code for KeyDown and KeyUp
   ::Char Character = 0;      // for Char: printable characters only (TranslateMessage makes the
@@ -37,9 +37,11 @@ struct TInputEvent {
   int Button = 0;            // 1 left, 2 right
   int Clicks = 1;            // 2 for a double click
   TPoint Pos;                // mouse events
-  std::uint32_t Surface = 0; // Close: the surface whose close box was used; mouse events: the
-                             // surface under the pointer (0: found from Pos)
+  std::uint32_t Surface = 0; // Close: the surface whose close box was used; Moved: the surface
+                             // the user moved or sized; mouse events: the surface under the
+                             // pointer (0: found from Pos)
   bool Shift = false, Ctrl = false, Alt = false;
+  TRect Bounds; // Moved: the surface's new screen bounds, as the user left them
 };
 
 class TBackend {
@@ -48,7 +50,8 @@ public:
   virtual const char* Name() const = 0;
 
   // Top-level surfaces, identified by the window that owns them; Style is the
-  // window's (WS_CAPTION: the backend frames it with a title bar).
+  // window's (WS_CAPTION: the backend frames it with a title bar; WS_THICKFRAME:
+  // the user may size it, and a Moved event then tells the new bounds).
   virtual void CreateSurface(std::uint32_t Id, const TRect& ScreenBounds, const std::string& Title,
                              std::uint32_t Style) {}
   virtual void DestroySurface(std::uint32_t Id) {}

@@ -948,7 +948,13 @@ void TWinControl::WMChar(TMessage& Message) {
 }
 
 void TWinControl::WMSysKeyDown(TMessage& Message) {
-  if (!DoKeyDown(Message)) DefaultHandler(Message);
+  if (DoKeyDown(Message)) return;
+  // Alt+F4 closes the window the control is in, as the Close of its system menu.
+  if (Message.WParam == VK_F4 && FHandle) {
+    PostMessage(GetTopLevel(FHandle), WM_CLOSE, 0, 0);
+    return;
+  }
+  DefaultHandler(Message);
 }
 // The release of Alt, or of a key pressed with it.
 void TWinControl::WMSysKeyUp(TMessage& Message) {

@@ -154,6 +154,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   inherited::CreateParams(Params);
   Params.Parent = 0;
   Params.Style = (FBorderStyle == bsNone ? std::uint32_t(WS_POPUP) : std::uint32_t(WS_CAPTION)) |
+                 (FBorderStyle == bsSizeable ? std::uint32_t(WS_THICKFRAME) : 0u) |
                  (FEnabled ? 0u : std::uint32_t(WS_DISABLED));
   TPoint origin = ClientOrigin();
   TRect client = GetClientRect();
@@ -313,9 +314,32 @@ void TCustomForm::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
   case WM_ACTIVATE: WMActivate(Message); break;
   case WM_CLOSE: WMClose(Message); break;
+  case WM_MOVE: WMMove(Message); break;
   case CM_RELEASE: CMRelease(Message); break;
   default: inherited::Dispatch(Message); break;
   }
+}
+
+// The window moved or sized by the user: the form's bounds follow its client
+// area. A size that the form's own bounds already give changes nothing (a
+// form narrower than its frame keeps its width).
+void TCustomForm::WMMove(TMessage& Message) {
+  TPoint origin = ClientOrigin();
+  int x = LParamX(Message.LParam), y = LParamY(Message.LParam);
+  if (x != origin.X || y != origin.Y) {
+    TRect f = FrameInsets();
+    FLeft = Integer(x - f.Left);
+    FTop = Integer(y - f.Top);
+  }
+  DefaultHandler(Message);
+}
+
+void TCustomForm::WMSize(TMessage& Message) {
+  TRect client = GetClientRect(), f = FrameInsets();
+  int w = LParamX(Message.LParam), h = LParamY(Message.LParam);
+  if (w != client.Width()) FWidth = Integer(w + f.Left + f.Right);
+  if (h != client.Height()) FHeight = Integer(h + f.Top + f.Bottom);
+  inherited::WMSize(Message);
 }
 
 void TCustomForm::WMActivate(TMessage& Message) {

@@ -112,6 +112,8 @@ protected:
 
   virtual void WMActivate(TMessage& Message);
   virtual void WMClose(TMessage& Message);
+  virtual void WMMove(TMessage& Message);
+  void WMSize(TMessage& Message) override;
   void CMDialogKey(TMessage& Message) override;
   void CMDialogChar(TMessage& Message) override;
   void CMVisibleChanged(TMessage& Message) override;

@@ -182,9 +182,12 @@ void TDataSet::Last() {
 
 int TDataSet::MoveBy(int Distance) {
   CheckBrowseMode();
+  const bool bof = CursorBOF(), eof = CursorEOF();
   const int moved = InternalMoveBy(Distance);
   ReadCursor();
-  if (moved != 0) DataEvent(deDataSetScroll);
+  // A move that ran into an end moves nothing but sets BOF or EOF, which
+  // the links show (the navigator greys its buttons out).
+  if (moved != 0 || bof != CursorBOF() || eof != CursorEOF()) DataEvent(deDataSetScroll);
   return moved;
 }
 

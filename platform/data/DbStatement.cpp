@@ -5,21 +5,24 @@
 
 void RaiseEngineError(sqlite3* Handle, int Code, std::string_view Action,
                       std::string_view Database) {
-  std::string reason = Handle ? sqlite3_errmsg(Handle) : sqlite3_errstr(Code);
+  const std::string engine = Handle ? sqlite3_errmsg(Handle) : sqlite3_errstr(Code);
+  std::string details = std::string(Action) + ": " + engine;
   if ((Code & 0xff) == SQLITE_CORRUPT || (Code & 0xff) == SQLITE_NOTADB)
-    throw EDBEngineError("The database '" + std::string(Database) + "' is damaged: " + reason);
+    throw EDBEngineError("The database '" + std::string(Database) + "' is damaged: " + engine,
+                         std::move(details));
   switch (Code) {
   case SQLITE_CONSTRAINT_PRIMARYKEY:
   case SQLITE_CONSTRAINT_UNIQUE:
-    reason = "Key violation (" + reason + ")";
-    break;
+    // What the user can act on; the engine's words name its own tables and
+    // indexes.
+    throw EDBEngineError("Key violation. A record with this key already exists.",
+                         std::move(details));
   case SQLITE_CONSTRAINT_NOTNULL:
-    reason = "Field value required (" + reason + ")";
-    break;
+    throw EDBEngineError(std::string(Action) + ": Field value required (" + engine + ")",
+                         std::move(details));
   default:
-    break;
+    throw EDBEngineError(details, details);
   }
-  throw EDBEngineError(std::string(Action) + ": " + reason);
 }
 
 std::string QuoteIdent(std::string_view Name) {

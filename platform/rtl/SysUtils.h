@@ -43,7 +43,17 @@ KV_EXCEPTION(EListError, Exception);
 KV_EXCEPTION(EStringListError, Exception);
 KV_EXCEPTION(EInvalidCast, Exception);
 KV_EXCEPTION(EDatabaseError, Exception);
-KV_EXCEPTION(EDBEngineError, EDatabaseError);
+// The database engine refused: the message says it in the library's words,
+// the details keep what the engine itself said (for a log or a report).
+class EDBEngineError : public EDatabaseError {
+public:
+  explicit EDBEngineError(std::string Msg, std::string Details = {})
+      : EDatabaseError(std::move(Msg)), FDetails(std::move(Details)) {}
+  const std::string& Details() const noexcept { return FDetails; }
+
+private:
+  std::string FDetails;
+};
 KV_EXCEPTION(EDBEditError, Exception);
 KV_EXCEPTION(EResNotFound, Exception);
 

@@ -152,6 +152,15 @@ void TranslateInput(const TInputEvent& E) {
       WM().Input.push_back(MakeMsg(E.Surface, WM_CLOSE, 0, 0));
     break;
   }
+  case TInputEvent::Moved: {
+    // The user moved or sized a top-level window: it takes the bounds at
+    // once, and WM_MOVE and WM_SIZE tell its owner.
+    TWindowRecord* R = FindWindowRecord(E.Surface);
+    if (R && !R->IsChild())
+      MoveWindow(E.Surface, E.Bounds.Left, E.Bounds.Top, E.Bounds.Width(), E.Bounds.Height(),
+                 false);
+    break;
+  }
   case TInputEvent::Quit:
     WM().InputEnded = true;
     WM().Input.push_back(MakeMsg(0, WM_QUIT, 0, 0));

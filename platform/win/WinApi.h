@@ -167,6 +167,7 @@ enum : Word {
   VK_DELETE = 0x2E,
   VK_F1 = 0x70,
   VK_F2 = 0x71,
+  VK_F4 = 0x73,
   VK_F10 = 0x79,
 };
 
@@ -191,6 +192,7 @@ enum : std::uint32_t {
   WS_CAPTION = 0x0008,   // top-level: has a title bar
   WS_TABSTOP = 0x0010,
   WS_POPUP = 0x0020,     // top-level: not activated when shown (hints, drop-down lists)
+  WS_THICKFRAME = 0x0040, // top-level: the user can size it
 };
 
 struct TCreateParams {

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 // Whether an X client sees a visible window of that name (xdotool).
@@ -39,6 +41,71 @@ TEST(TSdl, OpensAWindowForAShownSurface) {
   EXPECT_EQ(B->Clipboard(), "from the test");
   B->Beep(MB_OK);
   B->DestroySurface(7);
+}
+
+// Sets (or, with nullptr, unsets) an environment variable for the life of
+// the object.
+class TEnvVar {
+public:
+  TEnvVar(const char* Name, const char* Value) : FName(Name) {
+    if (const char* Old = std::getenv(Name)) FOld = Old;
+    FHad = std::getenv(Name) != nullptr;
+    Value ? setenv(Name, Value, 1) : unsetenv(Name);
+  }
+  ~TEnvVar() { FHad ? setenv(FName.c_str(), FOld.c_str(), 1) : unsetenv(FName.c_str()); }
+
+private:
+  std::string FName, FOld;
+  bool FHad = false;
+};
+
+// Everything written to standard error while Action runs.
+template <class TAction> std::string StderrOf(TAction Action) {
+  std::fflush(stderr);
+  FILE* Capture = std::tmpfile();
+  int Saved = dup(STDERR_FILENO);
+  dup2(fileno(Capture), STDERR_FILENO);
+  Action();
+  std::fflush(stderr);
+  dup2(Saved, STDERR_FILENO);
+  close(Saved);
+  std::string Text;
+  std::rewind(Capture);
+  for (int C; (C = std::fgetc(Capture)) != EOF;)
+    Text += char(C);
+  std::fclose(Capture);
+  return Text;
+}
+
+// Without a display SDL would fall back to a driver that shows nothing, and
+// the program would run unseen for ever; only a driver asked for by name is
+// taken.
+TEST(TSdl, RefusesAnInvisibleVideoDriverUnlessAskedFor) {
+  TEnvVar NoDisplay("DISPLAY", nullptr), NoWayland("WAYLAND_DISPLAY", nullptr);
+  std::string Error;
+  {
+    TEnvVar Unset("SDL_VIDEODRIVER", nullptr);
+    EXPECT_FALSE(CreateSdlBackend(Error));
+    EXPECT_FALSE(Error.empty());
+  }
+  for (const char* Asked : {"offscreen", "x11,offscreen"}) {
+    TEnvVar Set("SDL_VIDEODRIVER", Asked);
+    Error.clear();
+    EXPECT_TRUE(CreateSdlBackend(Error)) << Asked << ": " << Error;
+  }
+}
+
+// Audio opens on the first beep; a machine without a sound card beeps in
+// silence, and no sound library complains on standard error.
+TEST(TSdl, BeepsWithoutAWordOnStandardError) {
+  TEnvVar Offscreen("SDL_VIDEODRIVER", "offscreen");
+  std::string Error, Said = StderrOf([&] {
+                       std::unique_ptr<TBackend> B = CreateSdlBackend(Error);
+                       ASSERT_TRUE(B) << Error;
+                       B->Beep(MB_OK);
+                       B->Beep(MB_ICONHAND);
+                     });
+  EXPECT_EQ(Said, "");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,10 +37,10 @@ protected:
     std::ifstream in(Path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  TRun Run(const std::vector<std::string>& Files) const {
+  TRun Run(const std::vector<std::string>& Args, const std::string& Program = KV_FORMCHECK) const {
     // A deadline: a file that never ends must not hang the test.
-    std::string command = "timeout -s KILL 60 '" KV_FORMCHECK "'";
-    for (const std::string& f : Files)
+    std::string command = "timeout -s KILL 60 '" + Program + "'";
+    for (const std::string& f : Args)
       command += " '" + f + "'";
     command += " >'" + (FDir / "out").string() + "' 2>'" + (FDir / "err").string() + "'";
     TRun run;
@@ -145,6 +146,59 @@ TEST_F(Formcheck, TheSampleFormChecks) {
   const TRun run = Run({KV_SOURCE_DIR "/examples/forms/sample.dfm"});
   EXPECT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_EQ(run.Out, Slurp(KV_SOURCE_DIR "/examples/forms/sample.dfm"));
+}
+
+// A program's form class is unknown to the tool: its root is checked as the
+// plain form that formview builds, its events as the names they are.
+TEST_F(Formcheck, TheExampleProgramsFormsCheck) {
+  for (const char* form : {KV_SOURCE_DIR "/examples/employees/employees.dfm",
+                           KV_SOURCE_DIR "/examples/gallery/gallery.dfm"}) {
+    const TRun run = Run({form});
+    EXPECT_EQ(run.ExitCode, 0) << form << ": " << run.Err;
+  }
+}
+
+// Both tools read a form file the same way, so they name the same first
+// fault; a component file checks, though formview has no form to show.
+TEST_F(Formcheck, FindsTheFirstFaultThatFormviewFinds) {
+  const std::string script = Write("empty.txt", "");
+  auto firstError = [](const std::string& Err) {
+    std::istringstream in(Err);
+    for (std::string line; std::getline(in, line);)
+      if (line.find("warning: ") == std::string::npos) return line;
+    return std::string();
+  };
+  for (const auto& entry :
+       std::filesystem::directory_iterator(KV_SOURCE_DIR "/tests/fuzz/corpus")) {
+    const std::string file = entry.path().string();
+    const TRun check = Run({file});
+    const TRun view =
+        Run({file, "--headless", "--script", script}, KV_BINARY_DIR "/tools/formview/formview");
+    if (view.Err.find(" is not a form") != std::string::npos) {
+      EXPECT_EQ(check.ExitCode, 0) << file << ": " << check.Err;
+      continue;
+    }
+    EXPECT_EQ(firstError(check.Err), firstError(view.Err)) << file;
+    EXPECT_EQ(check.ExitCode == 0, view.ExitCode == 0) << file;
+  }
+}
+
+TEST_F(Formcheck, FormviewSaysARootThatIsNoForm) {
+  const TRun run =
+      Run({Write("component.dfm", Good), "--headless"}, KV_BINARY_DIR "/tools/formview/formview");
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Err.find("component.dfm:1:21: Class TComponent is not a form"), std::string::npos)
+      << run.Err;
+}
+
+TEST_F(Formcheck, HelpAndBadOptionsAreAnsweredWithoutReadingFiles) {
+  const TRun help = Run({"--help"});
+  EXPECT_EQ(help.ExitCode, 0);
+  EXPECT_TRUE(help.Out.starts_with("usage: formcheck")) << help.Out;
+  EXPECT_NE(help.Out.find("--package"), std::string::npos);
+  const TRun package = Run({"--package", (FDir / "nosuch.so").string(), Write("g.dfm", Good)});
+  EXPECT_EQ(package.ExitCode, 2);
+  EXPECT_NE(package.Err.find("nosuch.so"), std::string::npos) << package.Err;
 }
 
 } // namespace

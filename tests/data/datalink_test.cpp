@@ -60,6 +60,11 @@ struct TScenario {
   TCalls Expected;
 };
 
+// Cases are listed by name, not as bytes.
+void PrintTo(const TScenario& C, std::ostream* Os) {
+  *Os << C.Name;
+}
+
 TEST_F(DataLink, OpeningBindsTheField) {
   EXPECT_EQ(FRecorder->Link.GetField(), nullptr); // the table is closed
   EXPECT_FALSE(FRecorder->Link.GetActive());

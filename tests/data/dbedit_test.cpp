@@ -233,6 +233,11 @@ struct TEditWay {
   const char* Text; // the edit's text afterwards, from "P10" all selected
 };
 
+// Cases are listed by name, not as bytes.
+void PrintTo(const TEditWay& C, std::ostream* Os) {
+  *Os << C.Name;
+}
+
 class DBEditWays : public DBEditTest, public ::testing::WithParamInterface<TEditWay> {};
 
 TEST_P(DBEditWays, PutTheTableIntoEditState) {
@@ -262,6 +267,11 @@ struct TReadOnlyCase {
   const char* Name;
   void (*Make)(TDBEdit& Edit, TTable& Table, TDataSource& Source);
 };
+
+// Cases are listed by name, not as bytes.
+void PrintTo(const TReadOnlyCase& C, std::ostream* Os) {
+  *Os << C.Name;
+}
 
 class DBEditReadOnly : public DBEditTest, public ::testing::WithParamInterface<TReadOnlyCase> {};
 

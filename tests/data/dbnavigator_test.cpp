@@ -132,6 +132,11 @@ struct TEnablingCase {
   TButtonSet Expected;
 };
 
+// Cases are listed by name, not as bytes.
+void PrintTo(const TEnablingCase& C, std::ostream* Os) {
+  *Os << C.Name;
+}
+
 class DBNavigatorEnabling : public DBNavigatorTest,
                             public ::testing::WithParamInterface<TEnablingCase> {};
 
@@ -160,6 +165,20 @@ INSTANTIATE_TEST_SUITE_P(
                                       T.Next();
                                     },
                                     {nbFirst, nbPrior, nbInsert, nbDelete, nbEdit, nbRefresh}},
+                      // Running into an end moves nothing, yet greys that end's buttons.
+                      TEnablingCase{"NextPastTheEnd",
+                                    [](TTable& T, TDataSource&, TDBNavigator&) {
+                                      while (T.MoveBy(1) != 0) {
+                                      }
+                                    },
+                                    {nbFirst, nbPrior, nbInsert, nbDelete, nbEdit, nbRefresh}},
+                      TEnablingCase{"PriorPastTheStart",
+                                    [](TTable& T, TDataSource&, TDBNavigator&) {
+                                      T.MoveBy(2);
+                                      while (T.MoveBy(-1) != 0) {
+                                      }
+                                    },
+                                    {nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbRefresh}},
                       TEnablingCase{"EmptyTable",
                                     [](TTable& T, TDataSource&, TDBNavigator&) {
                                       while (!T.IsEmpty())
@@ -278,6 +297,11 @@ struct TRaisingCase {
   TDataSetState State; // kept
 };
 
+// Cases are listed by name, not as bytes.
+void PrintTo(const TRaisingCase& C, std::ostream* Os) {
+  *Os << C.Name;
+}
+
 class DBNavigatorRaising : public DBNavigatorTest,
                            public ::testing::WithParamInterface<TRaisingCase> {};
 
@@ -314,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      T.FieldByName("Id")->SetAsInteger(20);
                                      T.FieldByName("Name")->SetText("Twin");
                                    },
-                                   nbPost, "UNIQUE", dsInsert},
+                                   nbPost, "A record with this key already exists", dsInsert},
                       TRaisingCase{"RequiredFieldMissing",
                                    [](TTable& T) {
                                      T.Insert();

@@ -111,8 +111,9 @@ TEST_F(WriteTest, DuplicateKeyKeepsTheCursorAndReports) {
     c.Insert(Employee(first, "Twin"));
     FAIL();
   } catch (const EDBEngineError& E) {
-    EXPECT_EQ(E.Message(), "Cannot write to table 'EMPLOYEE' of database 'DBDEMOS': Key violation "
-                           "(UNIQUE constraint failed: EMPLOYEE.EmpNo)");
+    EXPECT_EQ(E.Message(), "Key violation. A record with this key already exists.");
+    EXPECT_EQ(E.Details(), "Cannot write to table 'EMPLOYEE' of database 'DBDEMOS': "
+                           "UNIQUE constraint failed: EMPLOYEE.EmpNo");
   }
   std::vector<TDbValue> values = c.GetRecord().GetValues();
   values[0] = first;

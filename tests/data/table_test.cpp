@@ -201,9 +201,11 @@ TEST_F(Table, RefusedPostKeepsTheRecordInEdit) {
   try {
     t->Post();
     FAIL();
-  } catch (const EDatabaseError& e) {
-    EXPECT_NE(std::string(e.what()).find("UNIQUE"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("PEOPLE"), std::string::npos) << e.what();
+  } catch (const EDBEngineError& e) {
+    // The user reads the library's words; the engine's stay in the details.
+    EXPECT_STREQ(e.what(), "Key violation. A record with this key already exists.");
+    EXPECT_NE(e.Details().find("UNIQUE"), std::string::npos) << e.Details();
+    EXPECT_NE(e.Details().find("PEOPLE"), std::string::npos) << e.Details();
   }
   EXPECT_EQ(t->GetState(), dsInsert);
   EXPECT_EQ(t->FieldByName("Name")->GetText(), "Twin");

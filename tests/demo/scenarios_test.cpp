@@ -303,11 +303,9 @@ const TScenario Scenarios[] = {
    .Script = {"click DBNavigator2.nbInsert", "type 5", "key Tab", "type Ann", "key Tab",
               "type Other", "click Button5"},
    .Focus = ".OK",
-   .Dialogs = {"Cannot write to table 'EMPLOYEE' of database 'DBDEMOS': Key violation "
-               "(UNIQUE constraint failed: EMPLOYEE.EmpNo)"},
+   .Dialogs = {"Key violation. A record with this key already exists."},
    .Memo = ValidatedLastNameText,
-   .Errors = {"Cannot write to table 'EMPLOYEE' of database 'DBDEMOS': Key violation "
-              "(UNIQUE constraint failed: EMPLOYEE.EmpNo)"},
+   .Errors = {"Key violation. A record with this key already exists."},
    .State = {{"Table2", "stateName", "dsInsert"}, {"Korvane3", "text", "Other"}}},
 };
 // clang-format on

@@ -33,10 +33,11 @@ std::vector<std::string> Environment(const std::vector<std::string>& Extra) {
     std::string Name = Entry.substr(0, Entry.find('='));
     bool Replaced = false;
     for (const std::string& X : Extra)
-      if (X.compare(0, Name.size() + 1, Name + "=") == 0) Replaced = true;
+      if (X == Name || X.compare(0, Name.size() + 1, Name + "=") == 0) Replaced = true;
     if (!Replaced) Env.push_back(Entry);
   }
-  Env.insert(Env.end(), Extra.begin(), Extra.end());
+  for (const std::string& X : Extra)
+    if (X.find('=') != std::string::npos) Env.push_back(X);
   return Env;
 }
 

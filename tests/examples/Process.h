@@ -13,7 +13,8 @@ bool OnPath(const std::string& Program);
 
 struct TSpawn {
   std::vector<std::string> Argv; // Argv[0] is looked up on PATH
-  std::vector<std::string> Env;  // NAME=VALUE, added to (or replacing in) the environment
+  std::vector<std::string> Env;  // NAME=VALUE, added to (or replacing in) the environment;
+                                 // NAME alone, removed from it
   std::string LogPath;           // standard output and error; empty: nowhere
   int OutFd = -1;                // standard output instead, when set; standard
                                  // error then goes with it unless LogPath is empty

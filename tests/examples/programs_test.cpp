@@ -74,6 +74,14 @@ bool Ended(const TRunResult& R, int Code) {
   return R.Ended && WIFEXITED(R.Status) && WEXITSTATUS(R.Status) == Code;
 }
 
+// The buttons a dump lists for a dialog, by name.
+std::vector<std::string> ButtonNames(const json& Dialog) {
+  std::vector<std::string> Names;
+  for (const json& B : Dialog["buttons"])
+    Names.push_back(B.is_string() ? B.get<std::string>() : B["name"].get<std::string>());
+  return Names;
+}
+
 TEST_F(ProgramsTest, GalleryFollowsItsScriptThroughTimersFocusAndAModalForm) {
   TRunResult R = RunScript(KV_GALLERY, "wait 1600\n"
                                        "key Tab\n"
@@ -92,7 +100,7 @@ TEST_F(ProgramsTest, GalleryFollowsItsScriptThroughTimersFocusAndAModalForm) {
   ASSERT_EQ(D.size(), 3u) << R.Output;
 
   EXPECT_EQ((*Control(D[0], "Panel1"))["text"], "Ticks: 3");
-  EXPECT_EQ((*Control(D[0], "Label2"))["text"], "Left the group 1 times");
+  EXPECT_EQ((*Control(D[0], "Label2"))["text"], "Left the group 1 time");
   EXPECT_EQ(D[0]["activeControl"], "GalleryForm.Button3");
 
   // The modal form is on top, with the focus on its OK button.
@@ -183,7 +191,8 @@ TEST_F(ProgramsTest, AScriptErrorNamesItsLineAndEndsTheProgram) {
 TEST_F(ProgramsTest, WithoutADisplayTheProgramSaysToRunHeadless) {
   TSpawn Spawn;
   Spawn.Argv = {KV_GALLERY};
-  Spawn.Env = {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"};
+  // As a user without a display runs it: SDL left to choose its driver.
+  Spawn.Env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
   Spawn.LogPath = Path("log.txt");
   TRunResult R = ::Run(Spawn, RunTimeoutMs);
   EXPECT_TRUE(Ended(R, 1)) << DescribeStatus(R.Ended, R.Status);
@@ -249,10 +258,7 @@ TEST_F(ProgramsTest, EmployeesAsksBeforeDeletingARecord) {
   ASSERT_EQ(D[1]["dialogs"].size(), 1u) << D[1].dump();
   const json& Dialog = D[1]["dialogs"][0];
   EXPECT_EQ(Dialog["text"], "Delete record?");
-  std::vector<std::string> Buttons;
-  for (const json& B : Dialog["buttons"])
-    Buttons.push_back(B.is_string() ? B.get<std::string>() : B["name"].get<std::string>());
-  EXPECT_EQ(Buttons, (std::vector<std::string>{"OK", "Cancel"}));
+  EXPECT_EQ(ButtonNames(Dialog), (std::vector<std::string>{"OK", "Cancel"}));
 
   // Escape is Cancel: the record stays.
   EXPECT_TRUE(D[2]["dialogs"].empty());
@@ -260,6 +266,58 @@ TEST_F(ProgramsTest, EmployeesAsksBeforeDeletingARecord) {
   // OK deletes it: the next record is current.
   EXPECT_NE(Fields(D[3])["EmpNo"], Fields(D[0])["EmpNo"]);
   EXPECT_EQ(D[3]["datasets"][0]["stateName"], "dsBrowse");
+}
+
+// Closing with a change not yet posted asks; Cancel keeps the window and the
+// text, No throws the change away, Yes posts it, and a post that fails keeps
+// the window with the user's text and the error shown.
+TEST_F(ProgramsTest, EmployeesAsksToSaveAChangeWhenClosed) {
+  TRunResult R = RunScript(KV_EMPLOYEES, "dump\n"
+                                         "click DBEdit2\n"
+                                         "type X\n"
+                                         "key Alt+F4\n"
+                                         "dump\n"
+                                         "key Escape\n"
+                                         "dump\n"
+                                         "key Alt+F4\n"
+                                         "click No\n");
+  ASSERT_TRUE(Ended(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
+  std::vector<json> D = Dumps(R.Output);
+  ASSERT_EQ(D.size(), 3u) << R.Output;
+  const std::string First = Fields(D[0])["FirstName"];
+  ASSERT_EQ(D[1]["dialogs"].size(), 1u) << D[1].dump();
+  EXPECT_EQ(D[1]["dialogs"][0]["text"], "Save changes?");
+  EXPECT_EQ(ButtonNames(D[1]["dialogs"][0]), (std::vector<std::string>{"Yes", "No", "Cancel"}));
+  EXPECT_TRUE(D[2]["dialogs"].empty());
+  EXPECT_EQ(D[2]["datasets"][0]["stateName"], "dsEdit");
+  EXPECT_EQ((*Control(D[2], "DBEdit2"))["editText"], First + "X");
+
+  TRunResult Saved =
+      RunScript(KV_EMPLOYEES, "dump\nclick DBEdit2\ntype Y\nkey Alt+F4\nclick Yes\n");
+  ASSERT_TRUE(Ended(Saved, 0)) << Saved.Output;
+  EXPECT_EQ(Fields(Dumps(Saved.Output).at(0))["FirstName"], First) << "No threw X away";
+  TRunResult After = RunScript(KV_EMPLOYEES, "dump\n");
+  EXPECT_EQ(Fields(Dumps(After.Output).at(0))["FirstName"], First + "Y") << "Yes posted Y";
+
+  // The second record's key made the first's: the post fails.
+  TRunResult Fails = RunScript(KV_EMPLOYEES, "click DBNavigator1.nbNext\n"
+                                             "click DBEdit1\n"
+                                             "key Backspace\nkey Backspace\nkey Backspace\n"
+                                             "type 2\n"
+                                             "key Alt+F4\n"
+                                             "click Yes\n"
+                                             "dump\n"
+                                             "key Return\n"
+                                             "dump\n");
+  ASSERT_TRUE(Ended(Fails, 0)) << Fails.Output;
+  D = Dumps(Fails.Output);
+  ASSERT_EQ(D.size(), 2u) << Fails.Output;
+  ASSERT_EQ(D[0]["errors"].size(), 1u) << D[0].dump();
+  EXPECT_NE(D[0]["errors"][0].get<std::string>().find("Key violation"), std::string::npos);
+  EXPECT_TRUE(D[1]["dialogs"].empty());
+  EXPECT_EQ(D[1]["forms"][0]["visible"], true);
+  EXPECT_EQ(D[1]["datasets"][0]["stateName"], "dsEdit");
+  EXPECT_EQ((*Control(D[1], "DBEdit1"))["editText"], "2");
 }
 
 TEST_F(ProgramsTest, EmployeesWithADatabaseItCannotOpenReportsItAndEnds) {

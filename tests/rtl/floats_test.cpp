@@ -94,6 +94,11 @@ struct TPictureCase {
   const char* Text;
 };
 
+// Cases are listed by name, not as bytes.
+void PrintTo(const TPictureCase& C, std::ostream* Os) {
+  *Os << '"' << C.Format << "\" of " << C.Value;
+}
+
 const TPictureCase PictureCases[] = {
     {"0", 0, "0"},
     {"0", 1234.5, "1235"}, // half away from zero

@@ -11,6 +11,11 @@ struct TIntCase {
   std::optional<LongInt> Value; // nothing: the text is refused
 };
 
+// Cases are listed by name, not as bytes.
+void PrintTo(const TIntCase& C, std::ostream* Os) {
+  *Os << '"' << C.Text << '"';
+}
+
 const TIntCase IntCases[] = {
     {"0", 0},
     {"123", 123},

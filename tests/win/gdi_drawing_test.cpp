@@ -11,6 +11,11 @@ struct TDrawCase {
   std::vector<std::string> Expected; // the top rows; the rest stay white
 };
 
+// Cases are listed by name, not as bytes.
+void PrintTo(const TDrawCase& C, std::ostream* Os) {
+  *Os << C.Name;
+}
+
 class GdiDrawing : public TGdiFixture, public ::testing::WithParamInterface<TDrawCase> {};
 
 // A red brush selected for the duration of a drawing.

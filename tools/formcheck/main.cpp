@@ -1,21 +1,32 @@
-// formcheck FILE...: checks each form file against the registered classes
-// without creating anything and prints it in canonical form to standard
-// output. A fault is reported as FILE:LINE:COL: message on standard error; the
-// other files are still checked, and the exit code is 1 if any file failed.
+// formcheck [--package NAME]... FILE...: checks each form file against the
+// registered classes (and those of the packages named) without creating
+// anything and prints it in canonical form to standard output. A fault is
+// reported as FILE:LINE:COL: message on standard error; the other files are
+// still checked, and the exit code is 1 if any file failed.
 //
 // The root of a form file names the form's own class, which its program
 // declares and no tool knows: when that class is not registered, the root is
 // checked as a plain form (its class adds fields and methods, never
 // properties), with a warning on standard error. Warnings (FILE:LINE:COL:
-// warning: ...) leave the exit code alone.
+// warning: ...) leave the exit code alone. formview builds such a root as a
+// plain form too, so both tools find the same first fault in a file.
 #include "CtlNames.h"
 #include "FormCheck.h"
 #include "FormText.h"
+#include "Packages.h"
 #include "SysUtils.h"
 
 #include <iostream>
+#include <vector>
 
 namespace {
+
+const char* const UsageText =
+    "usage: formcheck [--package NAME]... FILE...\n"
+    "Checks form files against the registered classes and prints each\n"
+    "in canonical form; faults go to standard error as FILE:LINE:COL.\n"
+    "  --package NAME load a package (by name or file) first, so that its classes are known\n"
+    "  --help         show this text\n";
 
 bool CheckFile(const std::string& FileName) {
   std::string text;
@@ -44,16 +55,39 @@ bool CheckFile(const std::string& FileName) {
   }
 }
 
+int Usage(const std::string& Error) {
+  std::cerr << "formcheck: " << Error << '\n' << UsageText;
+  return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::cerr << "usage: formcheck FILE...\n";
-    return 2;
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << UsageText;
+      return 0;
+    }
+    if (a == "--package") {
+      if (i + 1 >= argc) return Usage("--package needs a package");
+      // Loading the package registers its classes, as formview loads it.
+      try {
+        RegisterPackage(LoadPackage(argv[++i]));
+      } catch (const EPackageError& e) {
+        return Usage(e.Message());
+      }
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Usage("unknown option " + a);
+    } else {
+      files.push_back(a);
+    }
   }
+  if (files.empty()) return Usage("no form file");
   bool ok = true;
-  for (int i = 1; i < argc; ++i)
-    ok = CheckFile(argv[i]) && ok;
+  for (const std::string& f : files)
+    ok = CheckFile(f) && ok;
   std::cout.flush();
   return ok ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 // unbound and is named in a warning.
 #include "Driver.h"
 #include "Filer.h"
+#include "FormText.h"
 #include "Forms.h"
 #include "Packages.h"
 #include "SysUtils.h"
@@ -19,6 +20,11 @@ namespace {
 int Usage(const std::string& Error) {
   std::cerr << "formview: " << Error << '\n'
             << "usage: formview FILE [--package NAME]... [--headless] [--script FILE]\n";
+  return 1;
+}
+
+int Report(const EParserError& E) {
+  std::cerr << E.FileName() << ':' << E.Line() << ':' << E.Column() << ": " << E.Reason() << '\n';
   return 1;
 }
 
@@ -53,6 +59,17 @@ int main(int argc, char** argv) {
   } catch (const EFOpenError& e) {
     std::cerr << e.Message() << '\n';
     return 1;
+  }
+  // A root of a registered class that is no form (a component file) cannot
+  // be shown; one of a class unknown here is built as a plain form.
+  try {
+    const TFormObject tree = ParseFormText(text, file);
+    const TClassInfo* root = GetClass(tree.ClassName);
+    if (root && !root->InheritsFrom(&TCustomForm::StaticClass()))
+      throw EParserError(Format("Class %s is not a form", {root->ClassName}), file,
+                         tree.ClassPos.Line, tree.ClassPos.Column);
+  } catch (const EParserError& e) {
+    return Report(e);
   }
 
   return RunProgram("formview", options, [&] {

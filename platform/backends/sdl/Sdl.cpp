@@ -6,10 +6,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,6 +110,29 @@ struct TInsideSdl {
   ~TInsideSdl() { --GInsideSdl; }
 };
 
+// Standard error sent to /dev/null for the life of the object.
+class TQuietStderr {
+public:
+  TQuietStderr() {
+    std::fflush(stderr);
+    FSaved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    int Null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (FSaved >= 0 && Null >= 0) dup2(Null, STDERR_FILENO);
+    if (Null >= 0) close(Null);
+  }
+  ~TQuietStderr() {
+    if (FSaved < 0) return;
+    std::fflush(stderr);
+    dup2(FSaved, STDERR_FILENO);
+    close(FSaved);
+  }
+  TQuietStderr(const TQuietStderr&) = delete;
+  TQuietStderr& operator=(const TQuietStderr&) = delete;
+
+private:
+  int FSaved;
+};
+
 void SetModifiers(TInputEvent& E, Uint16 Mod) {
   E.Shift = (Mod & KMOD_SHIFT) != 0;
   E.Ctrl = (Mod & KMOD_CTRL) != 0;
@@ -113,10 +141,7 @@ void SetModifiers(TInputEvent& E, Uint16 Mod) {
 
 class TSdlBackend : public TBackend {
 public:
-  TSdlBackend() : FStart(SDL_GetTicks()) {
-    SDL_StartTextInput();
-    OpenAudio();
-  }
+  TSdlBackend() : FStart(SDL_GetTicks()) { SDL_StartTextInput(); }
   ~TSdlBackend() override {
     if (GInsideSdl) return; // ended by Xlib from inside a call: the display is gone
     for (auto& [Id, W] : FWindows)
@@ -227,6 +252,7 @@ public:
   std::uint32_t Now() override { return SDL_GetTicks() - FStart; }
 
   void Beep(UINT Type) override {
+    if (!FAudioTried) OpenAudio();
     if (!FAudio) return;
     // A short sine tone; errors lower than the others, like the platform's sounds.
     double Frequency = Type == MB_ICONHAND ? 440.0 : Type == MB_ICONEXCLAMATION ? 660.0 : 880.0;
@@ -267,6 +293,7 @@ private:
   std::deque<TInputEvent> FPending;  // one SDL event can make several
   Uint32 FStart;
   SDL_AudioDeviceID FAudio = 0;
+  bool FAudioTried = false; // audio opens on the first beep, and only once
   int FAudioRate = 44100;
 
   TSdlWindow* Find(std::uint32_t Id) {
@@ -290,8 +317,12 @@ private:
     SDL_SetWindowInputFocus(Next->Window);
   }
 
-  // Audio is a nicety: without it the beep is silent.
+  // Audio is a nicety: without it the beep is silent. A program that never
+  // beeps never opens it, and a machine without a sound card says nothing:
+  // the sound libraries' complaints while probing are kept off standard error.
   void OpenAudio() {
+    FAudioTried = true;
+    TQuietStderr Quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec Want{}, Have{};
     Want.freq = FAudioRate;
@@ -306,6 +337,7 @@ private:
     Uint32 Flags = SDL_WINDOW_SHOWN;
     if (!(W.Style & WS_CAPTION)) Flags |= SDL_WINDOW_BORDERLESS;
     if (W.Style & WS_POPUP) Flags |= SDL_WINDOW_SKIP_TASKBAR;
+    if (W.Style & WS_THICKFRAME) Flags |= SDL_WINDOW_RESIZABLE;
     W.Window = SDL_CreateWindow(W.Title.c_str(), W.Bounds.Left, W.Bounds.Top, W.Bounds.Width(),
                                 W.Bounds.Height(), Flags);
     if (!W.Window) return;
@@ -380,6 +412,22 @@ private:
     FPending.push_back(Ev);
   }
 
+  // The window manager moved or sized a window (the user did): the library
+  // hears of its new bounds, unless they are those it set.
+  void Moved(std::uint32_t Id, TSdlWindow& W) {
+    int X, Y, Width, Height;
+    SDL_GetWindowPosition(W.Window, &X, &Y);
+    SDL_GetWindowSize(W.Window, &Width, &Height);
+    TRect Now = Bounds(X, Y, Width, Height);
+    if (Now == W.Bounds) return;
+    W.Bounds = Now;
+    TInputEvent Ev;
+    Ev.Kind = TInputEvent::Moved;
+    Ev.Surface = Id;
+    Ev.Bounds = Now;
+    FPending.push_back(Ev);
+  }
+
   static int ButtonOf(Uint8 B) { return B == SDL_BUTTON_LEFT ? 1 : B == SDL_BUTTON_RIGHT ? 2 : 0; }
 
   void Convert(const SDL_Event& E) {
@@ -428,6 +476,8 @@ private:
       std::uint32_t Id = SurfaceOf(E.window.windowID, &W);
       if (!Id) return;
       if (E.window.event == SDL_WINDOWEVENT_EXPOSED) Redraw(*W);
+      if (E.window.event == SDL_WINDOWEVENT_MOVED || E.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        Moved(Id, *W);
       if (E.window.event == SDL_WINDOWEVENT_CLOSE && W->Enabled) {
         TInputEvent Ev;
         Ev.Kind = TInputEvent::Close;
@@ -448,6 +498,19 @@ private:
   }
 };
 
+// Whether SDL_VIDEODRIVER (one name or a list separated by commas) names Driver.
+bool VideoDriverAsked(const std::string& Driver) {
+  const char* Asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!Asked) return false;
+  std::string List = Asked;
+  for (std::size_t Start = 0; Start <= List.size();) {
+    std::size_t Comma = std::min(List.find(',', Start), List.size());
+    if (SDL_strcasecmp(List.substr(Start, Comma - Start).c_str(), Driver.c_str()) == 0) return true;
+    Start = Comma + 1;
+  }
+  return false;
+}
+
 } // namespace
 
 std::unique_ptr<TBackend> CreateSdlBackend(std::string& Error) {
@@ -455,6 +518,15 @@ std::unique_ptr<TBackend> CreateSdlBackend(std::string& Error) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Error = SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  // Without a display SDL falls back to drivers that show nothing: the
+  // program would run unseen and unreachable. Only a user who asked for one
+  // by name gets it.
+  const std::string Driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((Driver == "offscreen" || Driver == "dummy") && !VideoDriverAsked(Driver)) {
+    Error = "no display; SDL found only its '" + Driver + "' video driver";
     SDL_Quit();
     return nullptr;
   }

@@ -1,0 +1,104 @@
+// Forms as top-level windows: which borders the user may drag, and what a
+// form does when the user moves or sizes its window.
+#include "FormFixture.h"
+
+#include "ExtCtrls.h"
+
+namespace {
+
+struct TCounter : TObject {
+  int Count = 0;
+  void Tick(TObject*) { ++Count; }
+};
+
+class FormWindowTest : public TFormFixture {
+protected:
+  std::uint32_t SurfaceStyle(TCustomForm* Form) {
+    const THeadlessSurface* s = Headless->FindSurface(std::uint32_t(Form->GetHandle()));
+    return s ? s->Style : 0;
+  }
+  // The user drags the window to these client bounds on the screen.
+  void UserSizes(TCustomForm* Form, const TRect& Client) {
+    TInputEvent e;
+    e.Kind = TInputEvent::Moved;
+    e.Surface = std::uint32_t(Form->GetHandle());
+    e.Bounds = Client;
+    Headless->PushEvent(e);
+    Pump();
+  }
+};
+
+TEST_F(FormWindowTest, OnlyASizeableFormsWindowCanBeSized) {
+  const struct {
+    TFormBorderStyle Border;
+    bool Sizeable;
+  } Cases[] = {{bsSizeable, true}, {bsSingle, false}, {bsDialog, false}, {bsNone, false}};
+  for (const auto& c : Cases) {
+    TForm* form = NewForm("Form" + std::to_string(int(c.Border)));
+    form->SetBorderStyle(c.Border);
+    form->Show();
+    EXPECT_EQ((SurfaceStyle(form) & WS_THICKFRAME) != 0, c.Sizeable) << int(c.Border);
+  }
+}
+
+// The form takes the window's new bounds, realigns its controls, tells
+// OnResize and paints the new area.
+TEST_F(FormWindowTest, SizedByTheUserItRealignsAndPaints) {
+  TForm* form = NewForm("Form1", 320, 240);
+  auto* panel = Add<TPanel>(form, "Panel1", Bounds(0, 0, 50, 30));
+  panel->SetAlign(alBottom);
+  panel->SetColor(clRed);
+  TCounter resized;
+  form->SetOnResize(TNotifyEvent(&resized, &TCounter::Tick));
+  form->Show();
+  Pump();
+  const TRect client = form->GetClientRect();
+  const TPoint origin = form->ClientToScreen(Point(0, 0));
+  const int frameW = form->GetWidth() - client.Width(),
+            frameH = form->GetHeight() - client.Height();
+
+  UserSizes(form, Bounds(origin.X + 10, origin.Y + 5, 500, 400));
+  EXPECT_EQ(form->GetWidth(), 500 + frameW);
+  EXPECT_EQ(form->GetHeight(), 400 + frameH);
+  EXPECT_EQ(form->ClientToScreen(Point(0, 0)), Point(origin.X + 10, origin.Y + 5));
+  EXPECT_EQ(form->GetClientRect(), Rect(0, 0, 500, 400));
+  EXPECT_EQ(resized.Count, 1);
+  EXPECT_EQ(panel->GetTop(), 370);
+  EXPECT_EQ(panel->GetWidth(), 500);
+  EXPECT_EQ(PixelAt(form, 450, 390), 0xFF0000u) << "the new area shows the panel";
+
+  // Moving alone keeps the size and tells no resize.
+  UserSizes(form, Bounds(origin.X, origin.Y, 500, 400));
+  EXPECT_EQ(form->GetWidth(), 500 + frameW);
+  EXPECT_EQ(form->ClientToScreen(Point(0, 0)), origin);
+  EXPECT_EQ(resized.Count, 1);
+}
+
+// Alt+F4 closes the window that holds the focus, asking its OnCloseQuery.
+TEST_F(FormWindowTest, AltF4ClosesTheFormAsItsCloseBoxWould) {
+  TForm* form = NewForm("Form1");
+  auto* panel = Add<TPanel>(form, "Panel1", Bounds(0, 0, 50, 30));
+  panel->SetTabStop(true);
+  struct TAsked : TObject {
+    int Count = 0;
+    bool Answer = false;
+    void Query(TObject*, bool& CanClose) {
+      ++Count;
+      CanClose = Answer;
+    }
+  } asked;
+  form->SetOnCloseQuery(TCloseQueryEvent(&asked, &TAsked::Query));
+  form->Show();
+  panel->SetFocus();
+  Headless->PressKey(VK_F4, false, false, true);
+  Pump();
+  EXPECT_EQ(asked.Count, 1);
+  EXPECT_TRUE(form->GetVisible()) << "refused";
+  asked.Answer = true;
+  Headless->PressKey(VK_F4, false, false, true);
+  Pump();
+  EXPECT_EQ(asked.Count, 2);
+  EXPECT_FALSE(form->GetVisible());
+}
+
+} // namespace
