@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <sys/wait.h>
 
 namespace {
@@ -127,7 +128,8 @@ class ResourceCompiler : public ::testing::Test {
 protected:
   void SetUp() override {
     FDir = std::filesystem::path(::testing::TempDir()) /
-           ("kvrc_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("kvrc_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(FDir);
     std::filesystem::create_directories(FDir / "sub");
     Write("sub/data.bin", "abc");
