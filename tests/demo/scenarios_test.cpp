@@ -84,8 +84,6 @@ std::vector<std::string> TabTo(int Edit) {
 std::vector<std::string> Empty(const std::string& Edit) {
   return {"click " + Edit, "key Delete", "key Home", "key Shift+End", "key Delete"};
 }
-// A short look at the screen after a refused exit, before the next step.
-const std::string Look = "wait 100";
 std::vector<std::string> operator+(std::vector<std::string> A, const std::vector<std::string>& B) {
   A.insert(A.end(), B.begin(), B.end());
   return A;
@@ -133,9 +131,8 @@ const TScenario Scenarios[] = {
    .Focus = "Form1.KeyEdit", .Beeps = {Shown, Default},
    .Panel = LockedEmpNo, .PanelColor = "clRed", .Memo = EmpNoText,
    .State = {{"MsgPanel1", "lockButton", true}}},
-  // What Shift+Escape sends the key edit: Shift goes down first.
   {.Name = "ShiftEscapeBeepsForShiftThenUnlocks",
-   .Script = TabTo(1) + std::vector<std::string>{"key Delete", "key Tab", "key Shift", "key Escape"},
+   .Script = TabTo(1) + std::vector<std::string>{"key Delete", "key Tab", "key Shift+Escape"},
    .Focus = "Form1.DBEdit2", .Beeps = {Shown, Default},
    .Panel = LockedEmpNo, .PanelColor = "clRed", .Memo = EmpNoText,
    .State = {{"MsgPanel1", "lockButton", false}}},
@@ -184,9 +181,18 @@ const TScenario Scenarios[] = {
    .Focus = ".OK", .Dialogs = {NotAnInteger}, .Memo = PhoneExtText, .Errors = {NotAnInteger}},
 
   // The validated edits refuse an exit that their checks fail.
+  {.Name = "RightEmpNoEmptyLocksThenRefuses",
+   .Script = Empty("Korvane1") + std::vector<std::string>{"key Tab", "key Escape"},
+   .Focus = "Form1.Korvane1", .Beeps = {Shown, Invalid},
+   .Panel = ValidatedLockedEmpNo, .PanelColor = "clRed", .Memo = ValidatedEmpNoText,
+   .State = {{"MsgPanel1", "lockButton", false}, {"Korvane1", "text", ""}}},
   {.Name = "RightFirstNameEmptyIsRefusedWithoutAWord",
-   .Script = Empty("Korvane2") + std::vector<std::string>{"key Tab", Look},
+   .Script = Empty("Korvane2") + std::vector<std::string>{"key Tab"},
    .Focus = "Form1.Korvane2", .Beeps = {Invalid}, .Memo = ValidatedFirstNameText},
+  {.Name = "RightLastNameEmptyIsRefused",
+   .Script = Empty("Korvane3") + std::vector<std::string>{"key Tab"},
+   .Focus = "Form1.Korvane3", .Beeps = {Shown, Invalid},
+   .Panel = "Required field", .PanelColor = "clRed", .Memo = ValidatedLastNameText},
   {.Name = "RightLastNameEmptyMayGoToFind",
    .Script = Empty("Korvane3") + std::vector<std::string>{"click Button2"},
    .Focus = "Form2.Memo1", .Memo = ValidatedLastNameText,
@@ -211,12 +217,16 @@ const TScenario Scenarios[] = {
    .Script = Empty("Korvane4") + std::vector<std::string>{"type 1200", "key Tab", "click Yes"},
    .Focus = "Form1.Korvane5", .Memo = ValidatedSalaryText},
   {.Name = "RightPhoneExtNoKeepsTheFocus",
-   .Script = Empty("Korvane4") + std::vector<std::string>{"type 1200", "key Tab", "click No", Look},
+   .Script = Empty("Korvane4") + std::vector<std::string>{"type 1200", "key Tab", "click No"},
    .Focus = "Form1.Korvane4", .Beeps = {Invalid}, .Memo = ValidatedPhoneExtText},
   {.Name = "RightPhoneExtEmptyIsAConversionError",
    .Script = Empty("Korvane4") + std::vector<std::string>{"key Tab"},
    .Focus = ".OK", .Dialogs = {NotAnInteger}, .Memo = ValidatedPhoneExtText,
    .Errors = {NotAnInteger}},
+  {.Name = "AnEmptyDateIsNoDate",
+   .Script = Empty("Korvane6") + std::vector<std::string>{"key Tab"},
+   .Focus = "Form1.Korvane6", .Beeps = {Shown, Invalid},
+   .Panel = "Not a valid date", .PanelColor = "clYellow", .Memo = ValidatedHireDateText},
   // A text that passes the checks but not the field: one error report, and
   // the edit keeps the focus with its text.
   {.Name = "ATextTheFieldRefusesStaysInTheEdit",
@@ -239,7 +249,7 @@ const TScenario Scenarios[] = {
   // Ok from a refused exit posts nothing: the edit keeps the focus and the
   // record its own value.
   {.Name = "RightPhoneExtRefusedIsNotPostedByOk",
-   .Script = Empty("Korvane4") + std::vector<std::string>{"type 1200", "click Button5", "click No", Look},
+   .Script = Empty("Korvane4") + std::vector<std::string>{"type 1200", "click Button5", "click No"},
    .Focus = "Form1.Korvane4", .Beeps = {Invalid}, .Memo = ValidatedPhoneExtText,
    .State = {{"Table2", "stateName", "dsEdit"}}},
   {.Name = "LeftLastNameEmptyIsNotPostedByOk",
