@@ -124,9 +124,8 @@ TEST_F(LockTest, EveryKindOfKey) {
   EXPECT_EQ(dumps[1]["beeps"], json::array()) << "Tab is the form's";
   EXPECT_EQ(dumps[1]["activeControl"], "Form1.KeyEdit") << "taken back at once";
   ASSERT_EQ(dumps.size(), 3u);
-  // The Shift of the chord beeps when the driver presses it as a key of its
-  // own; the shift state never keeps Escape from unlocking.
-  EXPECT_LE(dumps[2]["beeps"].size(), 1u);
+  // The chord presses Shift as a key of its own: it beeps, then Escape unlocks.
+  EXPECT_EQ(dumps[2]["beeps"], json({0}));
   EXPECT_EQ(dumps[2]["activeControl"], "Form1.Edit2");
   EXPECT_EQ(PanelIn(dumps[2])["locked"], false);
 }
