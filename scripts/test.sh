@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds both profiles and runs every test, then the tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the form-file fuzzer
-# for a bounded time.
+# Checks the format of the sources, builds both profiles and runs every test,
+# then the tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the form-file fuzzer for a bounded time.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
@@ -14,6 +14,9 @@ configure_and_test() {
   cmake --build "$root/build/$dir" -j "$jobs"
   (cd "$root/build/$dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
 }
+
+echo "== format (.clang-format)"
+(cd "$root" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
 
 echo "== 16-bit profile"
 configure_and_test p16 -DKV_16BIT=ON

@@ -20,11 +20,14 @@ using Clock = std::chrono::steady_clock;
 
 template <class F> double MicrosecondsEach(int Count, F&& Body) {
   auto start = Clock::now();
-  for (int i = 0; i < Count; ++i) Body(i);
+  for (int i = 0; i < Count; ++i)
+    Body(i);
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / Count;
 }
 
-void Print(const char* Name, double Value, const char* Unit) { std::printf("%s %.4f %s\n", Name, Value, Unit); }
+void Print(const char* Name, double Value, const char* Unit) {
+  std::printf("%s %.4f %s\n", Name, Value, Unit);
+}
 
 // A form laid out like the demonstration's: two groups of labelled fields,
 // buttons, a bottom panel.

@@ -9,8 +9,10 @@ const TClassInfo& TComponent::StaticClass() {
   static const TClassInfo Info =
       TClassBuilder<TComponent>("TComponent")
           // The name is stored in the object's header of a form file, not as a property.
-          .Publish("Name", &TComponent::GetName, [](TComponent* c, const std::string& v) { c->SetName(v); },
-                   NoDefault, [](TComponent*) { return false; })
+          .Publish(
+              "Name", &TComponent::GetName,
+              [](TComponent* c, const std::string& v) { c->SetName(v); }, NoDefault,
+              [](TComponent*) { return false; })
           .Publish("Tag", &TComponent::GetTag, &TComponent::SetTag, LongInt(0))
           // Each is half of DesignInfo: a value beyond 16 bits is refused, not cut.
           .Defines("Left", TDefinedKind::Integer, TypeInfoOf<SmallInt>())
@@ -63,12 +65,15 @@ void TComponent::SetName(const std::string& NewName) {
   if (FName == NewName) return;
   if (!NewName.empty() && !IsValidIdent(NewName))
     throw EComponentError(Format("'%s' is not a valid component name", {NewName}));
-  if (FOwner) FOwner->ValidateRename(this, FName, NewName);
-  else ValidateRename(nullptr, FName, NewName);
+  if (FOwner)
+    FOwner->ValidateRename(this, FName, NewName);
+  else
+    ValidateRename(nullptr, FName, NewName);
   FName = NewName;
 }
 
-void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName) {
+void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurName,
+                                const std::string& NewName) {
   if (AComponent && !SameText(CurName, NewName) && FindComponent(NewName))
     throw EComponentError(Format("A component named %s already exists", {NewName}));
 }
@@ -80,7 +85,8 @@ void TComponent::Insert(TComponent* AComponent) {
 
 void TComponent::Remove(TComponent* AComponent) {
   AComponent->FOwner = nullptr;
-  FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), AComponent), FComponents.end());
+  FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), AComponent),
+                    FComponents.end());
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -107,7 +113,8 @@ void TComponent::DestroyComponents() {
 void TComponent::FreeNotification(TComponent* AComponent) {
   if (!AComponent || AComponent == this) return;
   if (FOwner && AComponent->FOwner == FOwner) return; // siblings hear of it through their owner
-  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) != FFreeNotifies.end()) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) != FFreeNotifies.end())
+    return;
   FFreeNotifies.push_back(AComponent);
   AComponent->FreeNotification(this);
 }
@@ -133,7 +140,8 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TComponent::SetDesigning(bool Value) {
   SetComponentStateFlag(csDesigning, Value);
-  for (TComponent* c : FComponents) c->SetDesigning(Value);
+  for (TComponent* c : FComponents)
+    c->SetDesigning(Value);
 }
 
 void TComponent::BeginLoading() {
@@ -141,27 +149,35 @@ void TComponent::BeginLoading() {
   FComponentState.Include(csReading);
 }
 
-void TComponent::EndReading() { FComponentState.Exclude(csReading); }
+void TComponent::EndReading() {
+  FComponentState.Exclude(csReading);
+}
 
-void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+void TComponent::Loaded() {
+  FComponentState.Exclude(csLoading);
+}
 
 void TComponent::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) {}
 
 void TComponent::DefineProperties(TFiler& Filer) {
   // A non-visual component keeps its place on the form designer as Left and Top.
-  auto half = [this](bool high) { return SmallInt(high ? (FDesignInfo >> 16) : (FDesignInfo & 0xFFFF)); };
+  auto half = [this](bool high) {
+    return SmallInt(high ? (FDesignInfo >> 16) : (FDesignInfo & 0xFFFF));
+  };
   auto setHalf = [this](bool high, LongInt v) {
     std::uint32_t d = std::uint32_t(FDesignInfo);
-    if (high) d = (d & 0x0000FFFFu) | (std::uint32_t(std::uint16_t(v)) << 16);
-    else d = (d & 0xFFFF0000u) | std::uint16_t(v);
+    if (high)
+      d = (d & 0x0000FFFFu) | (std::uint32_t(std::uint16_t(v)) << 16);
+    else
+      d = (d & 0xFFFF0000u) | std::uint16_t(v);
     FDesignInfo = LongInt(d);
   };
   Filer.DefineProperty(
       "Left", [=](TReader& r) { setHalf(false, r.ReadInteger()); },
       [=](TWriter& w) { w.WriteInteger(half(false)); }, FDesignInfo != 0);
   Filer.DefineProperty(
-      "Top", [=](TReader& r) { setHalf(true, r.ReadInteger()); }, [=](TWriter& w) { w.WriteInteger(half(true)); },
-      FDesignInfo != 0);
+      "Top", [=](TReader& r) { setHalf(true, r.ReadInteger()); },
+      [=](TWriter& w) { w.WriteInteger(half(true)); }, FDesignInfo != 0);
 }
 
 void TComponent::WriteState(TStateWriter& Writer) const {

@@ -12,10 +12,19 @@
 #include <string>
 #include <vector>
 
-enum TComponentStateItem { csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating, csFixups };
+enum TComponentStateItem {
+  csLoading,
+  csReading,
+  csWriting,
+  csDestroying,
+  csDesigning,
+  csAncestor,
+  csUpdating,
+  csFixups
+};
 using TComponentState = TSet<TComponentStateItem>;
-KV_ENUM_TYPEINFO(TComponentStateItem, "csLoading", "csReading", "csWriting", "csDestroying", "csDesigning",
-                 "csAncestor", "csUpdating", "csFixups");
+KV_ENUM_TYPEINFO(TComponentStateItem, "csLoading", "csReading", "csWriting", "csDestroying",
+                 "csDesigning", "csAncestor", "csUpdating", "csFixups");
 
 enum TOperation { opInsert, opRemove };
 
@@ -79,10 +88,13 @@ public:
 protected:
   void Destroying() { FComponentState.Include(csDestroying); }
   void SetComponentStateFlag(TComponentStateItem Flag, bool On) {
-    if (On) FComponentState.Include(Flag);
-    else FComponentState.Exclude(Flag);
+    if (On)
+      FComponentState.Include(Flag);
+    else
+      FComponentState.Exclude(Flag);
   }
-  virtual void ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName);
+  virtual void ValidateRename(TComponent* AComponent, const std::string& CurName,
+                              const std::string& NewName);
 
 private:
   void Insert(TComponent* AComponent);

@@ -19,7 +19,9 @@ class TFiler;
 public:                                                                                            \
   using inherited = Base;                                                                          \
   static const TClassInfo& StaticClass();                                                          \
-  const TClassInfo& ClassType() const override { return StaticClass(); }                           \
+  const TClassInfo& ClassType() const override {                                                   \
+    return StaticClass();                                                                          \
+  }                                                                                                \
                                                                                                    \
 private:
 
@@ -52,10 +54,12 @@ protected:
 class TFiler {
 public:
   virtual ~TFiler() = default;
-  virtual void DefineProperty(const std::string& Name, const std::function<void(TReader&)>& ReadData,
+  virtual void DefineProperty(const std::string& Name,
+                              const std::function<void(TReader&)>& ReadData,
                               const std::function<void(TWriter&)>& WriteData, bool HasData) = 0;
-  virtual void DefineBinaryProperty(const std::string& Name,
-                                    const std::function<void(const std::vector<std::uint8_t>&)>& ReadData,
-                                    const std::function<std::vector<std::uint8_t>()>& WriteData,
-                                    bool HasData) = 0;
+  virtual void
+  DefineBinaryProperty(const std::string& Name,
+                       const std::function<void(const std::vector<std::uint8_t>&)>& ReadData,
+                       const std::function<std::vector<std::uint8_t>()>& WriteData,
+                       bool HasData) = 0;
 };

@@ -46,7 +46,8 @@ bool TPropInfo::IsStored(TObject* Instance) const {
   case TTypeKind::String:
     return !std::get<std::string>(v).empty();
   case TTypeKind::Class:
-    return true; // references: when set; objects: when they have something to write (the writer decides)
+    return true; // references: when set; objects: when they have something to write (the writer
+                 // decides)
   case TTypeKind::Method:
     return std::get<TMethodValue>(v).Info != nullptr;
   }
@@ -85,14 +86,16 @@ const TDefinedPropInfo* TClassInfo::FindDefined(std::string_view Name) const {
   return nullptr;
 }
 
-const TMethodInfo* TClassInfo::FindMethodByCode(const std::type_info& Signature, const TMethodCode& Code) const {
+const TMethodInfo* TClassInfo::FindMethodByCode(const std::type_info& Signature,
+                                                const TMethodCode& Code) const {
   for (const TClassInfo* c = this; c; c = c->Parent)
     for (const auto& m : c->Methods)
       if (m.Signature && *m.Signature == Signature && m.Code == Code) return &m;
   return nullptr;
 }
 
-const TMethodInfo* FindMethodOf(const TObject* Data, const std::type_info& Signature, const TMethodCode& Code) {
+const TMethodInfo* FindMethodOf(const TObject* Data, const std::type_info& Signature,
+                                const TMethodCode& Code) {
   return Data ? Data->ClassType().FindMethodByCode(Signature, Code) : nullptr;
 }
 
@@ -118,8 +121,9 @@ std::deque<TTypeInfo>& MadeTypes() {
 } // namespace
 
 const TTypeInfo* IntegerTypeInfo() {
-  static const TTypeInfo t = Profile::Is16Bit ? MakeOrdinal(TTypeKind::Integer, "Integer", -32768, 32767)
-                                              : MakeOrdinal(TTypeKind::Integer, "Integer", INT32_MIN, INT32_MAX);
+  static const TTypeInfo t = Profile::Is16Bit
+                                 ? MakeOrdinal(TTypeKind::Integer, "Integer", -32768, 32767)
+                                 : MakeOrdinal(TTypeKind::Integer, "Integer", INT32_MIN, INT32_MAX);
   return &t;
 }
 const TTypeInfo* LongIntTypeInfo() {
@@ -168,7 +172,8 @@ const TTypeInfo* StringTypeInfo() {
 }
 
 const TTypeInfo* MakeEnumTypeInfo(std::string Name, std::vector<std::string> Names) {
-  TTypeInfo t = MakeOrdinal(TTypeKind::Enumeration, std::move(Name), 0, std::int64_t(Names.size()) - 1);
+  TTypeInfo t =
+      MakeOrdinal(TTypeKind::Enumeration, std::move(Name), 0, std::int64_t(Names.size()) - 1);
   t.EnumNames = std::move(Names);
   return &MadeTypes().emplace_back(std::move(t));
 }
@@ -210,7 +215,8 @@ void RegisterClass(const TClassInfo& Class) {
 }
 
 void RegisterClasses(std::initializer_list<const TClassInfo*> Classes) {
-  for (const TClassInfo* c : Classes) RegisterClass(*c);
+  for (const TClassInfo* c : Classes)
+    RegisterClass(*c);
 }
 
 void UnRegisterClass(const TClassInfo& Class) {

@@ -38,7 +38,8 @@ template <class E> class TSet {
 public:
   constexpr TSet() = default;
   constexpr TSet(std::initializer_list<E> Items) {
-    for (E e : Items) FBits |= Bit(e);
+    for (E e : Items)
+      FBits |= Bit(e);
   }
   static constexpr TSet FromBits(std::uint32_t Bits) {
     TSet s;
@@ -162,15 +163,17 @@ struct TMethodValue {
 
 // A property value: ordinals (integers, chars, enumerations, sets as bits) are
 // integers; objects are pointers; events are method values.
-using TPropValue = std::variant<std::monostate, std::int64_t, double, std::string, TObject*, TMethodValue>;
+using TPropValue =
+    std::variant<std::monostate, std::int64_t, double, std::string, TObject*, TMethodValue>;
 
 struct TPropInfo {
   std::string Name;
   const TTypeInfo* Type = nullptr;
   std::function<TPropValue(TObject*)> Get;
-  std::function<void(TObject*, const TPropValue&)> Set; // empty: read-only (objects are then filled in place)
-  std::optional<std::int64_t> Default;                  // declared default of an ordinal
-  std::function<bool(TObject*)> Stored;                 // storage condition; empty: stored
+  // Empty: read-only (objects are then filled in place).
+  std::function<void(TObject*, const TPropValue&)> Set;
+  std::optional<std::int64_t> Default;  // declared default of an ordinal
+  std::function<bool(TObject*)> Stored; // storage condition; empty: stored
   // Whether a writer stores the property of Instance under the rules above.
   bool IsStored(TObject* Instance) const;
 };
@@ -198,19 +201,20 @@ struct TClassInfo {
   const TClassInfo* Parent = nullptr;
   // Creates an instance for the form reader (components only; nullptr otherwise).
   TComponent* (*Create)(TComponent* Owner) = nullptr;
-  std::vector<TPropInfo> Props;     // published properties, inherited ones first
-  std::vector<TPropInfo> Unpublished; // declared but not published; a subclass may publish them
-  std::vector<TMethodInfo> Methods; // published methods declared by this class
-  std::vector<TFieldInfo> Fields;   // published fields declared by this class
+  std::vector<TPropInfo> Props;          // published properties, inherited ones first
+  std::vector<TPropInfo> Unpublished;    // declared but not published; a subclass may publish them
+  std::vector<TMethodInfo> Methods;      // published methods declared by this class
+  std::vector<TFieldInfo> Fields;        // published fields declared by this class
   std::vector<TDefinedPropInfo> Defined; // defined properties, inherited ones first
 
   bool InheritsFrom(const TClassInfo* Other) const;
-  const TPropInfo* FindProp(std::string_view Name) const; // case-insensitive
+  const TPropInfo* FindProp(std::string_view Name) const;     // case-insensitive
   const TMethodInfo* FindMethod(std::string_view Name) const; // this class, then its parents
   const TFieldInfo* FindField(std::string_view Name) const;   // this class, then its parents
   const TDefinedPropInfo* FindDefined(std::string_view Name) const;
   // The name of the published method of this class (or a parent) with this code.
-  const TMethodInfo* FindMethodByCode(const std::type_info& Signature, const TMethodCode& Code) const;
+  const TMethodInfo* FindMethodByCode(const std::type_info& Signature,
+                                      const TMethodCode& Code) const;
 };
 
 // ---- Type information of C++ types -------------------------------------------------
@@ -224,7 +228,8 @@ const TTypeInfo* CardinalTypeInfo();
 const TTypeInfo* BooleanTypeInfo();
 const TTypeInfo* CharTypeInfo();
 const TTypeInfo* FloatTypeInfo();
-const TTypeInfo* StringTypeInfo(); // the profile's string: at most 255 characters in the 16-bit profile
+const TTypeInfo*
+StringTypeInfo(); // the profile's string: at most 255 characters in the 16-bit profile
 
 // Builds the type information of an enumeration once.
 const TTypeInfo* MakeEnumTypeInfo(std::string Name, std::vector<std::string> Names);
@@ -236,24 +241,43 @@ const TTypeInfo* MakeIdentIntTypeInfo(std::string Name, std::int64_t Min, std::i
 // TypeInfoOf<T>() gives the type information of T. Enumerations declare theirs
 // with KV_ENUM_TYPEINFO; sets and classes are derived.
 template <class T> struct TTypeInfoOf;
-template <class T> const TTypeInfo* TypeInfoOf() { return TTypeInfoOf<std::remove_cvref_t<T>>::Get(); }
+template <class T> const TTypeInfo* TypeInfoOf() {
+  return TTypeInfoOf<std::remove_cvref_t<T>>::Get();
+}
 
-template <> struct TTypeInfoOf<bool> { static const TTypeInfo* Get() { return BooleanTypeInfo(); } };
+template <> struct TTypeInfoOf<bool> {
+  static const TTypeInfo* Get() { return BooleanTypeInfo(); }
+};
 template <> struct TTypeInfoOf<std::int16_t> {
-  static const TTypeInfo* Get() { return Profile::Is16Bit ? IntegerTypeInfo() : SmallIntTypeInfo(); }
+  static const TTypeInfo* Get() {
+    return Profile::Is16Bit ? IntegerTypeInfo() : SmallIntTypeInfo();
+  }
 };
 template <> struct TTypeInfoOf<std::int32_t> {
   static const TTypeInfo* Get() { return Profile::Is16Bit ? LongIntTypeInfo() : IntegerTypeInfo(); }
 };
-template <> struct TTypeInfoOf<std::uint16_t> { static const TTypeInfo* Get() { return WordTypeInfo(); } };
-template <> struct TTypeInfoOf<std::uint8_t> { static const TTypeInfo* Get() { return ByteTypeInfo(); } };
-template <> struct TTypeInfoOf<std::uint32_t> { static const TTypeInfo* Get() { return CardinalTypeInfo(); } };
-template <> struct TTypeInfoOf<char32_t> { static const TTypeInfo* Get() { return CharTypeInfo(); } };
-template <> struct TTypeInfoOf<double> { static const TTypeInfo* Get() { return FloatTypeInfo(); } };
-template <> struct TTypeInfoOf<std::string> { static const TTypeInfo* Get() { return StringTypeInfo(); } };
+template <> struct TTypeInfoOf<std::uint16_t> {
+  static const TTypeInfo* Get() { return WordTypeInfo(); }
+};
+template <> struct TTypeInfoOf<std::uint8_t> {
+  static const TTypeInfo* Get() { return ByteTypeInfo(); }
+};
+template <> struct TTypeInfoOf<std::uint32_t> {
+  static const TTypeInfo* Get() { return CardinalTypeInfo(); }
+};
+template <> struct TTypeInfoOf<char32_t> {
+  static const TTypeInfo* Get() { return CharTypeInfo(); }
+};
+template <> struct TTypeInfoOf<double> {
+  static const TTypeInfo* Get() { return FloatTypeInfo(); }
+};
+template <> struct TTypeInfoOf<std::string> {
+  static const TTypeInfo* Get() { return StringTypeInfo(); }
+};
 template <class E> struct TTypeInfoOf<TSet<E>> {
   static const TTypeInfo* Get() {
-    static const TTypeInfo* Info = MakeSetTypeInfo("set of " + TypeInfoOf<E>()->Name, TypeInfoOf<E>());
+    static const TTypeInfo* Info =
+        MakeSetTypeInfo("set of " + TypeInfoOf<E>()->Name, TypeInfoOf<E>());
     return Info;
   }
 };
@@ -282,47 +306,63 @@ template <class C> struct TTypeInfoOf<C*> {
   }
 };
 
-#define KV_ENUM_TYPEINFO(Enum, ...)                                                                 \
+#define KV_ENUM_TYPEINFO(Enum, ...)                                                                \
   template <> struct TTypeInfoOf<Enum> {                                                           \
     static const TTypeInfo* Get() {                                                                \
-      static const TTypeInfo* Info = MakeEnumTypeInfo(#Enum, {__VA_ARGS__});                      \
+      static const TTypeInfo* Info = MakeEnumTypeInfo(#Enum, {__VA_ARGS__});                       \
       return Info;                                                                                 \
     }                                                                                              \
   }
 
 // ---- Converting values ----------------------------------------------------------------
 // The published method of Data's class with this code, or nullptr.
-const TMethodInfo* FindMethodOf(const TObject* Data, const std::type_info& Signature, const TMethodCode& Code);
+const TMethodInfo* FindMethodOf(const TObject* Data, const std::type_info& Signature,
+                                const TMethodCode& Code);
 
 template <class T> TPropValue ToPropValue(const T& V) {
   if constexpr (IsEvent<T>::value) {
     if (!V.Assigned()) return TMethodValue{};
     return TMethodValue{V.Data(), FindMethodOf(V.Data(), typeid(T), V.Code())};
-  } else if constexpr (std::is_same_v<T, bool>) return std::int64_t(V ? 1 : 0);
-  else if constexpr (std::is_enum_v<T>) return std::int64_t(V);
-  else if constexpr (std::is_integral_v<T>) return std::int64_t(V);
-  else if constexpr (std::is_floating_point_v<T>) return double(V);
-  else if constexpr (std::is_same_v<T, std::string>) return V;
-  else if constexpr (std::is_pointer_v<T>) return static_cast<TObject*>(V);
-  else if constexpr (requires { V.Bits(); }) return std::int64_t(V.Bits());
-  else static_assert(sizeof(T) == 0, "no property value conversion");
+  } else if constexpr (std::is_same_v<T, bool>)
+    return std::int64_t(V ? 1 : 0);
+  else if constexpr (std::is_enum_v<T>)
+    return std::int64_t(V);
+  else if constexpr (std::is_integral_v<T>)
+    return std::int64_t(V);
+  else if constexpr (std::is_floating_point_v<T>)
+    return double(V);
+  else if constexpr (std::is_same_v<T, std::string>)
+    return V;
+  else if constexpr (std::is_pointer_v<T>)
+    return static_cast<TObject*>(V);
+  else if constexpr (requires { V.Bits(); })
+    return std::int64_t(V.Bits());
+  else
+    static_assert(sizeof(T) == 0, "no property value conversion");
 }
 
 template <class T> T FromPropValue(const TPropValue& V) {
   if constexpr (IsEvent<T>::value) {
     T e;
     const TMethodValue& m = std::get<TMethodValue>(V);
-    if (m.Info && !e.Bind(m.Data, *m.Info)) throw std::invalid_argument("incompatible method " + m.Info->Name);
+    if (m.Info && !e.Bind(m.Data, *m.Info))
+      throw std::invalid_argument("incompatible method " + m.Info->Name);
     return e;
-  } else if constexpr (std::is_same_v<T, bool>) return std::get<std::int64_t>(V) != 0;
-  else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) return T(std::get<std::int64_t>(V));
+  } else if constexpr (std::is_same_v<T, bool>)
+    return std::get<std::int64_t>(V) != 0;
+  else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>)
+    return T(std::get<std::int64_t>(V));
   else if constexpr (std::is_floating_point_v<T>) {
     if (auto* i = std::get_if<std::int64_t>(&V)) return T(*i);
     return T(std::get<double>(V));
-  } else if constexpr (std::is_same_v<T, std::string>) return std::get<std::string>(V);
-  else if constexpr (std::is_pointer_v<T>) return dynamic_cast<T>(std::get<TObject*>(V));
-  else if constexpr (requires { T::FromBits(0u); }) return T::FromBits(std::uint32_t(std::get<std::int64_t>(V)));
-  else static_assert(sizeof(T) == 0, "no property value conversion");
+  } else if constexpr (std::is_same_v<T, std::string>)
+    return std::get<std::string>(V);
+  else if constexpr (std::is_pointer_v<T>)
+    return dynamic_cast<T>(std::get<TObject*>(V));
+  else if constexpr (requires { T::FromBits(0u); })
+    return T::FromBits(std::uint32_t(std::get<std::int64_t>(V)));
+  else
+    static_assert(sizeof(T) == 0, "no property value conversion");
 }
 
 // The declared default of a property: an ordinal value, or none.
@@ -330,8 +370,8 @@ struct TDefault {
   std::optional<std::int64_t> Value;
   constexpr TDefault() = default;
   template <class T>
-    requires(std::is_integral_v<T> || std::is_enum_v<T> || requires(T t) { t.Bits(); })
-  TDefault(T V) : Value(std::get<std::int64_t>(ToPropValue<T>(V))) {}
+  requires(std::is_integral_v<T> || std::is_enum_v<T> || requires(T t) { t.Bits(); }) TDefault(T V)
+      : Value(std::get<std::int64_t>(ToPropValue<T>(V))) {}
 };
 inline const TDefault NoDefault{};
 
@@ -370,9 +410,13 @@ public:
     TPropInfo p;
     p.Name = std::move(Name);
     p.Type = TypeInfoOf<T>();
-    p.Get = [Getter](TObject* o) -> TPropValue { return ToPropValue<T>(CallGetter(Getter, Self(o))); };
+    p.Get = [Getter](TObject* o) -> TPropValue {
+      return ToPropValue<T>(CallGetter(Getter, Self(o)));
+    };
     if constexpr (!std::is_same_v<S, std::nullptr_t>)
-      p.Set = [Setter](TObject* o, const TPropValue& v) { CallSetter(Setter, Self(o), FromPropValue<T>(v)); };
+      p.Set = [Setter](TObject* o, const TPropValue& v) {
+        CallSetter(Setter, Self(o), FromPropValue<T>(v));
+      };
     p.Default = Default.Value;
     if (Stored) p.Stored = [Stored](TObject* o) { return Stored(Self(o)); };
     return Add(std::move(p));
@@ -412,7 +456,8 @@ public:
   }
   // Publishes several declared properties in order.
   TClassBuilder& PublishAll(std::initializer_list<std::string_view> Names) {
-    for (auto n : Names) Publish(n);
+    for (auto n : Names)
+      Publish(n);
     return *this;
   }
   // An entry written out in full (for types the typed form cannot express).
@@ -447,7 +492,9 @@ public:
     TFieldInfo f;
     f.Name = std::move(Name);
     f.ClassType = [] { return &T::StaticClass(); };
-    f.Set = [Member](TObject* Root, TComponent* Value) { static_cast<C*>(Root)->*Member = dynamic_cast<T*>(Value); };
+    f.Set = [Member](TObject* Root, TComponent* Value) {
+      static_cast<C*>(Root)->*Member = dynamic_cast<T*>(Value);
+    };
     FInfo.Fields.push_back(std::move(f));
     return *this;
   }
@@ -469,12 +516,16 @@ private:
   static C* Self(TObject* o) { return static_cast<C*>(o); }
   static bool SameName(std::string_view a, std::string_view b);
   template <class G> static decltype(auto) CallGetter(G g, C* o) {
-    if constexpr (std::is_member_function_pointer_v<G>) return (o->*g)();
-    else return g(o);
+    if constexpr (std::is_member_function_pointer_v<G>)
+      return (o->*g)();
+    else
+      return g(o);
   }
   template <class S, class T> static void CallSetter(S s, C* o, T&& v) {
-    if constexpr (std::is_member_function_pointer_v<S>) (o->*s)(std::forward<T>(v));
-    else s(o, std::forward<T>(v));
+    if constexpr (std::is_member_function_pointer_v<S>)
+      (o->*s)(std::forward<T>(v));
+    else
+      s(o, std::forward<T>(v));
   }
   TClassInfo FInfo;
 };
@@ -492,7 +543,7 @@ void UnRegisterClass(const TClassInfo& Class);
 // Unregisters every class whose type information lies in the module's image
 // (a module is known by its load address, as in Resources.h).
 void UnRegisterModuleClasses(std::uintptr_t Module);
-const TClassInfo* GetClass(std::string_view ClassName); // nullptr when not registered
+const TClassInfo* GetClass(std::string_view ClassName);  // nullptr when not registered
 const TClassInfo& FindClass(std::string_view ClassName); // EClassNotFound "Class %s not found"
 
 // ---- Reading and writing properties by name -----------------------------------------------

@@ -11,6 +11,7 @@
 
 namespace {
 
+// clang-format off
 const std::pair<TCursor, const char*> CursorNames[] = {
     {crDefault, "crDefault"}, {crNone, "crNone"}, {crArrow, "crArrow"}, {crCross, "crCross"},
     {crIBeam, "crIBeam"}, {crSize, "crSize"}, {crSizeNESW, "crSizeNESW"}, {crSizeNS, "crSizeNS"},
@@ -19,6 +20,7 @@ const std::pair<TCursor, const char*> CursorNames[] = {
     {crVSplit, "crVSplit"}, {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"}, {crNo, "crNo"},
     {crAppStart, "crAppStart"}, {crHelp, "crHelp"}, {crHandPoint, "crHandPoint"},
 };
+// clang-format on
 
 bool CursorToInt(std::string_view Ident, std::int64_t& Value) {
   for (auto& [c, n] : CursorNames)
@@ -47,7 +49,8 @@ std::map<HWND, TWinControl*>& WindowControls() {
 } // namespace
 
 const TTypeInfo* TTypeInfoOf<TCursor>::Get() {
-  static const TTypeInfo* Info = MakeIdentIntTypeInfo("TCursor", -32768, 32767, CursorToInt, IntToCursor);
+  static const TTypeInfo* Info =
+      MakeIdentIntTypeInfo("TCursor", -32768, 32767, CursorToInt, IntToCursor);
   return Info;
 }
 
@@ -83,11 +86,13 @@ const TClassInfo& TControl::StaticClass() {
           .Publish("Hint", &C::GetHint, &C::SetHint)
           .Declare("Align", &C::GetAlign, &C::SetAlign, alNone)
           .Declare("Caption", &C::GetCaption, &C::SetCaption)
-          .Declare("Color", &C::GetColor, &C::SetColor, clWindow, [](C* c) { return !c->FParentColor; })
+          .Declare("Color", &C::GetColor, &C::SetColor, clWindow,
+                   [](C* c) { return !c->FParentColor; })
           .Declare("DragCursor", &C::GetDragCursor, &C::SetDragCursor, crDrag)
           .Declare("DragMode", &C::GetDragMode, &C::SetDragMode, dmManual)
           .Declare("Enabled", &C::GetEnabled, &C::SetEnabled, true)
-          .Declare("Font", &C::GetFont, &C::SetFont, NoDefault, [](C* c) { return !c->FParentFont; })
+          .Declare("Font", &C::GetFont, &C::SetFont, NoDefault,
+                   [](C* c) { return !c->FParentFont; })
           .Declare("ParentColor", &C::GetParentColor, &C::SetParentColor, true)
           .Declare("ParentFont", &C::GetParentFont, &C::SetParentFont, true)
           .Declare("ParentShowHint", &C::GetParentShowHint, &C::SetParentShowHint, true)
@@ -130,8 +135,12 @@ void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AH
   if (FParent && FAlign != alNone) FParent->Realign();
 }
 
-void TControl::SetClientWidth(Integer Value) { SetWidth(Integer(Value + FWidth - GetClientWidth())); }
-void TControl::SetClientHeight(Integer Value) { SetHeight(Integer(Value + FHeight - GetClientHeight())); }
+void TControl::SetClientWidth(Integer Value) {
+  SetWidth(Integer(Value + FWidth - GetClientWidth()));
+}
+void TControl::SetClientHeight(Integer Value) {
+  SetHeight(Integer(Value + FHeight - GetClientHeight()));
+}
 
 TPoint TControl::ClientOrigin() const {
   TPoint p = FParent ? FParent->ClientOrigin() : TPoint{};
@@ -176,7 +185,9 @@ void TControl::SetVisible(bool Value) {
   if (FParent && FAlign != alNone) FParent->Realign();
 }
 
-bool TControl::Showing() const { return FVisible && FParent && FParent->Showing(); }
+bool TControl::Showing() const {
+  return FVisible && FParent && FParent->Showing();
+}
 
 void TControl::SetEnabled(bool Value) {
   if (FEnabled == Value) return;
@@ -204,7 +215,9 @@ void TControl::SetParentColor(bool Value) {
   if (FParent && !IsLoading()) Perform(CM_PARENTCOLORCHANGED, 0, 0);
 }
 
-void TControl::SetFont(TFont* Value) { FFont->Assign(Value); }
+void TControl::SetFont(TFont* Value) {
+  FFont->Assign(Value);
+}
 
 void TControl::SetParentFont(bool Value) {
   if (FParentFont == Value) return;
@@ -254,7 +267,9 @@ void TControl::FontChanged(TObject*) {
   Perform(CM_FONTCHANGED, 0, 0);
 }
 
-TRect TControl::ParentAreaRect() const { return GetBoundsRect(); }
+TRect TControl::ParentAreaRect() const {
+  return GetBoundsRect();
+}
 
 void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
   if (!IsVisible || !FParent || !FParent->HandleAllocated()) return;
@@ -262,7 +277,9 @@ void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
   InvalidateRect(FParent->FHandle, &r, !IsOpaque);
 }
 
-void TControl::Invalidate() { InvalidateControl(FVisible, ControlStyle.Contains(csOpaque)); }
+void TControl::Invalidate() {
+  InvalidateControl(FVisible, ControlStyle.Contains(csOpaque));
+}
 
 void TControl::Update() {
   if (FParent) FParent->Update();
@@ -278,7 +295,8 @@ void TControl::BringToFront() {
   auto& list = FParent->FControls;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   list.push_back(this);
-  if (auto* w = dynamic_cast<TWinControl*>(this); w && w->HandleAllocated()) BringWindowToTop(w->FHandle);
+  if (auto* w = dynamic_cast<TWinControl*>(this); w && w->HandleAllocated())
+    BringWindowToTop(w->FHandle);
   Invalidate();
 }
 
@@ -313,21 +331,51 @@ void TControl::WndProc(TMessage& Message) {
 
 void TControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-  case WM_LBUTTONDOWN: WMLButtonDown(Message); break;
-  case WM_LBUTTONUP: WMLButtonUp(Message); break;
-  case WM_LBUTTONDBLCLK: WMLButtonDblClk(Message); break;
-  case WM_RBUTTONDOWN: WMRButtonDown(Message); break;
-  case WM_MOUSEMOVE: WMMouseMove(Message); break;
-  case CM_ENABLEDCHANGED: CMEnabledChanged(Message); break;
-  case CM_VISIBLECHANGED: CMVisibleChanged(Message); break;
-  case CM_COLORCHANGED: CMColorChanged(Message); break;
-  case CM_FONTCHANGED: CMFontChanged(Message); break;
-  case CM_PARENTFONTCHANGED: CMParentFontChanged(Message); break;
-  case CM_PARENTCOLORCHANGED: CMParentColorChanged(Message); break;
-  case CM_PARENTSHOWHINTCHANGED: CMParentShowHintChanged(Message); break;
-  case CM_SHOWHINTCHANGED: CMShowHintChanged(Message); break;
-  case CM_TEXTCHANGED: CMTextChanged(Message); break;
-  default: DefaultHandler(Message); break;
+  case WM_LBUTTONDOWN:
+    WMLButtonDown(Message);
+    break;
+  case WM_LBUTTONUP:
+    WMLButtonUp(Message);
+    break;
+  case WM_LBUTTONDBLCLK:
+    WMLButtonDblClk(Message);
+    break;
+  case WM_RBUTTONDOWN:
+    WMRButtonDown(Message);
+    break;
+  case WM_MOUSEMOVE:
+    WMMouseMove(Message);
+    break;
+  case CM_ENABLEDCHANGED:
+    CMEnabledChanged(Message);
+    break;
+  case CM_VISIBLECHANGED:
+    CMVisibleChanged(Message);
+    break;
+  case CM_COLORCHANGED:
+    CMColorChanged(Message);
+    break;
+  case CM_FONTCHANGED:
+    CMFontChanged(Message);
+    break;
+  case CM_PARENTFONTCHANGED:
+    CMParentFontChanged(Message);
+    break;
+  case CM_PARENTCOLORCHANGED:
+    CMParentColorChanged(Message);
+    break;
+  case CM_PARENTSHOWHINTCHANGED:
+    CMParentShowHintChanged(Message);
+    break;
+  case CM_SHOWHINTCHANGED:
+    CMShowHintChanged(Message);
+    break;
+  case CM_TEXTCHANGED:
+    CMTextChanged(Message);
+    break;
+  default:
+    DefaultHandler(Message);
+    break;
   }
 }
 
@@ -338,14 +386,15 @@ void TControl::DefaultHandler(TMessage& Message) {}
 void TControl::WMLButtonDown(TMessage& Message) {
   DefaultHandler(Message);
   if (ControlStyle.Contains(csClickEvents)) ControlState.Include(csClicked);
-  MouseDown(mbLeft, MouseShiftState(Message.WParam), LParamX(Message.LParam), LParamY(Message.LParam));
+  MouseDown(mbLeft, MouseShiftState(Message.WParam), LParamX(Message.LParam),
+            LParamY(Message.LParam));
 }
 
 void TControl::WMLButtonDblClk(TMessage& Message) {
   DefaultHandler(Message);
   if (ControlStyle.Contains(csDoubleClicks)) DblClick();
-  MouseDown(mbLeft, MouseShiftState(Message.WParam) + TShiftState{ssDouble}, LParamX(Message.LParam),
-            LParamY(Message.LParam));
+  MouseDown(mbLeft, MouseShiftState(Message.WParam) + TShiftState{ssDouble},
+            LParamX(Message.LParam), LParamY(Message.LParam));
 }
 
 void TControl::WMLButtonUp(TMessage& Message) {
@@ -360,7 +409,8 @@ void TControl::WMLButtonUp(TMessage& Message) {
 
 void TControl::WMRButtonDown(TMessage& Message) {
   DefaultHandler(Message);
-  MouseDown(mbRight, MouseShiftState(Message.WParam), LParamX(Message.LParam), LParamY(Message.LParam));
+  MouseDown(mbRight, MouseShiftState(Message.WParam), LParamX(Message.LParam),
+            LParamY(Message.LParam));
 }
 
 void TControl::WMMouseMove(TMessage& Message) {
@@ -371,18 +421,34 @@ void TControl::WMMouseMove(TMessage& Message) {
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   FOnMouseDown(this, Button, Shift, X, Y);
 }
-void TControl::MouseMove(TShiftState Shift, int X, int Y) { FOnMouseMove(this, Shift, X, Y); }
+void TControl::MouseMove(TShiftState Shift, int X, int Y) {
+  FOnMouseMove(this, Shift, X, Y);
+}
 void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   FOnMouseUp(this, Button, Shift, X, Y);
 }
-void TControl::Click() { FOnClick(this); }
-void TControl::DblClick() { FOnDblClick(this); }
+void TControl::Click() {
+  FOnClick(this);
+}
+void TControl::DblClick() {
+  FOnDblClick(this);
+}
 
-void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
-void TControl::CMVisibleChanged(TMessage&) { InvalidateControl(true, FVisible && ControlStyle.Contains(csOpaque)); }
-void TControl::CMColorChanged(TMessage&) { Invalidate(); }
-void TControl::CMFontChanged(TMessage&) { Invalidate(); }
-void TControl::CMTextChanged(TMessage&) { Invalidate(); }
+void TControl::CMEnabledChanged(TMessage&) {
+  Invalidate();
+}
+void TControl::CMVisibleChanged(TMessage&) {
+  InvalidateControl(true, FVisible && ControlStyle.Contains(csOpaque));
+}
+void TControl::CMColorChanged(TMessage&) {
+  Invalidate();
+}
+void TControl::CMFontChanged(TMessage&) {
+  Invalidate();
+}
+void TControl::CMTextChanged(TMessage&) {
+  Invalidate();
+}
 
 void TControl::CMParentFontChanged(TMessage&) {
   if (!FParentFont || !FParent) return;
@@ -402,7 +468,9 @@ void TControl::CMParentShowHintChanged(TMessage&) {
   Perform(CM_SHOWHINTCHANGED, 0, 0);
 }
 
-TComponent* TControl::GetParentComponent() const { return FParent; }
+TComponent* TControl::GetParentComponent() const {
+  return FParent;
+}
 
 void TControl::SetParentComponent(TComponent* Value) {
   if (auto* p = dynamic_cast<TWinControl*>(Value)) SetParent(p);
@@ -439,7 +507,8 @@ const TClassInfo& TWinControl::StaticClass() {
       TClassBuilder<C>("TWinControl")
           .Publish("HelpContext", &C::GetHelpContext, &C::SetHelpContext, LongInt(0))
           .Publish("TabStop", &C::GetTabStop, &C::SetTabStop, false)
-          .Declare("Ctl3D", &C::GetCtl3D, &C::SetCtl3D, NoDefault, [](C* c) { return !c->FParentCtl3D; })
+          .Declare("Ctl3D", &C::GetCtl3D, &C::SetCtl3D, NoDefault,
+                   [](C* c) { return !c->FParentCtl3D; })
           .Declare("ParentCtl3D", &C::GetParentCtl3D, &C::SetParentCtl3D, true)
           .Declare("TabOrder", &C::GetTabOrder, &C::SetTabOrder, Integer(-1))
           .Declare("OnEnter", &C::GetOnEnter, &C::SetOnEnter)
@@ -457,7 +526,8 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 // Children go first, while this control is still whole: the platform frees a
 // windowed control's children with it.
 TWinControl::~TWinControl() {
-  if (TCustomForm* form = GetParentForm(this); form && form != this) form->DefocusControl(this, true);
+  if (TCustomForm* form = GetParentForm(this); form && form != this)
+    form->DefocusControl(this, true);
   // Out of the parent's tab order now: by the time TControl's destructor
   // leaves the parent, this is no longer a windowed control to find there.
   if (FParent) std::erase(FParent->FTabList, this);
@@ -482,8 +552,10 @@ HWND TWinControl::GetHandle() {
 
 void TWinControl::CreateParams(TCreateParams& Params) {
   Params.Parent = FParent ? FParent->GetHandle() : 0;
-  Params.Style = (FParent ? std::uint32_t(WS_CHILD) : 0u) | (FVisible && FParent ? std::uint32_t(WS_VISIBLE) : 0u) |
-                 (FEnabled ? 0u : std::uint32_t(WS_DISABLED)) | (FTabStop ? std::uint32_t(WS_TABSTOP) : 0u);
+  Params.Style = (FParent ? std::uint32_t(WS_CHILD) : 0u) |
+                 (FVisible && FParent ? std::uint32_t(WS_VISIBLE) : 0u) |
+                 (FEnabled ? 0u : std::uint32_t(WS_DISABLED)) |
+                 (FTabStop ? std::uint32_t(WS_TABSTOP) : 0u);
   Params.Bounds = GetBoundsRect();
   Params.Caption = FText;
   Params.WndProc = &TWinControl::MainWndProc;
@@ -590,11 +662,14 @@ void TWinControl::SetTabOrder(Integer Value) {
   auto it = std::find(list.begin(), list.end(), this);
   if (it == list.end()) return;
   list.erase(it);
-  std::size_t pos = Value < 0 || std::size_t(Value) > list.size() ? list.size() : std::size_t(Value);
+  std::size_t pos =
+      Value < 0 || std::size_t(Value) > list.size() ? list.size() : std::size_t(Value);
   list.insert(list.begin() + std::ptrdiff_t(pos), this);
 }
 
-void TWinControl::SetTabStop(bool Value) { FTabStop = Value; }
+void TWinControl::SetTabStop(bool Value) {
+  FTabStop = Value;
+}
 
 // Visible and enabled up to its form; the form itself may still be hidden.
 bool TWinControl::CanFocus() const {
@@ -605,12 +680,17 @@ bool TWinControl::CanFocus() const {
   return true;
 }
 
-bool TWinControl::Focused() const { return FHandle != 0 && ::GetFocus() == FHandle; }
+bool TWinControl::Focused() const {
+  return FHandle != 0 && ::GetFocus() == FHandle;
+}
 
 void TWinControl::SetFocus() {
-  if (TCustomForm* form = GetParentForm(this)) form->FocusControl(this);
-  else if (Showing()) ::SetFocus(GetHandle());
-  else throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  if (TCustomForm* form = GetParentForm(this))
+    form->FocusControl(this);
+  else if (Showing())
+    ::SetFocus(GetHandle());
+  else
+    throw EInvalidOperation("Cannot focus a disabled or invisible window");
 }
 
 void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
@@ -620,26 +700,29 @@ void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
   }
 }
 
-TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
-                                          bool CheckParent) const {
+TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward,
+                                          bool CheckTabStop, bool CheckParent) const {
   std::vector<TWinControl*> list;
   GetTabOrderList(list);
   if (list.empty()) return nullptr;
   auto it = std::find(list.begin(), list.end(), CurControl);
-  std::ptrdiff_t start = it == list.end() ? (GoForward ? std::ptrdiff_t(list.size()) - 1 : 0) : it - list.begin();
+  std::ptrdiff_t start =
+      it == list.end() ? (GoForward ? std::ptrdiff_t(list.size()) - 1 : 0) : it - list.begin();
   std::ptrdiff_t n = std::ptrdiff_t(list.size());
   std::ptrdiff_t i = start;
   for (std::ptrdiff_t step = 0; step < n; ++step) {
     i = GoForward ? (i + 1) % n : (i - 1 + n) % n;
     TWinControl* c = list[std::size_t(i)];
     if (c == CurControl) break;
-    if (c->CanFocus() && (!CheckTabStop || c->FTabStop) && (!CheckParent || c->FParent == this)) return c;
+    if (c->CanFocus() && (!CheckTabStop || c->FTabStop) && (!CheckParent || c->FParent == this))
+      return c;
   }
   return nullptr;
 }
 
 void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
-  if (TWinControl* next = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop)) next->SetFocus();
+  if (TWinControl* next = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop))
+    next->SetFocus();
 }
 
 void TWinControl::SetCtl3D(bool Value) {
@@ -695,7 +778,8 @@ bool TWinControl::Showing() const {
 
 TPoint TWinControl::ClientOrigin() const {
   TPoint p{};
-  if (FHandle) ::ClientToScreen(FHandle, p);
+  if (FHandle)
+    ::ClientToScreen(FHandle, p);
   else if (FParent) {
     p = FParent->ClientOrigin();
     p.X += FLeft + ClientOffset().X;
@@ -753,7 +837,9 @@ void TWinControl::AlignControls(TControl* AControl, TRect& R) {
   }
 }
 
-void TWinControl::Resize() { FOnResize(this); }
+void TWinControl::Resize() {
+  FOnResize(this);
+}
 
 void TWinControl::Loaded() {
   inherited::Loaded();
@@ -790,8 +876,10 @@ void TWinControl::WndProc(TMessage& Message) {
 bool TWinControl::IsControlMouseMsg(TMessage& Message) {
   TPoint p{LParamX(Message.LParam), LParamY(Message.LParam)};
   TControl* target = nullptr;
-  if (FMouseControl && GetCapture() == FHandle) target = FMouseControl;
-  else if (TControl* c = ControlAtPos(p, false); c && !dynamic_cast<TWinControl*>(c)) target = c;
+  if (FMouseControl && GetCapture() == FHandle)
+    target = FMouseControl;
+  else if (TControl* c = ControlAtPos(p, false); c && !dynamic_cast<TWinControl*>(c))
+    target = c;
   if (!target) return false;
   if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) {
     FMouseControl = target;
@@ -808,25 +896,63 @@ bool TWinControl::IsControlMouseMsg(TMessage& Message) {
 
 void TWinControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-  case WM_SETFOCUS: WMSetFocus(Message); break;
-  case WM_KILLFOCUS: WMKillFocus(Message); break;
-  case WM_PAINT: WMPaint(Message); break;
-  case WM_ERASEBKGND: WMEraseBkgnd(Message); break;
-  case WM_KEYDOWN: WMKeyDown(Message); break;
-  case WM_KEYUP: WMKeyUp(Message); break;
-  case WM_CHAR: WMChar(Message); break;
-  case WM_SYSKEYDOWN: WMSysKeyDown(Message); break;
-  case WM_SYSKEYUP: WMSysKeyUp(Message); break;
-  case WM_SYSCHAR: WMSysChar(Message); break;
-  case WM_SIZE: WMSize(Message); break;
-  case CM_ENTER: CMEnter(Message); break;
-  case CM_EXIT: CMExit(Message); break;
-  case CM_DIALOGKEY: CMDialogKey(Message); break;
-  case CM_DIALOGCHAR: CMDialogChar(Message); break;
-  case CM_FOCUSCHANGED: CMFocusChanged(Message); break;
-  case CM_CTL3DCHANGED: CMCtl3DChanged(Message); break;
-  case CM_PARENTCTL3DCHANGED: CMParentCtl3DChanged(Message); break;
-  default: inherited::Dispatch(Message); break;
+  case WM_SETFOCUS:
+    WMSetFocus(Message);
+    break;
+  case WM_KILLFOCUS:
+    WMKillFocus(Message);
+    break;
+  case WM_PAINT:
+    WMPaint(Message);
+    break;
+  case WM_ERASEBKGND:
+    WMEraseBkgnd(Message);
+    break;
+  case WM_KEYDOWN:
+    WMKeyDown(Message);
+    break;
+  case WM_KEYUP:
+    WMKeyUp(Message);
+    break;
+  case WM_CHAR:
+    WMChar(Message);
+    break;
+  case WM_SYSKEYDOWN:
+    WMSysKeyDown(Message);
+    break;
+  case WM_SYSKEYUP:
+    WMSysKeyUp(Message);
+    break;
+  case WM_SYSCHAR:
+    WMSysChar(Message);
+    break;
+  case WM_SIZE:
+    WMSize(Message);
+    break;
+  case CM_ENTER:
+    CMEnter(Message);
+    break;
+  case CM_EXIT:
+    CMExit(Message);
+    break;
+  case CM_DIALOGKEY:
+    CMDialogKey(Message);
+    break;
+  case CM_DIALOGCHAR:
+    CMDialogChar(Message);
+    break;
+  case CM_FOCUSCHANGED:
+    CMFocusChanged(Message);
+    break;
+  case CM_CTL3DCHANGED:
+    CMCtl3DChanged(Message);
+    break;
+  case CM_PARENTCTL3DCHANGED:
+    CMParentCtl3DChanged(Message);
+    break;
+  default:
+    inherited::Dispatch(Message);
+    break;
   }
 }
 
@@ -884,9 +1010,13 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
   }
 }
 
-void TWinControl::WMPaint(TMessage& Message) { PaintHandler(Message); }
+void TWinControl::WMPaint(TMessage& Message) {
+  PaintHandler(Message);
+}
 
-void TWinControl::WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
+void TWinControl::WMEraseBkgnd(TMessage& Message) {
+  Message.Result = 1;
+}
 
 void TWinControl::WMSetFocus(TMessage& Message) {
   // A posted WM_SETFOCUS makes this control the focused one when it arrives,
@@ -904,7 +1034,9 @@ void TWinControl::WMSetFocus(TMessage& Message) {
   if (TCustomForm* form = GetParentForm(this)) form->SetFocusedControl(this);
 }
 
-void TWinControl::WMKillFocus(TMessage& Message) { DefaultHandler(Message); }
+void TWinControl::WMKillFocus(TMessage& Message) {
+  DefaultHandler(Message);
+}
 
 void TWinControl::WMSize(TMessage& Message) {
   Realign();
@@ -933,9 +1065,15 @@ bool TWinControl::DoKeyUp(TMessage& Message) {
   return key == 0;
 }
 
-void TWinControl::KeyDown(Word& Key, TShiftState Shift) { FOnKeyDown(this, Key, Shift); }
-void TWinControl::KeyPress(Char& Key) { FOnKeyPress(this, Key); }
-void TWinControl::KeyUp(Word& Key, TShiftState Shift) { FOnKeyUp(this, Key, Shift); }
+void TWinControl::KeyDown(Word& Key, TShiftState Shift) {
+  FOnKeyDown(this, Key, Shift);
+}
+void TWinControl::KeyPress(Char& Key) {
+  FOnKeyPress(this, Key);
+}
+void TWinControl::KeyUp(Word& Key, TShiftState Shift) {
+  FOnKeyUp(this, Key, Shift);
+}
 
 void TWinControl::WMKeyDown(TMessage& Message) {
   if (!DoKeyDown(Message)) DefaultHandler(Message);
@@ -968,10 +1106,18 @@ void TWinControl::WMSysChar(TMessage& Message) {
   DefaultHandler(Message);
 }
 
-void TWinControl::DoEnter() { FOnEnter(this); }
-void TWinControl::DoExit() { FOnExit(this); }
-void TWinControl::CMEnter(TMessage&) { DoEnter(); }
-void TWinControl::CMExit(TMessage&) { DoExit(); }
+void TWinControl::DoEnter() {
+  FOnEnter(this);
+}
+void TWinControl::DoExit() {
+  FOnExit(this);
+}
+void TWinControl::CMEnter(TMessage&) {
+  DoEnter();
+}
+void TWinControl::CMExit(TMessage&) {
+  DoExit();
+}
 
 void TWinControl::Broadcast(TMessage& Message) {
   for (std::size_t i = 0; i < FControls.size(); ++i) {
@@ -980,14 +1126,21 @@ void TWinControl::Broadcast(TMessage& Message) {
   }
 }
 
-void TWinControl::CMDialogKey(TMessage& Message) { Broadcast(Message); }
-void TWinControl::CMDialogChar(TMessage& Message) { Broadcast(Message); }
+void TWinControl::CMDialogKey(TMessage& Message) {
+  Broadcast(Message);
+}
+void TWinControl::CMDialogChar(TMessage& Message) {
+  Broadcast(Message);
+}
 // Every control hears which control now has the focus (buttons redraw their default frame).
-void TWinControl::CMFocusChanged(TMessage& Message) { Broadcast(Message); }
+void TWinControl::CMFocusChanged(TMessage& Message) {
+  Broadcast(Message);
+}
 
 void TWinControl::CMCtl3DChanged(TMessage& Message) {
   Invalidate();
-  for (TControl* c : FControls) c->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+  for (TControl* c : FControls)
+    c->Perform(CM_PARENTCTL3DCHANGED, 0, 0);
 }
 
 void TWinControl::CMParentCtl3DChanged(TMessage&) {
@@ -1013,16 +1166,19 @@ void TWinControl::CMVisibleChanged(TMessage& Message) {
 
 void TWinControl::CMColorChanged(TMessage& Message) {
   inherited::CMColorChanged(Message);
-  for (TControl* c : FControls) c->Perform(CM_PARENTCOLORCHANGED, 0, 0);
+  for (TControl* c : FControls)
+    c->Perform(CM_PARENTCOLORCHANGED, 0, 0);
 }
 
 void TWinControl::CMFontChanged(TMessage& Message) {
   inherited::CMFontChanged(Message);
-  for (TControl* c : FControls) c->Perform(CM_PARENTFONTCHANGED, 0, 0);
+  for (TControl* c : FControls)
+    c->Perform(CM_PARENTFONTCHANGED, 0, 0);
 }
 
 void TWinControl::CMShowHintChanged(TMessage&) {
-  for (TControl* c : FControls) c->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+  for (TControl* c : FControls)
+    c->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
 }
 
 void TWinControl::CMTextChanged(TMessage& Message) {
@@ -1039,7 +1195,9 @@ const TClassInfo& TGraphicControl::StaticClass() {
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(new TCanvas) {}
 
-TGraphicControl::~TGraphicControl() { delete FCanvas; }
+TGraphicControl::~TGraphicControl() {
+  delete FCanvas;
+}
 
 void TGraphicControl::PaintTo(HDC DC) {
   FCanvas->SetHandle(DC);
@@ -1065,13 +1223,18 @@ const TClassInfo& TCustomControl::StaticClass() {
   return Info;
 }
 
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(new TControlCanvas) {
+TCustomControl::TCustomControl(TComponent* AOwner)
+    : TWinControl(AOwner), FCanvas(new TControlCanvas) {
   FCanvas->SetControl(this);
 }
 
-TCustomControl::~TCustomControl() { delete FCanvas; }
+TCustomControl::~TCustomControl() {
+  delete FCanvas;
+}
 
-TCanvas* TCustomControl::GetCanvas() const { return FCanvas; }
+TCanvas* TCustomControl::GetCanvas() const {
+  return FCanvas;
+}
 
 void TCustomControl::PaintWindow(HDC DC) {
   FCanvas->SetHandle(DC);
@@ -1091,7 +1254,9 @@ const TClassInfo& TControlCanvas::StaticClass() {
   return Info;
 }
 
-TControlCanvas::~TControlCanvas() { FreeHandle(); }
+TControlCanvas::~TControlCanvas() {
+  FreeHandle();
+}
 
 void TControlCanvas::SetControl(TControl* Value) {
   if (FControl == Value) return;
@@ -1109,8 +1274,10 @@ void TControlCanvas::FreeHandle() {
 
 void TControlCanvas::CreateHandle() {
   if (!FControl) return;
-  if (auto* w = dynamic_cast<TWinControl*>(FControl)) FWindowHandle = w->GetHandle();
-  else if (FControl->GetParent()) FWindowHandle = FControl->GetParent()->GetHandle();
+  if (auto* w = dynamic_cast<TWinControl*>(FControl))
+    FWindowHandle = w->GetHandle();
+  else if (FControl->GetParent())
+    FWindowHandle = FControl->GetParent()->GetHandle();
   FDeviceContext = GetDC(FWindowHandle);
   if (!dynamic_cast<TWinControl*>(FControl)) {
     TRect r = FControl->GetBoundsRect();
@@ -1124,7 +1291,8 @@ void TControlCanvas::CreateHandle() {
 
 TCustomForm* GetParentForm(const TControl* Control) {
   const TControl* c = Control;
-  while (c && c->GetParent()) c = c->GetParent();
+  while (c && c->GetParent())
+    c = c->GetParent();
   return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
 }
 
@@ -1167,7 +1335,8 @@ Char GetAccelChar(const std::string& Caption) {
 bool IsAccel(Char Key, const std::string& Caption) {
   Char a = GetAccelChar(Caption);
   if (!a) return false;
-  return Utf8::Decode(AnsiUpperCase(Utf8::Encode(a))) == Utf8::Decode(AnsiUpperCase(Utf8::Encode(Key)));
+  return Utf8::Decode(AnsiUpperCase(Utf8::Encode(a))) ==
+         Utf8::Decode(AnsiUpperCase(Utf8::Encode(Key)));
 }
 
 namespace {
@@ -1186,7 +1355,9 @@ std::pair<std::string, std::size_t> StripAccel(const std::string& Caption) {
 }
 } // namespace
 
-int CaptionWidth(TCanvas* Canvas, const std::string& Caption) { return Canvas->TextWidth(StripAccel(Caption).first); }
+int CaptionWidth(TCanvas* Canvas, const std::string& Caption) {
+  return Canvas->TextWidth(StripAccel(Caption).first);
+}
 
 void DrawCaption(TCanvas* Canvas, int X, int Y, const std::string& Caption) {
   auto [text, accel] = StripAccel(Caption);

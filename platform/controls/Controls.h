@@ -28,7 +28,8 @@ KV_ENUM_TYPEINFO(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "al
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 KV_ENUM_TYPEINFO(TMouseButton, "mbLeft", "mbRight", "mbMiddle");
 enum TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
-KV_ENUM_TYPEINFO(TShiftStateItem, "ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble");
+KV_ENUM_TYPEINFO(TShiftStateItem, "ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle",
+                 "ssDouble");
 using TShiftState = TSet<TShiftStateItem>;
 enum TDragMode { dmManual, dmAutomatic };
 KV_ENUM_TYPEINFO(TDragMode, "dmManual", "dmAutomatic");
@@ -39,14 +40,40 @@ using TBorderStyle = TFormBorderStyle; // a control's border: bsNone or bsSingle
 
 // Cursors are numbers with identifiers, as colours are.
 enum TCursor : SmallInt {
-  crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSize = -5, crSizeNESW = -6,
-  crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10, crHourGlass = -11, crDrag = -12,
-  crNoDrop = -13, crHSplit = -14, crVSplit = -15, crMultiDrag = -16, crSQLWait = -17, crNo = -18,
-  crAppStart = -19, crHelp = -20, crHandPoint = -21,
+  crDefault = 0,
+  crNone = -1,
+  crArrow = -2,
+  crCross = -3,
+  crIBeam = -4,
+  crSize = -5,
+  crSizeNESW = -6,
+  crSizeNS = -7,
+  crSizeNWSE = -8,
+  crSizeWE = -9,
+  crUpArrow = -10,
+  crHourGlass = -11,
+  crDrag = -12,
+  crNoDrop = -13,
+  crHSplit = -14,
+  crVSplit = -15,
+  crMultiDrag = -16,
+  crSQLWait = -17,
+  crNo = -18,
+  crAppStart = -19,
+  crHelp = -20,
+  crHandPoint = -21,
 };
 template <> struct TTypeInfoOf<TCursor> { static const TTypeInfo* Get(); };
 
-enum TControlStyleItem { csAcceptsControls, csCaptureMouse, csClickEvents, csFramed, csSetCaption, csOpaque, csDoubleClicks };
+enum TControlStyleItem {
+  csAcceptsControls,
+  csCaptureMouse,
+  csClickEvents,
+  csFramed,
+  csSetCaption,
+  csOpaque,
+  csDoubleClicks
+};
 using TControlStyle = TSet<TControlStyleItem>;
 enum TControlStateItem { csLButtonDown, csClicked, csCreating, csAlignmentNeeded };
 using TControlState = TSet<TControlStateItem>;
@@ -65,7 +92,12 @@ TShiftState MouseShiftState(WPARAM Keys);
 
 // What a windowed control wants of the dialog keys (Tab, arrows, Enter, Escape)
 // and of typed characters; the rest goes to its form first.
-enum : UINT { DLGC_WANTARROWS = 0x01, DLGC_WANTTAB = 0x02, DLGC_WANTALLKEYS = 0x04, DLGC_WANTCHARS = 0x80 };
+enum : UINT {
+  DLGC_WANTARROWS = 0x01,
+  DLGC_WANTTAB = 0x02,
+  DLGC_WANTALLKEYS = 0x04,
+  DLGC_WANTCHARS = 0x80
+};
 
 // ---- TControl -----------------------------------------------------------------------
 class TControl : public TComponent {
@@ -301,7 +333,8 @@ public:
   virtual void SetFocus();
   // The windowed controls under this one in tab order, depth first.
   void GetTabOrderList(std::vector<TWinControl*>& List) const;
-  TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent) const;
+  TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                               bool CheckParent) const;
   void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
   // What the control wants of dialog keys and characters (DLGC_ flags).
   virtual UINT GetDlgCode() const { return 0; }

@@ -60,8 +60,9 @@ const TClassInfo& TForm::StaticClass() {
           .Publish("TextHeight", &C::GetTextHeight, &C::SetTextHeight)
           .PublishAll({"ShowHint"})
           .Publish("Visible", false)
-          .PublishAll({"OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnKeyDown", "OnKeyPress", "OnKeyUp",
-                       "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize"})
+          .PublishAll({"OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnKeyDown",
+                       "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseMove", "OnMouseUp",
+                       "OnResize"})
           .Publish("OnActivate", &C::GetOnActivate, &C::SetOnActivate)
           .Publish("OnClose", &C::GetOnClose, &C::SetOnClose)
           .Publish("OnCloseQuery", &C::GetOnCloseQuery, &C::SetOnCloseQuery)
@@ -96,7 +97,8 @@ void TCustomForm::LoadFromResource() {
   DoCreate();
 }
 
-void TCustomForm::LoadFromText(std::string_view Text, std::string_view FileName, const TReaderOptions& Options) {
+void TCustomForm::LoadFromText(std::string_view Text, std::string_view FileName,
+                               const TReaderOptions& Options) {
   ReadComponentFromText(Text, FileName, this, nullptr, Options);
   DoCreate();
 }
@@ -142,7 +144,8 @@ TRect TCustomForm::FrameInsets() const {
 
 TRect TCustomForm::GetClientRect() const {
   TRect f = FrameInsets();
-  return Rect(0, 0, std::max(0, FWidth - f.Left - f.Right), std::max(0, FHeight - f.Top - f.Bottom));
+  return Rect(0, 0, std::max(0, FWidth - f.Left - f.Right),
+              std::max(0, FHeight - f.Top - f.Bottom));
 }
 
 TPoint TCustomForm::ClientOrigin() const {
@@ -186,7 +189,8 @@ void TCustomForm::Show() {
 }
 
 void TCustomForm::SetFocus() {
-  if (!FVisible || !FEnabled) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  if (!FVisible || !FEnabled)
+    throw EInvalidOperation("Cannot focus a disabled or invisible window");
   if (FHandle && ::GetActiveWindow() != FHandle) ::SetActiveWindow(FHandle);
   SetWindowFocus();
 }
@@ -199,8 +203,8 @@ void TCustomForm::CMVisibleChanged(TMessage& Message) {
     if (!fresh) {
       TCreateParams params;
       CreateParams(params);
-      ::MoveWindow(FHandle, params.Bounds.Left, params.Bounds.Top, params.Bounds.Width(), params.Bounds.Height(),
-                   false);
+      ::MoveWindow(FHandle, params.Bounds.Left, params.Bounds.Top, params.Bounds.Width(),
+                   params.Bounds.Height(), false);
     }
     Realign();
     // With no active control named, the focus starts at the first control in tab order.
@@ -292,7 +296,8 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   // 4. Enter notifications, from below the common parent down to the new control.
   while (FFocusedControl != Control) {
     TWinControl* entering = Control;
-    while (entering->GetParent() != FFocusedControl) entering = entering->GetParent();
+    while (entering->GetParent() != FFocusedControl)
+      entering = entering->GetParent();
     FFocusedControl = entering;
     if (!SendFocusMessage(entering, CM_ENTER, FFocusCount)) return false;
   }
@@ -301,7 +306,8 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
 }
 
 void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
-  if (Removing && FFocusedControl && Control->ContainsControl(FFocusedControl)) FFocusedControl = Control->GetParent();
+  if (Removing && FFocusedControl && Control->ContainsControl(FFocusedControl))
+    FFocusedControl = Control->GetParent();
   if (Screen && Screen->FActiveControl && Control->ContainsControl(Screen->FActiveControl))
     Screen->FActiveControl = Removing ? nullptr : Screen->FActiveControl;
   if (FActiveControl && Control->ContainsControl(FActiveControl)) {
@@ -312,11 +318,21 @@ void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
 
 void TCustomForm::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-  case WM_ACTIVATE: WMActivate(Message); break;
-  case WM_CLOSE: WMClose(Message); break;
-  case WM_MOVE: WMMove(Message); break;
-  case CM_RELEASE: CMRelease(Message); break;
-  default: inherited::Dispatch(Message); break;
+  case WM_ACTIVATE:
+    WMActivate(Message);
+    break;
+  case WM_CLOSE:
+    WMClose(Message);
+    break;
+  case WM_MOVE:
+    WMMove(Message);
+    break;
+  case CM_RELEASE:
+    CMRelease(Message);
+    break;
+  default:
+    inherited::Dispatch(Message);
+    break;
   }
 }
 
@@ -359,7 +375,9 @@ void TCustomForm::WMActivate(TMessage& Message) {
   }
 }
 
-void TCustomForm::WMClose(TMessage&) { Close(); }
+void TCustomForm::WMClose(TMessage&) {
+  Close();
+}
 
 bool TCustomForm::CloseQuery() {
   bool canClose = true;
@@ -376,19 +394,25 @@ void TCustomForm::Close() {
   TCloseAction action = caHide;
   FOnClose(this, action);
   if (action == caNone) return;
-  if (Application && Application->GetMainForm() == this) Application->Terminate();
-  else if (action == caHide || action == caMinimize) Hide();
-  else Release();
+  if (Application && Application->GetMainForm() == this)
+    Application->Terminate();
+  else if (action == caHide || action == caMinimize)
+    Hide();
+  else
+    Release();
 }
 
 void TCustomForm::Release() {
   if (HandleAllocated()) PostMessage(FHandle, CM_RELEASE, 0, 0);
 }
 
-void TCustomForm::CMRelease(TMessage&) { delete this; }
+void TCustomForm::CMRelease(TMessage&) {
+  delete this;
+}
 
 TModalResult TCustomForm::ShowModal() {
-  if (FVisible || !FEnabled || FModal) throw EInvalidOperation("Cannot make a visible window modal");
+  if (FVisible || !FEnabled || FModal)
+    throw EInvalidOperation("Cannot make a visible window modal");
   ReleaseCapture();
   HWND previous = ::GetActiveWindow();
   // Every other shown form is disabled while this one is up.
@@ -409,15 +433,18 @@ TModalResult TCustomForm::ShowModal() {
       if (f->HandleAllocated()) EnableWindow(f->FHandle, true);
     if (previous && IsWindow(previous)) {
       ::SetActiveWindow(previous);
-      if (TCustomForm* f = dynamic_cast<TCustomForm*>(TWinControl::FindControl(previous))) f->SetWindowFocus();
+      if (TCustomForm* f = dynamic_cast<TCustomForm*>(TWinControl::FindControl(previous)))
+        f->SetWindowFocus();
     }
   };
   try {
     Show();
     while (FModalResult == mrNone) {
       Application->HandleMessage();
-      if (Application->GetTerminated()) FModalResult = mrCancel;
-      else if (FModalResult != mrNone && !CloseQuery()) FModalResult = mrNone;
+      if (Application->GetTerminated())
+        FModalResult = mrCancel;
+      else if (FModalResult != mrNone && !CloseQuery())
+        FModalResult = mrNone;
     }
   } catch (...) {
     restore();
@@ -438,7 +465,9 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
   inherited::CMDialogKey(Message);
 }
 
-void TCustomForm::CMDialogChar(TMessage& Message) { inherited::CMDialogChar(Message); }
+void TCustomForm::CMDialogChar(TMessage& Message) {
+  inherited::CMDialogChar(Message);
+}
 
 // ---- TScreen ----
 
@@ -454,8 +483,12 @@ void TScreen::RemoveForm(TCustomForm* Form) {
   if (FActiveControl && GetParentForm(FActiveControl) == Form) FActiveControl = nullptr;
 }
 
-int TScreen::GetWidth() const { return GetSystemMetrics(SM_CXSCREEN); }
-int TScreen::GetHeight() const { return GetSystemMetrics(SM_CYSCREEN); }
+int TScreen::GetWidth() const {
+  return GetSystemMetrics(SM_CXSCREEN);
+}
+int TScreen::GetHeight() const {
+  return GetSystemMetrics(SM_CYSCREEN);
+}
 
 // ---- TApplication ----
 
@@ -471,7 +504,8 @@ TApplication::~TApplication() {
 
 void TApplication::Run() {
   if (FMainForm && !FMainForm->GetVisible()) FMainForm->Show();
-  while (!FTerminated) HandleMessage();
+  while (!FTerminated)
+    HandleMessage();
 }
 
 bool TApplication::IsKeyMsg(MSG& Msg) {
@@ -480,14 +514,21 @@ bool TApplication::IsKeyMsg(MSG& Msg) {
   if (!control) return false;
   UINT mask = 0;
   switch (Msg.wParam) {
-  case VK_TAB: mask = DLGC_WANTTAB; break;
+  case VK_TAB:
+    mask = DLGC_WANTTAB;
+    break;
   case VK_LEFT:
   case VK_RIGHT:
   case VK_UP:
-  case VK_DOWN: mask = DLGC_WANTARROWS; break;
+  case VK_DOWN:
+    mask = DLGC_WANTARROWS;
+    break;
   case VK_RETURN:
-  case VK_ESCAPE: mask = DLGC_WANTALLKEYS; break;
-  default: return false;
+  case VK_ESCAPE:
+    mask = DLGC_WANTALLKEYS;
+    break;
+  default:
+    return false;
   }
   if (control->GetDlgCode() & mask) return false; // Tab and the arrows ask only for themselves
   TCustomForm* form = GetParentForm(control);
@@ -542,8 +583,10 @@ void TApplication::HandleException(TObject* Sender) {
   } catch (const EAbort&) {
     // A silent exception: nothing to report.
   } catch (const std::exception& e) {
-    if (FOnException) FOnException(Sender, e);
-    else ShowException(e);
+    if (FOnException)
+      FOnException(Sender, e);
+    else
+      ShowException(e);
   }
 }
 

@@ -16,11 +16,20 @@
 
 using TModalResult = int;
 enum : int {
-  mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7, mrAll = 8,
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrAbort = 3,
+  mrRetry = 4,
+  mrIgnore = 5,
+  mrYes = 6,
+  mrNo = 7,
+  mrAll = 8,
 };
 
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
-KV_ENUM_TYPEINFO(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter");
+KV_ENUM_TYPEINFO(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
+                 "poScreenCenter");
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = TEvent<TObject*, TCloseAction&>;
 using TCloseQueryEvent = TEvent<TObject*, bool&>;
@@ -35,7 +44,8 @@ public:
   // Reads the form resource named after the class (in upper case), then fires OnCreate.
   void LoadFromResource();
   // Reads a form file's text into this form, then fires OnCreate.
-  void LoadFromText(std::string_view Text, std::string_view FileName, const TReaderOptions& Options = {});
+  void LoadFromText(std::string_view Text, std::string_view FileName,
+                    const TReaderOptions& Options = {});
 
   TWinControl* GetActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* Control);
@@ -226,4 +236,3 @@ extern TScreen* Screen;
 void DoneApplication();
 // Makes a fresh application and screen (after DoneApplication).
 void InitApplication();
-

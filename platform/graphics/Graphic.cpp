@@ -74,7 +74,8 @@ std::vector<std::uint8_t> TGraphic::WriteData() const {
   const std::vector<std::uint8_t> bytes = SaveToBytes();
   const auto length = std::uint32_t(bytes.size());
   std::vector<std::uint8_t> data(4 + bytes.size());
-  for (int i = 0; i < 4; ++i) data[std::size_t(i)] = std::uint8_t(length >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    data[std::size_t(i)] = std::uint8_t(length >> (8 * i));
   std::copy(bytes.begin(), bytes.end(), data.begin() + 4);
   return data;
 }

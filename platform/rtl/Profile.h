@@ -44,7 +44,8 @@ constexpr std::int32_t SysColor(int index) {
 }
 // True when the TColor value names a system colour; SysColorIndex gives the index.
 constexpr bool IsSysColor(std::int32_t c) {
-  return Is16Bit ? (c < 0 && c >= -32) : (static_cast<std::uint32_t>(c) & 0xFF000000u) == 0x80000000u;
+  return Is16Bit ? (c < 0 && c >= -32)
+                 : (static_cast<std::uint32_t>(c) & 0xFF000000u) == 0x80000000u;
 }
 constexpr int SysColorIndex(std::int32_t c) {
   return Is16Bit ? -c - 1 : int(static_cast<std::uint32_t>(c) & 0xFFu);

@@ -14,8 +14,8 @@
 namespace {
 
 // Clip: the visible client area on the surface; WindowClip: the same with the frame.
-using TDrawnVisitor = std::function<bool(TWindowRecord&, const TRect& Clip,
-                                         const TRect& WindowClip, TPoint Origin)>;
+using TDrawnVisitor =
+    std::function<bool(TWindowRecord&, const TRect& Clip, const TRect& WindowClip, TPoint Origin)>;
 
 // R and its children in drawing order, R's client origin on the surface being
 // Origin; the children's origins follow from it, so no window's parents are
@@ -24,9 +24,9 @@ bool ForEachDrawnFrom(TWindowRecord& R, const TRect& ParentClip, TPoint Origin,
                       const TDrawnVisitor& Visit) {
   if (!R.IsVisible()) return true;
   TRect WindowClip, Clip;
-  if (!IntersectRect(WindowClip, ParentClip,
-                     Bounds(Origin.X - R.Border, Origin.Y - R.Border, R.Bounds.Width(),
-                            R.Bounds.Height())))
+  if (!IntersectRect(
+          WindowClip, ParentClip,
+          Bounds(Origin.X - R.Border, Origin.Y - R.Border, R.Bounds.Width(), R.Bounds.Height())))
     WindowClip = TRect{};
   if (!IntersectRect(Clip, WindowClip,
                      Bounds(Origin.X, Origin.Y, R.ClientWidth(), R.ClientHeight())))
@@ -205,10 +205,11 @@ bool UpdateWindow(HWND Wnd) {
   if (!IsWindow(Wnd)) return false;
   std::vector<HWND> Order;
   if (IsWindowVisible(Wnd))
-    ForEachDrawn(Wnd, SurfaceWindowClip(Wnd), [&](TWindowRecord& R, const TRect&, const TRect&, TPoint) {
-      Order.push_back(R.Handle);
-      return true;
-    });
+    ForEachDrawn(Wnd, SurfaceWindowClip(Wnd),
+                 [&](TWindowRecord& R, const TRect&, const TRect&, TPoint) {
+                   Order.push_back(R.Handle);
+                   return true;
+                 });
   for (HWND W : Order) {
     TWindowRecord* R = FindWindowRecord(W);
     if (R && NeedsPaint(*R) && IsWindowVisible(W)) DispatchPaint(MSG{W, WM_PAINT, 0, 0, 0});

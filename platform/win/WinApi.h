@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-using HWND = std::uint32_t;    // 0: no window
-using HDC = std::uintptr_t;    // 0: no context
+using HWND = std::uint32_t;     // 0: no window
+using HDC = std::uintptr_t;     // 0: no context
 using HGDIOBJ = std::uintptr_t; // fonts, brushes, pens, bitmaps
 using HFONT = HGDIOBJ;
 using HBRUSH = HGDIOBJ;
@@ -39,16 +39,28 @@ struct TRect {
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
   friend bool operator==(const TRect&, const TRect&) = default;
 };
-inline TRect Rect(int L, int T, int R, int B) { return TRect{L, T, R, B}; }
-inline TRect Bounds(int L, int T, int W, int H) { return TRect{L, T, L + W, T + H}; }
-inline TPoint Point(int X, int Y) { return TPoint{X, Y}; }
+inline TRect Rect(int L, int T, int R, int B) {
+  return TRect{L, T, R, B};
+}
+inline TRect Bounds(int L, int T, int W, int H) {
+  return TRect{L, T, L + W, T + H};
+}
+inline TPoint Point(int X, int Y) {
+  return TPoint{X, Y};
+}
 
 constexpr COLORREF RGB(int r, int g, int b) {
   return COLORREF(r & 0xFF) | (COLORREF(g & 0xFF) << 8) | (COLORREF(b & 0xFF) << 16);
 }
-constexpr int GetRValue(COLORREF c) { return int(c & 0xFF); }
-constexpr int GetGValue(COLORREF c) { return int((c >> 8) & 0xFF); }
-constexpr int GetBValue(COLORREF c) { return int((c >> 16) & 0xFF); }
+constexpr int GetRValue(COLORREF c) {
+  return int(c & 0xFF);
+}
+constexpr int GetGValue(COLORREF c) {
+  return int((c >> 8) & 0xFF);
+}
+constexpr int GetBValue(COLORREF c) {
+  return int((c >> 16) & 0xFF);
+}
 
 // ---- Rectangles --------------------------------------------------------------
 bool InflateRect(TRect& R, int dx, int dy);
@@ -178,26 +190,30 @@ enum : WPARAM { MK_LBUTTON = 0x01, MK_RBUTTON = 0x02, MK_SHIFT = 0x04, MK_CONTRO
 inline LPARAM MakeLParam(int lo, int hi) {
   return LPARAM((std::uint32_t(std::uint16_t(lo))) | (std::uint32_t(std::uint16_t(hi)) << 16));
 }
-inline int LParamX(LPARAM l) { return std::int16_t(l & 0xFFFF); }
-inline int LParamY(LPARAM l) { return std::int16_t((l >> 16) & 0xFFFF); }
+inline int LParamX(LPARAM l) {
+  return std::int16_t(l & 0xFFFF);
+}
+inline int LParamY(LPARAM l) {
+  return std::int16_t((l >> 16) & 0xFFFF);
+}
 
 // ---- Windows ---------------------------------------------------------------------
 // A window procedure receives every message sent or dispatched to its window.
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
 enum : std::uint32_t {
-  WS_CHILD = 0x0001,     // a child of Parent, drawn inside it; otherwise a top-level window
+  WS_CHILD = 0x0001, // a child of Parent, drawn inside it; otherwise a top-level window
   WS_VISIBLE = 0x0002,
   WS_DISABLED = 0x0004,
-  WS_CAPTION = 0x0008,   // top-level: has a title bar
+  WS_CAPTION = 0x0008, // top-level: has a title bar
   WS_TABSTOP = 0x0010,
-  WS_POPUP = 0x0020,     // top-level: not activated when shown (hints, drop-down lists)
+  WS_POPUP = 0x0020,      // top-level: not activated when shown (hints, drop-down lists)
   WS_THICKFRAME = 0x0040, // top-level: the user can size it
 };
 
 struct TCreateParams {
   HWND Parent = 0;
-  TRect Bounds;           // in the parent's client coordinates; screen for top-level windows
+  TRect Bounds; // in the parent's client coordinates; screen for top-level windows
   std::uint32_t Style = 0;
   std::string Caption;
   WNDPROC WndProc = nullptr;
@@ -217,15 +233,16 @@ HWND GetTopLevel(HWND Wnd); // the top-level window that holds Wnd
 // bounds); the whole window is drawn again, frame and client.
 bool SetWindowBorder(HWND Wnd, int Border);
 void* GetWindowUserData(HWND Wnd);
-bool MoveWindow(HWND Wnd, int X, int Y, int Width, int Height, bool Repaint); // sends WM_MOVE, WM_SIZE
+bool MoveWindow(HWND Wnd, int X, int Y, int Width, int Height,
+                bool Repaint); // sends WM_MOVE, WM_SIZE
 bool ShowWindow(HWND Wnd, bool Show);
 bool IsWindowVisible(HWND Wnd); // the window and all its parents are visible
 bool EnableWindow(HWND Wnd, bool Enable);
 bool IsWindowEnabled(HWND Wnd);
 bool SetWindowText(HWND Wnd, const std::string& Text); // the title of a top-level window
 std::string GetWindowText(HWND Wnd);
-bool GetClientRect(HWND Wnd, TRect& R);  // origin 0,0; the frame excluded
-bool GetWindowRect(HWND Wnd, TRect& R);  // in screen coordinates, the frame included
+bool GetClientRect(HWND Wnd, TRect& R); // origin 0,0; the frame excluded
+bool GetWindowRect(HWND Wnd, TRect& R); // in screen coordinates, the frame included
 bool ClientToScreen(HWND Wnd, TPoint& P);
 bool ScreenToClient(HWND Wnd, TPoint& P);
 HWND ChildWindowFromPoint(HWND Parent, TPoint ClientPoint); // deepest visible child, or Parent
@@ -236,8 +253,9 @@ HWND GetChild(HWND Wnd, int Index);
 bool BringWindowToTop(HWND Wnd);
 
 // ---- The queue -------------------------------------------------------------------
-LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam); // calls the window procedure now
-bool PostMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);    // queues it and returns
+LRESULT SendMessage(HWND Wnd, UINT Msg, WPARAM WParam,
+                    LPARAM LParam); // calls the window procedure now
+bool PostMessage(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam); // queues it and returns
 void PostQuitMessage(int ExitCode);
 enum : UINT { PM_NOREMOVE = 0, PM_REMOVE = 1 };
 // Takes the next message: posted messages first, then input from the backend,
@@ -256,7 +274,8 @@ SmallInt GetKeyState(int VirtKey);
 std::uint32_t GetTickCount(); // the backend's clock in milliseconds
 
 // ---- Timers ----------------------------------------------------------------------
-UINT SetTimer(HWND Wnd, UINT IDEvent, UINT Elapse); // WM_TIMER with WParam = IDEvent every Elapse ms
+UINT SetTimer(HWND Wnd, UINT IDEvent,
+              UINT Elapse); // WM_TIMER with WParam = IDEvent every Elapse ms
 bool KillTimer(HWND Wnd, UINT IDEvent);
 
 // ---- Focus, capture, activation -------------------------------------------------------
@@ -342,24 +361,48 @@ std::uint32_t* GetBitmapBits(HBITMAP Bitmap); // Width * Height pixels
 HDC CreateCompatibleDC(HDC DC);
 bool DeleteDC(HDC DC);
 enum : std::uint32_t { SRCCOPY = 0x00CC0020 };
-bool BitBlt(HDC Dst, int X, int Y, int Width, int Height, HDC Src, int SrcX, int SrcY, std::uint32_t Rop);
+bool BitBlt(HDC Dst, int X, int Y, int Width, int Height, HDC Src, int SrcX, int SrcY,
+            std::uint32_t Rop);
 // Copies the source, leaving out pixels of the colour Transparent.
 bool TransparentBlt(HDC Dst, int X, int Y, int Width, int Height, HDC Src, int SrcX, int SrcY,
                     COLORREF Transparent);
 
 // ---- System colours, metrics, sound, clipboard ----------------------------------------------
 enum : int {
-  COLOR_SCROLLBAR = 0, COLOR_BACKGROUND = 1, COLOR_ACTIVECAPTION = 2, COLOR_INACTIVECAPTION = 3,
-  COLOR_MENU = 4, COLOR_WINDOW = 5, COLOR_WINDOWFRAME = 6, COLOR_MENUTEXT = 7,
-  COLOR_WINDOWTEXT = 8, COLOR_CAPTIONTEXT = 9, COLOR_ACTIVEBORDER = 10, COLOR_INACTIVEBORDER = 11,
-  COLOR_APPWORKSPACE = 12, COLOR_HIGHLIGHT = 13, COLOR_HIGHLIGHTTEXT = 14, COLOR_BTNFACE = 15,
-  COLOR_BTNSHADOW = 16, COLOR_GRAYTEXT = 17, COLOR_BTNTEXT = 18, COLOR_INACTIVECAPTIONTEXT = 19,
-  COLOR_BTNHIGHLIGHT = 20, COLOR_3DDKSHADOW = 21, COLOR_3DLIGHT = 22, COLOR_INFOTEXT = 23,
+  COLOR_SCROLLBAR = 0,
+  COLOR_BACKGROUND = 1,
+  COLOR_ACTIVECAPTION = 2,
+  COLOR_INACTIVECAPTION = 3,
+  COLOR_MENU = 4,
+  COLOR_WINDOW = 5,
+  COLOR_WINDOWFRAME = 6,
+  COLOR_MENUTEXT = 7,
+  COLOR_WINDOWTEXT = 8,
+  COLOR_CAPTIONTEXT = 9,
+  COLOR_ACTIVEBORDER = 10,
+  COLOR_INACTIVEBORDER = 11,
+  COLOR_APPWORKSPACE = 12,
+  COLOR_HIGHLIGHT = 13,
+  COLOR_HIGHLIGHTTEXT = 14,
+  COLOR_BTNFACE = 15,
+  COLOR_BTNSHADOW = 16,
+  COLOR_GRAYTEXT = 17,
+  COLOR_BTNTEXT = 18,
+  COLOR_INACTIVECAPTIONTEXT = 19,
+  COLOR_BTNHIGHLIGHT = 20,
+  COLOR_3DDKSHADOW = 21,
+  COLOR_3DLIGHT = 22,
+  COLOR_INFOTEXT = 23,
   COLOR_INFOBK = 24,
 };
 COLORREF GetSysColor(int Index);
 enum : int {
-  SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CYCAPTION = 4, SM_CXBORDER = 5, SM_CYBORDER = 6, SM_CXFRAME = 32,
+  SM_CXSCREEN = 0,
+  SM_CYSCREEN = 1,
+  SM_CYCAPTION = 4,
+  SM_CXBORDER = 5,
+  SM_CYBORDER = 6,
+  SM_CXFRAME = 32,
   SM_CYFRAME = 33,
 };
 // SM_CYCAPTION and SM_CXFRAME/SM_CYFRAME: the title bar and the frame that a
@@ -367,8 +410,11 @@ enum : int {
 int GetSystemMetrics(int Index);
 
 enum : UINT {
-  MB_OK = 0x00000000, MB_ICONHAND = 0x00000010, MB_ICONQUESTION = 0x00000020,
-  MB_ICONEXCLAMATION = 0x00000030, MB_ICONASTERISK = 0x00000040,
+  MB_OK = 0x00000000,
+  MB_ICONHAND = 0x00000010,
+  MB_ICONQUESTION = 0x00000020,
+  MB_ICONEXCLAMATION = 0x00000030,
+  MB_ICONASTERISK = 0x00000040,
 };
 bool MessageBeep(UINT Type); // handed to the backend with its argument
 

@@ -104,8 +104,8 @@ TEST_F(Fields, TextInValueAndForms) {
       {"D", "yyyy-mm-dd", "3/15/1995", march15, day.c_str(), "1995-03-15"},
       {"D", "", "", TDbValue(), "", ""},
       {"T", "", "13:45:10", afternoon, "13:45:10", "13:45:10"},
-      {"DT", "", "3/15/1995 13:45:10", TDbDateTime{march15.Value + afternoon.Value},
-       moment.c_str(), moment.c_str()},
+      {"DT", "", "3/15/1995 13:45:10", TDbDateTime{march15.Value + afternoon.Value}, moment.c_str(),
+       moment.c_str()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Field) + " <- '" + c.In + "'");

@@ -272,7 +272,8 @@ TRect THeadlessBackend::OuterBounds(const THeadlessSurface& S) const {
   TRect R = S.Bounds;
   if (S.Style & WS_CAPTION) {
     int frame = GetSystemMetrics(SM_CXFRAME);
-    R = Rect(R.Left - frame, R.Top - frame - GetSystemMetrics(SM_CYCAPTION), R.Right + frame, R.Bottom + frame);
+    R = Rect(R.Left - frame, R.Top - frame - GetSystemMetrics(SM_CYCAPTION), R.Right + frame,
+             R.Bottom + frame);
   }
   return R;
 }
@@ -281,17 +282,22 @@ namespace {
 
 // The classic frame: a raised border in the button face colour, the title bar
 // and the title in bold white.
-void DrawFrame(TSurface& Picture, const TRect& Outer, const TRect& Client, const std::string& Title, bool Active) {
+void DrawFrame(TSurface& Picture, const TRect& Outer, const TRect& Client, const std::string& Title,
+               bool Active) {
   constexpr std::uint32_t Face = 0xC0C0C0, Light = 0xFFFFFF, Shadow = 0x808080, Dark = 0x000000;
   FillRect(Picture, Outer, Face);
   FillRect(Picture, Rect(Outer.Left, Outer.Top, Outer.Right, Outer.Top + 1), Light);
   FillRect(Picture, Rect(Outer.Left, Outer.Top, Outer.Left + 1, Outer.Bottom), Light);
   FillRect(Picture, Rect(Outer.Left, Outer.Bottom - 1, Outer.Right, Outer.Bottom), Dark);
   FillRect(Picture, Rect(Outer.Right - 1, Outer.Top, Outer.Right, Outer.Bottom), Dark);
-  FillRect(Picture, Rect(Outer.Left + 1, Outer.Bottom - 2, Outer.Right - 1, Outer.Bottom - 1), Shadow);
-  FillRect(Picture, Rect(Outer.Right - 2, Outer.Top + 1, Outer.Right - 1, Outer.Bottom - 1), Shadow);
-  TRect bar = Rect(Client.Left, Outer.Top + (Client.Left - Outer.Left), Client.Right, Client.Top - 1);
-  FillRect(Picture, bar, Active ? THeadlessBackend::CaptionColor : THeadlessBackend::InactiveCaptionColor);
+  FillRect(Picture, Rect(Outer.Left + 1, Outer.Bottom - 2, Outer.Right - 1, Outer.Bottom - 1),
+           Shadow);
+  FillRect(Picture, Rect(Outer.Right - 2, Outer.Top + 1, Outer.Right - 1, Outer.Bottom - 1),
+           Shadow);
+  TRect bar =
+      Rect(Client.Left, Outer.Top + (Client.Left - Outer.Left), Client.Right, Client.Top - 1);
+  FillRect(Picture, bar,
+           Active ? THeadlessBackend::CaptionColor : THeadlessBackend::InactiveCaptionColor);
   TLogFont font;
   font.Height = -11;
   font.Weight = 700;
@@ -299,8 +305,8 @@ void DrawFrame(TSurface& Picture, const TRect& Outer, const TRect& Client, const
   Fonts::TFontFace& face = Fonts::FaceFor(font);
   const TEXTMETRIC& tm = face.Metrics();
   int baseline = bar.Top + (bar.Height() - tm.tmHeight) / 2 + tm.tmAscent;
-  face.DrawText(Fonts::TPixels{Picture.Pixels.data(), Picture.Width, Picture.Height}, bar, bar.Left + 4, baseline,
-                Title, Active ? 0xFFFFFF : 0xC0C0C0);
+  face.DrawText(Fonts::TPixels{Picture.Pixels.data(), Picture.Width, Picture.Height}, bar,
+                bar.Left + 4, baseline, Title, Active ? 0xFFFFFF : 0xC0C0C0);
 }
 
 } // namespace
@@ -321,7 +327,8 @@ TSurface THeadlessBackend::Composite(TPoint* Origin) const {
     const THeadlessSurface& S = FSurfaces.at(Id);
     TRect Client = Moved(S.Bounds, -Box.Left, -Box.Top);
     TRect Outer = Moved(OuterBounds(S), -Box.Left, -Box.Top);
-    if (S.Style & WS_CAPTION) DrawFrame(Picture, Outer, Client, S.Title, Id == Shown.back() && S.Enabled);
+    if (S.Style & WS_CAPTION)
+      DrawFrame(Picture, Outer, Client, S.Title, Id == Shown.back() && S.Enabled);
     FillRect(Picture, Client, 0); // what a surface shows before its first frame
     CopyRect(Picture, Client.Left, Client.Top, S.Frame,
              Rect(0, 0, Client.Width(), Client.Height()));
