@@ -21,7 +21,7 @@
 #include "DBTables.h"
 #include "DbEngine.h"
 #include "Forms.h"
-#include "headless/Headless.h"
+#include "Headless.h"
 
 #include <sqlite3.h>
 

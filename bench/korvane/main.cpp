@@ -10,7 +10,7 @@
 #include "Forms.h"
 #include "Quendel.h"
 #include "WinInternal.h"
-#include "headless/Headless.h"
+#include "Headless.h"
 
 #include <chrono>
 #include <cstdio>

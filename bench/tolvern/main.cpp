@@ -17,7 +17,7 @@
 #include "Sidestep.h"
 #include "WinInternal.h"
 #include "Wendrel.h"
-#include "headless/Headless.h"
+#include "Headless.h"
 
 #include <sqlite3.h>
 

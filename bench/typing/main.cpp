@@ -7,7 +7,7 @@
 #include "Mask.h"
 #include "StdCtrls.h"
 #include "WinInternal.h"
-#include "headless/Headless.h"
+#include "Headless.h"
 
 #include <chrono>
 #include <cstdio>

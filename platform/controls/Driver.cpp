@@ -1,9 +1,9 @@
 // Driver.cpp - the driver's options and the life of a program on it.
 #include "Driver.h"
 
+#include "Backend.h"
 #include "DriverScript.h"
 #include "Forms.h"
-#include "Headless.h"
 #include "SysUtils.h"
 
 #include <cstdio>
@@ -27,16 +27,14 @@ bool ParseDriverOptions(int Argc, char** Argv, TDriverOptions& Options, std::str
 }
 
 int StartDriver(const TDriverOptions& Options) {
-  if (!Options.Headless) {
+  if (!Options.Headless || !Backend().ScriptInput()) {
     std::string error;
-    std::unique_ptr<TBackend> sdl = CreateSdlBackend(error);
-    if (!sdl) {
+    std::unique_ptr<TBackend> chosen = CreateBackend(Options.Headless ? "headless" : "sdl", error);
+    if (!chosen) {
       std::fprintf(stderr, "cannot open a display (%s); run with --headless\n", error.c_str());
       return 1;
     }
-    SetBackend(std::move(sdl));
-  } else if (!Backend().ScriptInput()) {
-    SetBackend(std::make_unique<THeadlessBackend>());
+    SetBackend(std::move(chosen));
   }
   if (Options.ScriptFile.empty()) return 0;
   if (!Backend().ScriptInput()) {

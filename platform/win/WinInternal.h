@@ -1,6 +1,5 @@
-// WinInternal.h - what the window manager and the drawing code of win/ tell
-// each other, and what the library's own loop and driver need beyond WinApi.h.
-// Not for components.
+// WinInternal.h - what the library's own loop and driver, and the tests of
+// the library, need of win/ beyond WinApi.h. Not for components.
 #pragma once
 
 #include "Backend.h"
@@ -8,26 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-
-// ---- window manager -> drawing ----------------------------------------------------
-// Where a window's pixels are: its top-level surface, the surface position of
-// its client origin, and the part of the surface it may draw on (its visible
-// client area, clipped by its parents). Frame: the whole window instead, its
-// origin at the window's top-left corner.
-struct TPaintTarget {
-  TSurface* Surface = nullptr;
-  HWND TopLevel = 0;
-  TPoint Origin;
-  TRect Clip;
-};
-bool GetPaintTarget(HWND Wnd, TPaintTarget& Target, bool Frame = false);
-// The drawing code reports the part of a top-level surface that it changed.
-void SurfaceChanged(HWND TopLevel, const TRect& SurfaceRect);
-
-// ---- drawing -> window manager ----------------------------------------------------
-// A device context drawing on Target (Wnd 0 with no surface: the screen, for metrics).
-HDC GdiCreateDC(HWND Wnd, const TPaintTarget& Target);
-void GdiDeleteDC(HDC DC);
 
 // ---- loop and driver -----------------------------------------------------------------
 // The time at which the next timer is due; false when no timer runs.

@@ -2,8 +2,8 @@
 // screenshots it writes.
 #include "WinApi.h"
 #include "WinInternal.h"
-#include "headless/Headless.h"
-#include "headless/Png.h"
+#include "Headless.h"
+#include "Png.h"
 
 #include "ReadPng.h"
 #include "SysUtils.h"

@@ -21,7 +21,7 @@ bool XWindowShown(const std::string& Name) {
 TEST(TSdl, OpensAWindowForAShownSurface) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   std::string Error;
-  std::unique_ptr<TBackend> B = CreateSdlBackend(Error);
+  std::unique_ptr<TBackend> B = CreateBackend("sdl", Error);
   ASSERT_TRUE(B) << Error;
   EXPECT_STREQ(B->Name(), "sdl");
   EXPECT_GT(B->ScreenSize().cx, 0);
@@ -85,13 +85,13 @@ TEST(TSdl, RefusesAnInvisibleVideoDriverUnlessAskedFor) {
   std::string Error;
   {
     TEnvVar Unset("SDL_VIDEODRIVER", nullptr);
-    EXPECT_FALSE(CreateSdlBackend(Error));
+    EXPECT_FALSE(CreateBackend("sdl", Error));
     EXPECT_FALSE(Error.empty());
   }
   for (const char* Asked : {"offscreen", "x11,offscreen"}) {
     TEnvVar Set("SDL_VIDEODRIVER", Asked);
     Error.clear();
-    EXPECT_TRUE(CreateSdlBackend(Error)) << Asked << ": " << Error;
+    EXPECT_TRUE(CreateBackend("sdl", Error)) << Asked << ": " << Error;
   }
 }
 
@@ -100,7 +100,7 @@ TEST(TSdl, RefusesAnInvisibleVideoDriverUnlessAskedFor) {
 TEST(TSdl, BeepsWithoutAWordOnStandardError) {
   TEnvVar Offscreen("SDL_VIDEODRIVER", "offscreen");
   std::string Error, Said = StderrOf([&] {
-                       std::unique_ptr<TBackend> B = CreateSdlBackend(Error);
+                       std::unique_ptr<TBackend> B = CreateBackend("sdl", Error);
                        ASSERT_TRUE(B) << Error;
                        B->Beep(MB_OK);
                        B->Beep(MB_ICONHAND);

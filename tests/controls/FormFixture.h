@@ -5,7 +5,7 @@
 
 #include "Forms.h"
 #include "WinInternal.h"
-#include "headless/Headless.h"
+#include "Headless.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // hold another program's writer off.
 #include "EngineFixture.h"
 #include "WinInternal.h"
-#include "headless/Headless.h"
+#include "Headless.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

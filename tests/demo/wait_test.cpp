@@ -4,7 +4,7 @@
 #include "Sidestep.h"
 #include "WinInternal.h"
 #include "Wendrel.h"
-#include "headless/Headless.h"
+#include "Headless.h"
 
 #include <gtest/gtest.h>
 

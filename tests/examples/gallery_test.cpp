@@ -6,7 +6,7 @@
 #include "Process.h"
 #include "ReadPng.h"
 #include "Xwd.h"
-#include "headless/Png.h"
+#include "Png.h"
 
 #include <gtest/gtest.h>
 

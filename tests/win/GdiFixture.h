@@ -3,6 +3,7 @@
 #pragma once
 
 #include "WinApi.h"
+#include "PaintTarget.h"
 #include "WinInternal.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "WinApi.h"
+#include "PaintTarget.h"
 #include "WinInternal.h"
-#include "headless/Headless.h"
+#include "Headless.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Fonts, text metrics and text drawing.
 #include "WinApi.h"
+#include "PaintTarget.h"
 #include "WinInternal.h"
 #include "Utf8.h"
 

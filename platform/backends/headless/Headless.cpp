@@ -1,8 +1,6 @@
 // Headless.cpp - the backend without a display.
 #include "Headless.h"
 
-#include "Fonts.h"
-
 #include "Png.h"
 #include "Utf8.h"
 
@@ -63,12 +61,6 @@ TInputEvent KeyEvent(TInputEvent::TKind Kind, Word Key, bool Shift, bool Ctrl, b
 
 TRect Moved(TRect R, int DX, int DY) {
   return Rect(R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY);
-}
-
-void FillRect(TSurface& S, const TRect& R, std::uint32_t Color) {
-  for (int Y = std::max(R.Top, 0); Y < std::min(R.Bottom, S.Height); ++Y)
-    for (int X = std::max(R.Left, 0); X < std::min(R.Right, S.Width); ++X)
-      S.Pixels[std::size_t(Y) * std::size_t(S.Width) + std::size_t(X)] = Color;
 }
 
 // Copies the part R of Src to Dst at (DX + R.Left, DY + R.Top), clipped to both.
@@ -268,54 +260,12 @@ std::vector<std::uint32_t> THeadlessBackend::ShownSurfaces() const {
   return Shown;
 }
 
-TRect THeadlessBackend::OuterBounds(const THeadlessSurface& S) const {
-  TRect R = S.Bounds;
-  if (S.Style & WS_CAPTION) {
-    int frame = GetSystemMetrics(SM_CXFRAME);
-    R = Rect(R.Left - frame, R.Top - frame - GetSystemMetrics(SM_CYCAPTION), R.Right + frame,
-             R.Bottom + frame);
-  }
-  return R;
-}
-
-namespace {
-
-// The classic frame: a raised border in the button face colour, the title bar
-// and the title in bold white.
-void DrawFrame(TSurface& Picture, const TRect& Outer, const TRect& Client, const std::string& Title,
-               bool Active) {
-  constexpr std::uint32_t Face = 0xC0C0C0, Light = 0xFFFFFF, Shadow = 0x808080, Dark = 0x000000;
-  FillRect(Picture, Outer, Face);
-  FillRect(Picture, Rect(Outer.Left, Outer.Top, Outer.Right, Outer.Top + 1), Light);
-  FillRect(Picture, Rect(Outer.Left, Outer.Top, Outer.Left + 1, Outer.Bottom), Light);
-  FillRect(Picture, Rect(Outer.Left, Outer.Bottom - 1, Outer.Right, Outer.Bottom), Dark);
-  FillRect(Picture, Rect(Outer.Right - 1, Outer.Top, Outer.Right, Outer.Bottom), Dark);
-  FillRect(Picture, Rect(Outer.Left + 1, Outer.Bottom - 2, Outer.Right - 1, Outer.Bottom - 1),
-           Shadow);
-  FillRect(Picture, Rect(Outer.Right - 2, Outer.Top + 1, Outer.Right - 1, Outer.Bottom - 1),
-           Shadow);
-  TRect bar =
-      Rect(Client.Left, Outer.Top + (Client.Left - Outer.Left), Client.Right, Client.Top - 1);
-  FillRect(Picture, bar,
-           Active ? THeadlessBackend::CaptionColor : THeadlessBackend::InactiveCaptionColor);
-  TLogFont font;
-  font.Height = -11;
-  font.Weight = 700;
-  font.FaceName = "MS Sans Serif";
-  Fonts::TFontFace& face = Fonts::FaceFor(font);
-  const TEXTMETRIC& tm = face.Metrics();
-  int baseline = bar.Top + (bar.Height() - tm.tmHeight) / 2 + tm.tmAscent;
-  face.DrawText(Fonts::TPixels{Picture.Pixels.data(), Picture.Width, Picture.Height}, bar,
-                bar.Left + 4, baseline, Title, Active ? 0xFFFFFF : 0xC0C0C0);
-}
-
-} // namespace
-
 TSurface THeadlessBackend::Composite(TPoint* Origin) const {
   std::vector<std::uint32_t> Shown = ShownSurfaces();
   TRect Box = Rect(0, 0, FScreen.cx, FScreen.cy);
   for (std::size_t I = 0; I < Shown.size(); ++I) {
-    TRect R = OuterBounds(FSurfaces.at(Shown[I]));
+    const THeadlessSurface& S = FSurfaces.at(Shown[I]);
+    TRect R = FramedBounds(S.Bounds, S.Style);
     if (I == 0) Box = R;
     Box = Rect(std::min(Box.Left, R.Left), std::min(Box.Top, R.Top), std::max(Box.Right, R.Right),
                std::max(Box.Bottom, R.Bottom));
@@ -326,10 +276,8 @@ TSurface THeadlessBackend::Composite(TPoint* Origin) const {
   for (std::uint32_t Id : Shown) {
     const THeadlessSurface& S = FSurfaces.at(Id);
     TRect Client = Moved(S.Bounds, -Box.Left, -Box.Top);
-    TRect Outer = Moved(OuterBounds(S), -Box.Left, -Box.Top);
-    if (S.Style & WS_CAPTION)
-      DrawFrame(Picture, Outer, Client, S.Title, Id == Shown.back() && S.Enabled);
-    FillRect(Picture, Client, 0); // what a surface shows before its first frame
+    DrawFrame(Picture, Client, S.Style, S.Title, Id == Shown.back() && S.Enabled);
+    Picture.Fill(Client, 0); // what a surface shows before its first frame
     CopyRect(Picture, Client.Left, Client.Top, S.Frame,
              Rect(0, 0, Client.Width(), Client.Height()));
   }
@@ -340,3 +288,13 @@ TSurface THeadlessBackend::Composite(TPoint* Origin) const {
 void THeadlessBackend::Screenshot(const std::string& Path) const {
   SavePng(Composite(), Path);
 }
+
+namespace {
+
+std::unique_ptr<TBackend> CreateHeadlessBackend(std::string&) {
+  return std::make_unique<THeadlessBackend>();
+}
+
+const bool Registered = RegisterBackend("headless", CreateHeadlessBackend);
+
+} // namespace

@@ -9,10 +9,8 @@
 // character (Escape, Enter, Tab, arrows) give KeyDown and KeyUp only. Shift,
 // Ctrl and Alt pressed as keys (KeyDown) stay held until their KeyUp.
 //
-// Window frames are not part of any surface: Composite draws the classic one
-// around the client area of each surface whose style has WS_CAPTION: a
-// raised border SM_CXFRAME wide and a title bar SM_CYCAPTION high with the
-// title in it (navy for the window on top, grey for the others).
+// Window frames are not part of any surface: with no window manager to draw
+// them, Composite draws win/'s frame (DrawFrame) around each shown surface.
 #pragma once
 
 #include "Backend.h"
@@ -37,8 +35,8 @@ struct THeadlessSurface {
 class THeadlessBackend : public TBackend, public TScriptInput {
 public:
   static constexpr std::uint32_t DesktopColor = 0x008080;
-  static constexpr std::uint32_t CaptionColor = 0x000080;
-  static constexpr std::uint32_t InactiveCaptionColor = 0x808080;
+  static constexpr std::uint32_t CaptionColor = FrameCaptionColor;
+  static constexpr std::uint32_t InactiveCaptionColor = FrameInactiveCaptionColor;
 
   explicit THeadlessBackend(TSize Screen = TSize{1024, 768}) : FScreen(Screen) {}
 
@@ -106,5 +104,4 @@ private:
   bool FShiftHeld = false, FCtrlHeld = false, FAltHeld = false;
 
   THeadlessSurface* Find(std::uint32_t Id);
-  TRect OuterBounds(const THeadlessSurface& S) const;
 };

@@ -511,8 +511,6 @@ bool VideoDriverAsked(const std::string& Driver) {
   return false;
 }
 
-} // namespace
-
 std::unique_ptr<TBackend> CreateSdlBackend(std::string& Error) {
   // Closing the last window is the program's decision (its WM_CLOSE), not SDL's.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -532,3 +530,7 @@ std::unique_ptr<TBackend> CreateSdlBackend(std::string& Error) {
   }
   return std::make_unique<TSdlBackend>();
 }
+
+const bool Registered = RegisterBackend("sdl", CreateSdlBackend);
+
+} // namespace

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Fonts.h"
-#include "WinInternal.h"
+#include "PaintTarget.h"
 
 #include <cstdint>
 #include <variant>

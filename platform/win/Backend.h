@@ -2,9 +2,11 @@
 //
 // The windowing layer (win/) keeps every window, its pixels and its messages;
 // a backend only shows top-level surfaces, reports input, keeps the clock and
-// plays sounds. No SDL type appears here. Two backends exist: headless (memory
+// plays sounds. No SDL type appears here. win/ declares it; each folder under
+// backends/ implements it and registers its backend by name: headless (memory
 // framebuffers, a virtual clock that moves only when told, scripted input,
-// PNG screenshots, a log of beeps) and sdl (operating-system windows).
+// PNG screenshots, a log of beeps), always built, and sdl (operating-system
+// windows), built when SDL2 is found.
 #pragma once
 
 #include "WinApi.h"
@@ -25,6 +27,8 @@ struct TSurface {
     Height = H;
     Pixels.assign(std::size_t(W > 0 ? W : 0) * std::size_t(H > 0 ? H : 0), 0);
   }
+  // Sets the pixels of R that lie on the surface to Color.
+  void Fill(const TRect& R, std::uint32_t Color);
 };
 
 // Input as the backend reports it; positions are in screen coordinates.
@@ -80,9 +84,30 @@ protected:
   std::string FClipboard;
 };
 
+// ---- frames, for a backend without a window manager -------------------------------
+// Such a backend draws the frames itself, the same for every backend: a raised
+// border SM_CXFRAME wide and, above the client area, a title bar SM_CYCAPTION
+// high with the title in it, for a surface whose style has WS_CAPTION; a
+// surface without it has no frame.
+constexpr std::uint32_t FrameCaptionColor = 0x000080;         // the window on top
+constexpr std::uint32_t FrameInactiveCaptionColor = 0x808080; // the others
+// The screen bounds of a surface with its frame, from those of its client area.
+TRect FramedBounds(const TRect& Client, std::uint32_t Style);
+// Draws the frame of a surface whose client area is at Client in Picture.
+void DrawFrame(TSurface& Picture, const TRect& Client, std::uint32_t Style,
+               const std::string& Title, bool Active);
+
 // The backend in use; the headless one until a program picks another.
 TBackend& Backend();
 // Installs a backend (the library owns it from then on).
 void SetBackend(std::unique_ptr<TBackend> NewBackend);
-// The SDL2 backend, or nullptr with Error set when no display can be opened.
-std::unique_ptr<TBackend> CreateSdlBackend(std::string& Error);
+
+// Makes a backend, or returns nullptr with Error set when it cannot start
+// (no display, for one).
+using TBackendFactory = std::unique_ptr<TBackend> (*)(std::string& Error);
+// Each backend registers its factory under its name when its module loads
+// (a static object of its own folder); returns true, for that object to keep.
+bool RegisterBackend(const char* Name, TBackendFactory Create);
+// The backend registered under Name, or nullptr with Error set when none is
+// (the build left it out) or it cannot start.
+std::unique_ptr<TBackend> CreateBackend(const std::string& Name, std::string& Error);

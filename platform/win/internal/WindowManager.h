@@ -5,6 +5,7 @@
 // any window, so no record pointer is kept across a SendMessage.
 #pragma once
 
+#include "PaintTarget.h"
 #include "WinInternal.h"
 
 #include <algorithm>
