@@ -90,7 +90,7 @@ int main() {
   Application->ProcessMessages();
   const int controls = form->GetComponentCount();
 
-  const int repaints = 300;
+  const int repaints = 3000;
   double repaint = MicrosecondsEach(repaints, [&](int) { form->Repaint(); });
   TRect client = form->GetClientRect();
   std::vector<std::uint32_t> frame(std::size_t(client.Width()) * std::size_t(client.Height()));
@@ -99,6 +99,35 @@ int main() {
     std::fill(frame.begin(), frame.end(), 0xC0C0C0u + std::uint32_t(i & 1));
     std::copy(frame.begin(), frame.end(), shown.begin());
   });
+
+  // A move of a form's six bound edits: each gets a new text, then the loop
+  // paints what that invalidated.
+  TForm* edits = new TForm(Application);
+  edits->SetBounds(0, 0, 400, 240);
+  std::vector<TEdit*> fields;
+  for (int i = 0; i < 6; ++i) {
+    TEdit* edit = new TEdit(edits);
+    edit->SetParent(edits);
+    edit->SetBounds(8, Integer(8 + 30 * i), 200, 21);
+    fields.push_back(edit);
+  }
+  edits->Show();
+  Application->ProcessMessages();
+  const int moves = 20000;
+  double move = MicrosecondsEach(moves, [&](int i) {
+    for (TEdit* edit : fields)
+      edit->SetText("Record " + std::to_string(i));
+    Application->ProcessMessages();
+  });
+  double moveText = MicrosecondsEach(moves, [&](int i) {
+    for (TEdit* edit : fields)
+      edit->SetText("Record " + std::to_string(i));
+    ValidateRect(edits->GetHandle(), nullptr);
+    for (TEdit* edit : fields)
+      ValidateRect(edit->GetHandle(), nullptr);
+  });
+  delete edits;
+  Application->ProcessMessages();
 
   const int messages = 100000;
   HWND wnd = form->GetHandle();
@@ -120,6 +149,8 @@ int main() {
   Print("paint.full_repaint", repaint / 1000.0, "ms");
   Print("paint.baseline_fill_copy", fillCopy / 1000.0, "ms");
   Print("paint.repaint_vs_baseline", repaint / fillCopy, "x");
+  Print("paint.six_edits_move", move, "us");
+  Print("paint.six_edits_move_unpainted", moveText, "us");
   Print("loop.posted_message", posted, "us");
   Print("loop.baseline_plain_queue", plain, "us");
   Print("loop.posted_vs_baseline", posted / plain, "x");

@@ -319,6 +319,7 @@ void TCustomEdit::CMFontChanged(TMessage& Message) {
   FLineHeight = 0;
   FMeasured.clear();
   FOffsets.clear();
+  FLinesValid = false;
   inherited::CMFontChanged(Message);
   if (!IsLoading()) AdjustHeight();
   LayoutChanged();
@@ -349,6 +350,8 @@ const std::vector<int>& TCustomEdit::Offsets() const {
       FMeasuredPassword == FPasswordChar)
     return FOffsets;
   const std::u32string& Text = DisplayText();
+  FChange.Known = !FOffsets.empty() && FMeasuredPassword == FPasswordChar;
+  FChange.From = FMeasuredVersion;
   FMeasuredVersion = FModel.GetVersion();
   FMeasuredPassword = FPasswordChar;
   if (FOffsets.empty()) {
@@ -372,6 +375,9 @@ const std::vector<int>& TCustomEdit::Offsets() const {
     *it += shift;
   FOffsets.insert(FOffsets.begin() + std::ptrdiff_t(head) + 1, middle.begin(), middle.end());
   FMeasured.replace(head, oldEnd - head, Text, head, newEnd - head);
+  FChange.Head = int(head);
+  FChange.OldEnd = int(oldEnd);
+  FChange.NewEnd = int(newEnd);
   return FOffsets;
 }
 
@@ -417,61 +423,107 @@ const std::u32string& TCustomEdit::DisplayText() const {
 
 // Lines end at CR LF, LF or CR; with WordWrap a line wider than the text area
 // breaks after its last blank that fits (inside a word when it has none), and
-// the blanks at a break are not shown.
-std::vector<TCustomEdit::TLine> TCustomEdit::Layout(const std::u32string& Text) const {
-  const int n = int(Text.size());
-  if (!FMultiLine) return {TLine{0, n, n}};
-  std::vector<TLine> lines;
-  const int avail = TextRect().Width();
-  const std::vector<int>& offsets = Offsets(); // Text is the display text
-  int start = 0;
+// the blanks at a break are not shown. Each line is measured from its own
+// start, so where a line starts decides every line after it.
+template <class F> void TCustomEdit::LayoutFrom(int From, int Avail, F&& Resume) const {
+  const std::u32string& text = DisplayText();
+  const std::vector<int>& offsets = Offsets();
+  const int n = int(text.size());
+  int start = From;
   while (true) {
     int end = start;
-    while (end < n && !IsBreak(Text[std::size_t(end)]))
+    while (end < n && !IsBreak(text[std::size_t(end)]))
       ++end;
     int next = end;
     if (next < n)
       next +=
-          Text[std::size_t(next)] == U'\r' && next + 1 < n && Text[std::size_t(next) + 1] == U'\n'
+          text[std::size_t(next)] == U'\r' && next + 1 < n && text[std::size_t(next) + 1] == U'\n'
               ? 2
               : 1;
-    int ls = start, x = 0, lastBlank = -1;
-    if (FWordWrap && avail > 0) {
-      for (int i = start; i < end; ++i) {
-        const Char c = Text[std::size_t(i)];
+    int ls = start;
+    if (Avail > 0) {
+      int x = 0, lastBlank = -1;
+      for (int i = ls; i < end; ++i) {
+        const Char c = text[std::size_t(i)];
         const int w = offsets[std::size_t(i) + 1] - offsets[std::size_t(i)];
-        if (IsBlank(c))
+        if (IsBlank(c)) {
           lastBlank = i;
-        else if (x + w > avail && i > ls) {
+        } else if (x + w > Avail && i > ls) {
           const int brk = lastBlank >= ls ? lastBlank + 1 : i;
           int shown = brk;
-          while (shown > ls && IsBlank(Text[std::size_t(shown) - 1]))
+          while (shown > ls && IsBlank(text[std::size_t(shown) - 1]))
             --shown;
-          lines.push_back(TLine{ls, shown, brk});
+          FLines.push_back(TLine{ls, shown, brk, i + 1});
+          if (Resume(brk)) return;
           ls = brk;
           lastBlank = -1;
-          x = TextWidth(brk, i);
+          x = 0;
+          i = brk - 1; // the next line is measured from its start
+          continue;
         }
         x += w;
       }
     }
-    lines.push_back(TLine{ls, end, next});
-    if (end >= n) break;
+    // The line break's characters (CR LF or one) decided this line too.
+    FLines.push_back(TLine{ls, end, next, std::min(n, end + 2)});
+    if (end >= n || Resume(next)) return;
     start = next;
   }
-  return lines;
 }
 
-int TCustomEdit::LineOf(const std::vector<TLine>& Lines, int Pos) const {
-  int li = 0;
-  for (int i = 0; i < int(Lines.size()); ++i)
-    if (Lines[std::size_t(i)].Start <= Pos) li = i;
-  return li;
+const std::vector<TCustomEdit::TLine>& TCustomEdit::Lines() const {
+  const int n = int(DisplayText().size());
+  if (!FMultiLine) {
+    FLines.assign(1, TLine{0, n, n, n});
+    FLinesValid = false;
+    return FLines;
+  }
+  Offsets(); // measures the change, if any, since the lines were laid out
+  const int avail = FWordWrap ? std::max(0, TextRect().Width()) : 0;
+  const bool same = FLinesValid && FLinesAvail == avail;
+  if (same && FLinesVersion == FModel.GetVersion()) return FLines;
+  const TTextChange change = FChange;
+  const bool follows = same && change.Known && change.From == FLinesVersion;
+  FLinesValid = true;
+  FLinesVersion = FModel.GetVersion();
+  FLinesAvail = avail;
+  if (!follows) {
+    FLines.clear();
+    LayoutFrom(0, avail, [](int) { return false; });
+    return FLines;
+  }
+  // Again from the first line that looked at a changed character, until a
+  // line starts past the change where one started before: from there on the
+  // lines are the old ones, moved by what the change added or took away.
+  auto from = std::upper_bound(FLines.begin(), FLines.end(), change.Head,
+                               [](int Head, const TLine& L) { return Head < L.Scanned; });
+  if (from == FLines.end()) --from;
+  const std::vector<TLine> old(from, FLines.end());
+  const int start = from->Start;
+  FLines.erase(from, FLines.end());
+  const int delta = change.NewEnd - change.OldEnd;
+  LayoutFrom(start, avail, [&](int Start) {
+    if (Start < change.NewEnd) return false;
+    auto same = std::lower_bound(old.begin(), old.end(), Start - delta,
+                                 [](const TLine& L, int S) { return L.Start < S; });
+    if (same == old.end() || same->Start != Start - delta) return false;
+    for (; same != old.end(); ++same)
+      FLines.push_back(
+          TLine{same->Start + delta, same->End + delta, same->Next + delta, same->Scanned + delta});
+    return true;
+  });
+  return FLines;
+}
+
+int TCustomEdit::LineOf(const std::vector<TLine>& Lines, int Pos) {
+  auto after = std::upper_bound(Lines.begin(), Lines.end(), Pos,
+                                [](int P, const TLine& L) { return P < L.Start; });
+  return after == Lines.begin() ? 0 : int(after - Lines.begin()) - 1;
 }
 
 int TCustomEdit::PosAt(int X, int Y) const {
   const std::u32string& text = DisplayText();
-  const std::vector<TLine> lines = Layout(text);
+  const std::vector<TLine>& lines = Lines();
   const TRect tr = TextRect();
   int li = 0;
   if (FMultiLine) {
@@ -506,7 +558,7 @@ void TCustomEdit::ScrollCaretIntoView() {
     FScrollX = std::max(0, std::min(FScrollX, total - avail));
     return;
   }
-  const std::vector<TLine> lines = Layout(text);
+  const std::vector<TLine>& lines = Lines();
   const int li = LineOf(lines, caret), vis = VisibleLines();
   if (li < FTopLine) FTopLine = li;
   if (li >= FTopLine + vis) FTopLine = li - vis + 1;
@@ -684,7 +736,7 @@ void TCustomEdit::KeyDownDefault(Word Key, TShiftState Shift) {
   }
   if (FModel.GetMasked() || (!FMultiLine && !simple)) return;
   const std::u32string text = DisplayText();
-  const std::vector<TLine> lines = Layout(text);
+  const std::vector<TLine> lines = Lines();
   const int caret = FModel.GetCaret(), anchor = FModel.GetAnchor();
   const int li = LineOf(lines, caret);
   const TLine& line = lines[std::size_t(li)];
@@ -825,7 +877,7 @@ void TCustomEdit::MouseDownDefault(TMessage& Message, bool Double) {
 
 void TCustomEdit::ScrollBarClick(int Y) {
   const TRect sb = ScrollBarRect();
-  const int count = int(Layout(DisplayText()).size()), vis = VisibleLines();
+  const int count = int(Lines().size()), vis = VisibleLines();
   int top = FTopLine;
   if (Y < sb.Top + ScrollBarWidth)
     --top;
@@ -851,7 +903,7 @@ void TCustomEdit::Paint(HDC DC) {
   FCanvas->FillRect(GetClientRect());
 
   const std::u32string& text = DisplayText();
-  const std::vector<TLine> lines = Layout(text);
+  const std::vector<TLine>& lines = Lines();
   const std::vector<int>& offsets = Offsets();
   if (FMultiLine && FScrollBars == ssVertical) PaintScrollBar(int(lines.size()));
   const TRect area = TextRect();

@@ -148,8 +148,17 @@ protected:
 private:
   // One line as shown: characters [Start, End) of the display text, the next
   // line starting at Next (after the line break, or where a long line wraps).
+  // The characters before Scanned decided where the line ends: a change at or
+  // after Scanned leaves it as it is.
   struct TLine {
-    int Start, End, Next;
+    int Start, End, Next, Scanned;
+  };
+  // What the last measuring found changed: characters [Head, OldEnd) of the
+  // text at version From became [Head, NewEnd).
+  struct TTextChange {
+    std::uint64_t From = 0;
+    bool Known = false;
+    int Head = 0, OldEnd = 0, NewEnd = 0;
   };
   static std::array<int, 256> MakeUnmeasured() {
     std::array<int, 256> a;
@@ -158,8 +167,14 @@ private:
   }
   // The text as shown (the password character in place of each character).
   const std::u32string& DisplayText() const;
-  std::vector<TLine> Layout(const std::u32string& Text) const;
-  int LineOf(const std::vector<TLine>& Lines, int Pos) const;
+  // The lines of the display text, kept until the text, the width or the
+  // wrapping changes; after a change only the lines it reached are laid out
+  // again, so typing into a long text costs what typing into a short one does.
+  const std::vector<TLine>& Lines() const;
+  // Lays out the display text into FLines from From, a line's start, to the
+  // end; Resume, told each next line's start, may end the layout there.
+  template <class F> void LayoutFrom(int From, int Avail, F&& Resume) const;
+  static int LineOf(const std::vector<TLine>& Lines, int Pos);
   // Widths in the font, from a per-character cache.
   int CharWidth(Char C) const;
   // The x of each character of the display text from its start, and of its
@@ -215,6 +230,13 @@ private:
   mutable std::vector<int> FOffsets;
   mutable std::uint64_t FMeasuredVersion = 0; // the model's version that FMeasured holds
   mutable Char FMeasuredPassword = 0;
+  mutable TTextChange FChange;
+  // The lines of the text at FLinesVersion laid out in FLinesAvail pixels (0:
+  // not wrapped); FLinesValid clears with the widths.
+  mutable std::vector<TLine> FLines;
+  mutable bool FLinesValid = false;
+  mutable std::uint64_t FLinesVersion = 0;
+  mutable int FLinesAvail = 0;
   mutable std::u32string FShown; // the display text of a password edit
 };
 

@@ -116,6 +116,55 @@ TEST_F(MemoTest, ScrollsToKeepTheCaretLineInView) {
             Rgb(clBtnFace));
 }
 
+// After each edit the memo shows its text as a memo given the text afresh
+// does: the lines it lays out again after a change are the ones the change
+// reached, a word wider than the memo included.
+TEST_F(MemoTest, EditedTextWrapsAsTheSameTextSetAfresh) {
+  Memo->SetBounds(10, 10, 150, 220);
+  Other->SetTop(240);
+  Form->SetBounds(100, 80, 340, 300);
+  Pump();
+  const std::string Long(40, 'W');
+  const std::vector<Word> dropWord(11, VK_DELETE);
+  struct TEdit {
+    int At; // -1: where the caret is
+    std::string Typed;
+    std::vector<Word> Keys;
+  };
+  const TEdit edits[] = {
+      {0, "the quick brown fox jumps over the lazy dog and runs far away from here"},
+      {6, "XXXXXXXXXXXX"},   // a word grows: the breaks after it move
+      {20, "", {VK_RETURN}}, // a paragraph splits
+      {-1, "", {VK_BACK}},   // and joins again
+      {20, "", {VK_RETURN}},
+      {35, "", {VK_DELETE}},                // two words join
+      {10, " " + Long + " tail"},           // wider than the memo, after a blank
+      {-1, "", {VK_BACK}},                  // a letter after the long word
+      {int(Long.size()) + 60, "ab cd ef "}, // past the long word
+      {0, "ab ab ab ab ab ab ab ab WWWWWWWWWW c d e f", {VK_RETURN}},
+      {0, "", {VK_DOWN, VK_HOME}},
+      {-1, "", dropWord}, // the next line's first word goes: the words after it move up
+  };
+  for (const TEdit& e : edits) {
+    if (e.At >= 0) Memo->SetSelStart(std::min(e.At, int(Memo->GetText().size())));
+    if (!e.Typed.empty()) Type(e.Typed);
+    for (Word k : e.Keys)
+      Key(k);
+    auto* fresh = Add<TMemo>(Form, "Fresh", Bounds(170, 10, 150, 220));
+    fresh->SetText(Memo->GetText());
+    Other->SetFocus(); // no caret in either
+    Pump();
+    int differ = 0;
+    for (int y = 0; y < 220; ++y)
+      for (int x = 0; x < 150; ++x)
+        differ += PixelAt(Form, 10 + x, 10 + y) != PixelAt(Form, 170 + x, 10 + y);
+    EXPECT_EQ(differ, 0) << "after typing '" << e.Typed << "' at " << e.At;
+    delete fresh;
+    Memo->SetFocus();
+    Pump();
+  }
+}
+
 TEST_F(MemoTest, LoadsItsLinesFromAFormFile) {
   auto* form = new TForm(Application);
   form->LoadFromText("object Form2: TForm\n"
