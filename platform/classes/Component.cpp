@@ -1,6 +1,7 @@
 #include "Component.h"
 
 #include "Filer.h"
+#include "Lists.h"
 #include "SysUtils.h"
 
 #include <algorithm>
@@ -54,11 +55,19 @@ int TComponent::GetComponentIndex() const {
   return it == list.end() ? -1 : int(it - list.begin());
 }
 
+namespace {
+
+// The key of a name in an owner's index: names compare as SameText does.
+std::string NameKey(std::string_view Name) {
+  return UpperCase(Name);
+}
+
+} // namespace
+
 TComponent* TComponent::FindComponent(std::string_view Name) const {
   if (Name.empty()) return nullptr;
-  for (TComponent* c : FComponents)
-    if (SameText(c->FName, Name)) return c;
-  return nullptr;
+  auto it = FNames.find(NameKey(Name));
+  return it == FNames.end() ? nullptr : it->second;
 }
 
 void TComponent::SetName(const std::string& NewName) {
@@ -69,6 +78,10 @@ void TComponent::SetName(const std::string& NewName) {
     FOwner->ValidateRename(this, FName, NewName);
   else
     ValidateRename(nullptr, FName, NewName);
+  if (FOwner) {
+    if (!FName.empty()) FOwner->FNames.erase(NameKey(FName));
+    if (!NewName.empty()) FOwner->FNames[NameKey(NewName)] = this;
+  }
   FName = NewName;
 }
 
@@ -80,13 +93,23 @@ void TComponent::ValidateRename(TComponent* AComponent, const std::string& CurNa
 
 void TComponent::Insert(TComponent* AComponent) {
   FComponents.push_back(AComponent);
+  if (!AComponent->FName.empty()) FNames[NameKey(AComponent->FName)] = AComponent;
   AComponent->FOwner = this;
 }
 
 void TComponent::Remove(TComponent* AComponent) {
   AComponent->FOwner = nullptr;
-  FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), AComponent),
-                    FComponents.end());
+  EraseFromEnd(FComponents, AComponent);
+  EraseFromEnd(FListeners, AComponent);
+  if (!AComponent->FName.empty()) {
+    auto it = FNames.find(NameKey(AComponent->FName));
+    if (it != FNames.end() && it->second == AComponent) FNames.erase(it);
+  }
+}
+
+void TComponent::Listen(TComponent* AComponent) {
+  if (std::find(FListeners.begin(), FListeners.end(), AComponent) == FListeners.end())
+    FListeners.push_back(AComponent);
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
@@ -112,7 +135,11 @@ void TComponent::DestroyComponents() {
 
 void TComponent::FreeNotification(TComponent* AComponent) {
   if (!AComponent || AComponent == this) return;
-  if (FOwner && AComponent->FOwner == FOwner) return; // siblings hear of it through their owner
+  if (FOwner && AComponent->FOwner == FOwner) { // siblings hear of it through their owner
+    FOwner->Listen(this);
+    FOwner->Listen(AComponent);
+    return;
+  }
   if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) != FFreeNotifies.end())
     return;
   FFreeNotifies.push_back(AComponent);
@@ -132,9 +159,9 @@ void TComponent::RemoveFreeNotification(TComponent* AComponent) {
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
   // Iterate by index from the end: a handler may free or add components.
-  for (std::size_t i = FComponents.size(); i-- > 0;) {
-    if (i >= FComponents.size()) continue;
-    FComponents[i]->Notification(AComponent, Operation);
+  for (std::size_t i = FListeners.size(); i-- > 0;) {
+    if (i >= FListeners.size()) continue;
+    FListeners[i]->Notification(AComponent, Operation);
   }
 }
 

@@ -2,7 +2,9 @@
 //
 // A component frees the components it owns when it is destroyed. Every
 // insertion into and removal from an owner is announced to the owner and,
-// through it, to everything the owner owns (Notification); components in other
+// through it, to those of its components that asked with FreeNotification to
+// hear of a sibling (Notification): a component that refers to another asks
+// so, and one that refers to none has nothing to forget. Components in other
 // owners hear of a removal only when they asked with FreeNotification.
 #pragma once
 
@@ -10,6 +12,7 @@
 #include "StateWriter.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 enum TComponentStateItem {
@@ -56,7 +59,9 @@ public:
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
   void DestroyComponents();
-  // Asks to be told (Notification with opRemove) when AComponent is destroyed.
+  // Asks to be told (Notification with opRemove) when AComponent is destroyed;
+  // both sides are told of the other. Between siblings, both hear from then on
+  // of every insertion into and removal from their owner.
   void FreeNotification(TComponent* AComponent);
   void RemoveFreeNotification(TComponent* AComponent);
 
@@ -99,12 +104,20 @@ protected:
 private:
   void Insert(TComponent* AComponent);
   void Remove(TComponent* AComponent);
+  void Listen(TComponent* AComponent);
 
   TComponent* FOwner = nullptr;
   std::string FName;
   LongInt FTag = 0;
   LongInt FDesignInfo = 0;
   std::vector<TComponent*> FComponents;
+  // The owned components by upper-cased name, so that a name is checked and
+  // found without a walk of every component.
+  std::unordered_map<std::string, TComponent*> FNames;
+  // The owned components that asked to hear of one of their siblings
+  // (FreeNotification): they alone hear of each insertion and removal, so a
+  // form of many controls that refer to nothing pays nothing per control.
+  std::vector<TComponent*> FListeners;
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
 };

@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "Forms.h"
+#include "Lists.h"
 #include "SysUtils.h"
 #include "Utf8.h"
 
@@ -530,13 +531,16 @@ TWinControl::~TWinControl() {
     form->DefocusControl(this, true);
   // Out of the parent's tab order now: by the time TControl's destructor
   // leaves the parent, this is no longer a windowed control to find there.
-  if (FParent) std::erase(FParent->FTabList, this);
+  if (FParent) EraseFromEnd(FParent->FTabList, this);
+  // The window goes first, and its children's with it: the area it leaves is
+  // repainted once, not once a child, and a child freed after it has no
+  // window left to take down or repaint.
+  DestroyHandle();
   while (!FControls.empty()) {
     TControl* c = FControls.back();
     RemoveControl(c);
     delete c;
   }
-  DestroyHandle();
 }
 
 TWinControl* TWinControl::FindControl(HWND Wnd) {
@@ -581,14 +585,20 @@ void TWinControl::CreateHandle() {
     if (auto* w = dynamic_cast<TWinControl*>(c)) w->HandleNeeded();
 }
 
+// The window manager destroys the child windows with their parent; each
+// control lets go of its handle before that, so that none is used once gone.
 void TWinControl::DestroyHandle() {
   if (!FHandle) return;
-  for (TControl* c : FControls)
-    if (auto* w = dynamic_cast<TWinControl*>(c)) w->DestroyHandle();
   HWND h = FHandle;
-  FHandle = 0;
-  WindowControls().erase(h);
+  ForgetHandles();
   ::DestroyWindow(h);
+}
+
+void TWinControl::ForgetHandles() {
+  for (TControl* c : FControls)
+    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->FHandle) w->ForgetHandles();
+  WindowControls().erase(FHandle);
+  FHandle = 0;
 }
 
 LRESULT TWinControl::MainWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
@@ -626,9 +636,9 @@ void TWinControl::RemoveControl(TControl* Control) {
     if (auto* w = dynamic_cast<TWinControl*>(Control)) form->DefocusControl(w, true);
   Control->Invalidate();
   if (FMouseControl == Control) FMouseControl = nullptr;
-  FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
+  EraseFromEnd(FControls, Control);
   if (auto* w = dynamic_cast<TWinControl*>(Control)) {
-    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), w), FTabList.end());
+    EraseFromEnd(FTabList, w);
     w->DestroyHandle();
   }
   Control->FParent = nullptr;

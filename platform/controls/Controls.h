@@ -443,6 +443,7 @@ protected:
   TControl* FMouseControl = nullptr; // the windowless child that holds the mouse
 
 private:
+  void ForgetHandles(); // this control and its windowed children, before the window goes
   friend class TControl;
   static LRESULT MainWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
   void CreateHandle();

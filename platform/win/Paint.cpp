@@ -9,6 +9,7 @@
 // first when the frame is invalid, then WM_PAINT for its client area.
 #include "WindowManager.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -51,6 +52,27 @@ bool ForEachDrawn(HWND Wnd, const TRect& ParentClip, const TDrawnVisitor& Visit)
 TRect WholeSurface(HWND TopLevel) {
   const TSurface* S = FindWindowRecord(TopLevel)->Surface.get();
   return Rect(0, 0, S->Width, S->Height);
+}
+
+// Visits Wnd (of a visible top-level window) and every window drawn after it:
+// its children, then the later siblings of Wnd and of each of its parents with
+// theirs. The windows drawn before it are not walked, so that a window made
+// or changed after many others costs nothing for those.
+void ForEachDrawnAfter(HWND Wnd, const TDrawnVisitor& Visit) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!ForEachDrawn(Wnd, R->IsChild() ? SurfaceClip(R->Parent) : WholeSurface(Wnd), Visit)) return;
+  for (; R->IsChild(); R = FindWindowRecord(R->Parent)) {
+    const TWindowRecord& Parent = *FindWindowRecord(R->Parent);
+    const TRect Clip = SurfaceClip(Parent.Handle);
+    const TPoint O = SurfaceOrigin(Parent.Handle);
+    const auto Self = std::find(Parent.Children.rbegin(), Parent.Children.rend(), R->Handle);
+    for (auto It = Self.base(); It != Parent.Children.end(); ++It) {
+      TWindowRecord& C = *FindWindowRecord(*It);
+      if (!ForEachDrawnFrom(C, Clip,
+                            {O.X + C.Bounds.Left + C.Border, O.Y + C.Bounds.Top + C.Border}, Visit))
+        return;
+    }
+  }
 }
 
 bool NeedsPaint(const TWindowRecord& R) {
@@ -101,22 +123,19 @@ void InvalidateArea(HWND Wnd, const TRect& ClientRect, bool Erase, bool Frame) {
   TRect Area = ClientRect;
   OffsetRect(Area, O.X, O.Y);
   if (!IntersectRect(Area, Area, Frame ? SurfaceWindowClip(Wnd) : SurfaceClip(Wnd))) return;
-  bool Reached = false;
-  ForEachDrawn(Top, WholeSurface(Top),
-               [&](TWindowRecord& R, const TRect& Clip, const TRect& WindowClip, TPoint P) {
-                 Reached = Reached || R.Handle == Wnd;
-                 if (!Reached) return true;
-                 TRect Part;
-                 if (IntersectRect(Part, Area, Clip)) {
-                   OffsetRect(Part, -P.X, -P.Y);
-                   AddUpdate(R, Part, Erase);
-                 }
-                 // The area reaches into the frame: it is drawn again as well.
-                 if ((R.Handle != Wnd || Frame) && IntersectRect(Part, Area, WindowClip) &&
-                     !Contains(Clip, Part))
-                   InvalidateFrame(R);
-                 return true;
-               });
+  ForEachDrawnAfter(Wnd,
+                    [&](TWindowRecord& R, const TRect& Clip, const TRect& WindowClip, TPoint P) {
+                      TRect Part;
+                      if (IntersectRect(Part, Area, Clip)) {
+                        OffsetRect(Part, -P.X, -P.Y);
+                        AddUpdate(R, Part, Erase);
+                      }
+                      // The area reaches into the frame: it is drawn again as well.
+                      if ((R.Handle != Wnd || Frame) && IntersectRect(Part, Area, WindowClip) &&
+                          !Contains(Clip, Part))
+                        InvalidateFrame(R);
+                      return true;
+                    });
 }
 
 void InvalidateWindow(HWND Wnd) {

@@ -4,6 +4,8 @@
 // children draw into their top-level surface at their position.
 #include "WindowManager.h"
 
+#include "Lists.h"
+
 #include <algorithm>
 
 TWindowManager& WM() {
@@ -77,13 +79,9 @@ HWND NewHandle() {
   return M.LastHandle;
 }
 
-void Erase(std::vector<HWND>& List, HWND Wnd) {
-  List.erase(std::remove(List.begin(), List.end(), Wnd), List.end());
-}
-
 void Raise(HWND TopLevel) {
   auto& Z = WM().ZOrder;
-  Erase(Z, TopLevel);
+  EraseFromEnd(Z, TopLevel);
   Z.push_back(TopLevel);
 }
 
@@ -104,8 +102,8 @@ void AttachTopLevel(TWindowRecord& R) {
 }
 
 void DetachTopLevel(TWindowRecord& R) {
-  Erase(WM().TopLevels, R.Handle);
-  Erase(WM().ZOrder, R.Handle);
+  EraseFromEnd(WM().TopLevels, R.Handle);
+  EraseFromEnd(WM().ZOrder, R.Handle);
   Backend().DestroySurface(R.Handle);
   R.Surface.reset();
 }
@@ -159,18 +157,22 @@ bool DestroyWindow(HWND Wnd) {
   TWindowRecord* R = FindWindowRecord(Wnd);
   if (!R || R->Destroying) return false;
   R->Destroying = true;
-  InvalidateUnder(*R);
+  // A child of a window that goes too leaves nothing behind to repaint: the
+  // area under the outermost window that goes is repainted once.
+  const TWindowRecord* Parent = R->IsChild() ? FindWindowRecord(R->Parent) : nullptr;
+  if (!Parent || !Parent->Destroying) InvalidateUnder(*R);
 
+  // The last made first, each then found at the end of the list.
   std::vector<HWND> Children = R->Children;
-  for (HWND Child : Children)
-    DestroyWindow(Child);
+  for (auto Child = Children.rbegin(); Child != Children.rend(); ++Child)
+    DestroyWindow(*Child);
   SendMessage(Wnd, WM_DESTROY, 0, 0);
 
   R = FindWindowRecord(Wnd);
   KillWindowTimers(Wnd);
   DropWindowMessages(Wnd);
   if (R->IsChild()) {
-    if (TWindowRecord* Parent = FindWindowRecord(R->Parent)) Erase(Parent->Children, Wnd);
+    if (TWindowRecord* Parent = FindWindowRecord(R->Parent)) EraseFromEnd(Parent->Children, Wnd);
   } else {
     DetachTopLevel(*R);
   }
@@ -198,7 +200,7 @@ HWND SetParent(HWND Wnd, HWND NewParent) {
 
   InvalidateUnder(*R);
   if (R->IsChild()) {
-    Erase(FindWindowRecord(Old)->Children, Wnd);
+    EraseFromEnd(FindWindowRecord(Old)->Children, Wnd);
   } else {
     DetachTopLevel(*R);
     if (WM().Active == Wnd) WindowHidden(Wnd);
@@ -414,7 +416,7 @@ bool BringWindowToTop(HWND Wnd) {
   if (!R) return false;
   if (R->IsChild()) {
     auto& Siblings = FindWindowRecord(R->Parent)->Children;
-    Erase(Siblings, Wnd);
+    EraseFromEnd(Siblings, Wnd);
     Siblings.push_back(Wnd);
     InvalidateWindow(Wnd);
     return true;

@@ -83,11 +83,15 @@ TEST(Component, NamesMustBeIdentifiersAndUniqueInTheOwner) {
   EXPECT_EQ(b->GetName(), "");
 }
 
+// Siblings that refer to one another hear of every insertion and removal in
+// their owner; one that refers to nothing is not told.
 TEST(Component, SiblingsHearOfInsertionAndRemoval) {
   std::vector<std::string> log;
   TProbe root(nullptr, &log);
   root.SetName("Root");
   TProbe* a = Named(&root, "A", &log);
+  a->FreeNotification(Named(&root, "Target"));
+  Named(&root, "Aloof", &log);
   log.clear();
   TProbe* b = new TProbe(nullptr, &log);
   b->SetName("B");

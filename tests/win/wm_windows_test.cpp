@@ -46,6 +46,7 @@ TEST_F(TWindows, LaterSiblingIsOnTopUntilAnotherIsBroughtUp) {
   EXPECT_EQ(GetChild(T, 1), A);
 }
 
+// Children go before their parent, the last made first, as controls free theirs.
 TEST_F(TWindows, DestroyTakesChildrenFirstAndHandlesAreNotReused) {
   HWND T = Top();
   HWND Panel = Child(T, Bounds(0, 0, 50, 50));
@@ -53,7 +54,7 @@ TEST_F(TWindows, DestroyTakesChildrenFirstAndHandlesAreNotReused) {
   HWND B = Child(T, Bounds(60, 0, 10, 10));
 
   EXPECT_TRUE(DestroyWindow(T));
-  EXPECT_EQ(WindowsOf(WM_DESTROY), (std::vector<HWND>{A, Panel, B, T}));
+  EXPECT_EQ(WindowsOf(WM_DESTROY), (std::vector<HWND>{B, A, Panel, T}));
   for (HWND W : {T, Panel, A, B})
     EXPECT_FALSE(IsWindow(W));
   EXPECT_FALSE(DestroyWindow(T));
