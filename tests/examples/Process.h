@@ -29,6 +29,7 @@ public:
   TChild& operator=(const TChild&) = delete;
 
   bool Started() const { return FPid > 0; }
+  pid_t Pid() const { return FPid; }
   // Waits at most TimeoutMs for the program to end; false while it runs.
   bool Wait(int TimeoutMs);
   bool Running();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -17,6 +18,11 @@
 #include <unistd.h>
 
 namespace {
+
+// A tone lasts an eighth of a second; the device closes a while after it.
+constexpr Uint32 AudioCloseDelayMs = 500;
+// The event, registered with SDL on the first beep, that closes a quiet device.
+Uint32 GAudioEvent = 0;
 
 struct TSdlWindow {
   TRect Bounds;
@@ -146,7 +152,7 @@ public:
     if (GInsideSdl) return; // ended by Xlib from inside a call: the display is gone
     for (auto& [Id, W] : FWindows)
       CloseWindow(W);
-    if (FAudio) SDL_CloseAudioDevice(FAudio);
+    CloseAudio();
     SDL_Quit();
   }
 
@@ -252,7 +258,7 @@ public:
   std::uint32_t Now() override { return SDL_GetTicks() - FStart; }
 
   void Beep(UINT Type) override {
-    if (!FAudioTried) OpenAudio();
+    if (!FAudio && !FAudioFailed) OpenAudio();
     if (!FAudio) return;
     // A short sine tone; errors lower than the others, like the platform's sounds.
     double Frequency = Type == MB_ICONHAND ? 440.0 : Type == MB_ICONEXCLAMATION ? 660.0 : 880.0;
@@ -266,6 +272,7 @@ public:
     SDL_ClearQueuedAudio(FAudio);
     SDL_QueueAudio(FAudio, Samples.data(), Uint32(Samples.size() * sizeof(float)));
     SDL_PauseAudioDevice(FAudio, 0);
+    ScheduleAudioClose();
   }
 
   void SetClipboard(const std::string& Text) override {
@@ -293,8 +300,9 @@ private:
   std::deque<TInputEvent> FPending;  // one SDL event can make several
   Uint32 FStart;
   SDL_AudioDeviceID FAudio = 0;
-  bool FAudioTried = false; // audio opens on the first beep, and only once
+  bool FAudioFailed = false; // a machine without sound is not asked again
   int FAudioRate = 44100;
+  Sint32 FLastTone = 0; // the tone that a close is for: only the last one's closes
 
   TSdlWindow* Find(std::uint32_t Id) {
     auto It = FWindows.find(Id);
@@ -317,20 +325,60 @@ private:
     SDL_SetWindowInputFocus(Next->Window);
   }
 
-  // Audio is a nicety: without it the beep is silent. A program that never
-  // beeps never opens it, and a machine without a sound card says nothing:
-  // the sound libraries' complaints while probing are kept off standard error.
+  // Audio is a nicety: without it the beep is silent. It is open only while a
+  // tone plays: an open device, and the sound system's watch for devices
+  // coming and going, wake the program many times a second even when nothing
+  // plays. A machine without a sound card says nothing: the sound libraries'
+  // complaints while probing are kept off standard error.
   void OpenAudio() {
-    FAudioTried = true;
     TQuietStderr Quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      FAudioFailed = true;
+      return;
+    }
     SDL_AudioSpec Want{}, Have{};
     Want.freq = FAudioRate;
     Want.format = AUDIO_F32SYS;
     Want.channels = 1;
     Want.samples = 1024;
     FAudio = SDL_OpenAudioDevice(nullptr, 0, &Want, &Have, 0);
-    if (FAudio) FAudioRate = Have.freq;
+    if (FAudio) {
+      FAudioRate = Have.freq;
+    } else {
+      FAudioFailed = true;
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+  }
+
+  void CloseAudio() {
+    if (!FAudio) return;
+    SDL_CloseAudioDevice(FAudio);
+    FAudio = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  // The device closes once the last tone has played. SDL's timer thread posts
+  // the event that says so; it sleeps while no timer is due.
+  void ScheduleAudioClose() {
+    if (!GAudioEvent) GAudioEvent = SDL_RegisterEvents(1);
+    if (GAudioEvent == Uint32(-1)) return; // no event to close on: the device stays open
+    auto Post = [](Uint32, void* Tone) -> Uint32 {
+      SDL_Event E{};
+      E.type = GAudioEvent;
+      E.user.code = Sint32(reinterpret_cast<std::intptr_t>(Tone));
+      SDL_PushEvent(&E);
+      return 0;
+    };
+    ++FLastTone;
+    SDL_AddTimer(AudioCloseDelayMs, Post, reinterpret_cast<void*>(std::intptr_t(FLastTone)));
+  }
+
+  void AudioQuiet(Sint32 Tone) {
+    if (Tone != FLastTone || !FAudio) return;
+    if (SDL_GetQueuedAudioSize(FAudio) > 0)
+      ScheduleAudioClose(); // still playing
+    else
+      CloseAudio();
   }
 
   void OpenWindow(TSdlWindow& W) {
@@ -431,6 +479,7 @@ private:
   static int ButtonOf(Uint8 B) { return B == SDL_BUTTON_LEFT ? 1 : B == SDL_BUTTON_RIGHT ? 2 : 0; }
 
   void Convert(const SDL_Event& E) {
+    if (GAudioEvent && E.type == GAudioEvent) return AudioQuiet(E.user.code);
     TSdlWindow* W = nullptr;
     switch (E.type) {
     case SDL_KEYDOWN:
