@@ -546,14 +546,16 @@ void TCustomEdit::ScrollCaretIntoView() {
   const std::u32string& text = DisplayText();
   const int caret = FModel.GetCaret();
   if (!FMultiLine) {
+    // A text set by code puts the caret at the start: nothing to measure yet.
     const int avail = std::max(1, TextRect().Width());
-    const int x = TextWidth(0, caret);
+    const int x = caret == 0 ? 0 : TextWidth(0, caret);
     // With a mask the caret is a character: all of it is to be seen.
     const int right = FModel.GetMasked() && caret < int(text.size())
                           ? x + CharWidth(text[std::size_t(caret)])
                           : x + 1;
     if (x < FScrollX) FScrollX = x;
     if (right > FScrollX + avail) FScrollX = right - avail;
+    if (FScrollX == 0) return; // scrolled as far left as can be
     const int total = TextWidth(0, int(text.size())) + 1;
     FScrollX = std::max(0, std::min(FScrollX, total - avail));
     return;

@@ -128,9 +128,9 @@ protected:
   // For ChangeText: runs Set, an operation of the model that reports
   // nothing, and tells whether the text changed.
   template <class F> static TEditResult Replace(TEditMaskModel& M, F&& Set) {
-    const std::string old = M.GetEditText();
+    const std::u32string old = M.GetEditChars();
     Set();
-    return old == M.GetEditText() ? TEditResult::Unchanged : TEditResult::Changed;
+    return old == M.GetEditChars() ? TEditResult::Unchanged : TEditResult::Changed;
   }
   // The case conversion of CharCase.
   std::string ConvertCase(std::string_view S) const;

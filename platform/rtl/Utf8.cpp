@@ -85,24 +85,33 @@ Char At(std::string_view S, std::size_t Index) {
   return c;
 }
 
-std::string Encode(Char C) {
+namespace {
+
+// Appends C in UTF-8: one string grows, no string a character.
+void Append(std::string& Out, Char C) {
   if (C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF)) C = Replacement;
-  std::string out;
   if (C < 0x80) {
-    out += char(C);
+    Out += char(C);
   } else if (C < 0x800) {
-    out += char(0xC0 | (C >> 6));
-    out += char(0x80 | (C & 0x3F));
+    Out += char(0xC0 | (C >> 6));
+    Out += char(0x80 | (C & 0x3F));
   } else if (C < 0x10000) {
-    out += char(0xE0 | (C >> 12));
-    out += char(0x80 | ((C >> 6) & 0x3F));
-    out += char(0x80 | (C & 0x3F));
+    Out += char(0xE0 | (C >> 12));
+    Out += char(0x80 | ((C >> 6) & 0x3F));
+    Out += char(0x80 | (C & 0x3F));
   } else {
-    out += char(0xF0 | (C >> 18));
-    out += char(0x80 | ((C >> 12) & 0x3F));
-    out += char(0x80 | ((C >> 6) & 0x3F));
-    out += char(0x80 | (C & 0x3F));
+    Out += char(0xF0 | (C >> 18));
+    Out += char(0x80 | ((C >> 12) & 0x3F));
+    Out += char(0x80 | ((C >> 6) & 0x3F));
+    Out += char(0x80 | (C & 0x3F));
   }
+}
+
+} // namespace
+
+std::string Encode(Char C) {
+  std::string out;
+  Append(out, C);
   return out;
 }
 
@@ -121,7 +130,7 @@ std::string Encode(std::u32string_view S) {
   std::string out;
   out.reserve(S.size());
   for (Char c : S)
-    out += Encode(c);
+    Append(out, c);
   return out;
 }
 

@@ -98,6 +98,7 @@ void InvalidateFrame(TWindowRecord& R) {
 }
 
 void Validate(TWindowRecord& R) {
+  ++WM().Changes;
   if (R.Invalid && !R.FrameInvalid) --WM().InvalidCount;
   R.Invalid = false;
   R.Erase = false;
@@ -105,6 +106,7 @@ void Validate(TWindowRecord& R) {
 }
 
 void ValidateFrame(TWindowRecord& R) {
+  ++WM().Changes;
   if (R.FrameInvalid && !R.Invalid) --WM().InvalidCount;
   R.FrameInvalid = false;
 }
@@ -116,13 +118,21 @@ bool Contains(const TRect& Outer, const TRect& Inner) {
 
 } // namespace
 
+// A window whose whole client area is invalid, with nothing validated or moved
+// since, needs nothing more for its client area: the windows drawn after it
+// still hold that area too. So a control changed many times between two
+// paints walks the windows once.
 void InvalidateArea(HWND Wnd, const TRect& ClientRect, bool Erase, bool Frame) {
+  TWindowRecord* Self = FindWindowRecord(Wnd);
+  if (!Self || (!Frame && Self->WholeInvalidAt == WM().Changes)) return;
   HWND Top = GetTopLevel(Wnd);
   if (!Top || !IsWindowVisible(Wnd)) return;
   TPoint O = SurfaceOrigin(Wnd);
   TRect Area = ClientRect;
   OffsetRect(Area, O.X, O.Y);
   if (!IntersectRect(Area, Area, Frame ? SurfaceWindowClip(Wnd) : SurfaceClip(Wnd))) return;
+  if (Erase && Contains(ClientRect, Rect(0, 0, Self->ClientWidth(), Self->ClientHeight())))
+    Self->WholeInvalidAt = WM().Changes;
   ForEachDrawnAfter(Wnd,
                     [&](TWindowRecord& R, const TRect& Clip, const TRect& WindowClip, TPoint P) {
                       TRect Part;
@@ -138,9 +148,12 @@ void InvalidateArea(HWND Wnd, const TRect& ClientRect, bool Erase, bool Frame) {
                     });
 }
 
+// Windows are invalidated whole when they are made, shown, moved, sized or
+// raised: the drawing order or the geometry changed.
 void InvalidateWindow(HWND Wnd) {
   TWindowRecord* R = FindWindowRecord(Wnd);
   if (!R) return;
+  ++WM().Changes;
   InvalidateArea(Wnd, Bounds(-R->Border, -R->Border, R->Bounds.Width(), R->Bounds.Height()), true,
                  true);
 }
@@ -157,6 +170,7 @@ bool InvalidateRect(HWND Wnd, const TRect* R, bool Erase) {
 bool ValidateRect(HWND Wnd, const TRect* Rc) {
   TWindowRecord* R = FindWindowRecord(Wnd);
   if (!R) return false;
+  ++WM().Changes;
   if (!R->Invalid) return true;
   if (!Rc) {
     Validate(*R);

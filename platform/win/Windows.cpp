@@ -245,6 +245,7 @@ bool MoveWindow(HWND Wnd, int X, int Y, int Width, int Height, bool Repaint) {
   TRect New = Bounds(X, Y, std::max(Width, 0), std::max(Height, 0));
   TRect Old = R->Bounds;
   if (New == Old) return true;
+  ++WM().Changes; // even unpainted, a move changes what lies over what
   bool Moved = New.Left != Old.Left || New.Top != Old.Top;
   bool Sized = New.Width() != Old.Width() || New.Height() != Old.Height();
 
@@ -276,6 +277,7 @@ bool ShowWindow(HWND Wnd, bool Show) {
   R = FindWindowRecord(Wnd);
   if (!R || R->IsVisible() == Show) return Was;
 
+  ++WM().Changes;
   if (!Show) InvalidateUnder(*R);
   if (Show)
     R->Style |= WS_VISIBLE;

@@ -62,6 +62,27 @@ TEST_F(TPaint, ParentAreaInvalidatesTheChildrenOverItAndLaterSiblings) {
   EXPECT_EQ(Painted(), (std::vector<HWND>{A, Inner, Over}));
 }
 
+// A window invalidated again while wholly invalid still reaches the windows
+// over it that were validated or moved there in between.
+TEST_F(TPaint, InvalidatingAWhollyInvalidWindowAgainReachesWhatChangedOverIt) {
+  HWND T = Top();
+  HWND A = Child(T, Bounds(0, 0, 50, 50));
+  HWND Over = Child(T, Bounds(40, 40, 20, 20));
+  HWND Moved = Child(T, Bounds(100, 100, 20, 20));
+  Pump();
+  InvalidateRect(A, nullptr, true);
+  TRect U;
+  ASSERT_TRUE(GetUpdateRect(Over, U));
+  ValidateRect(Over, nullptr);
+  MoveWindow(Moved, 0, 0, 20, 20, false);
+  ValidateRect(Moved, nullptr);
+  InvalidateRect(A, nullptr, true);
+  ASSERT_TRUE(GetUpdateRect(Over, U));
+  EXPECT_EQ(U, Rect(0, 0, 10, 10));
+  ASSERT_TRUE(GetUpdateRect(Moved, U));
+  EXPECT_EQ(U, Rect(0, 0, 20, 20));
+}
+
 TEST_F(TPaint, BeginPaintGivesTheUpdateRectAndValidates) {
   HWND T = Top();
   Pump();

@@ -34,6 +34,10 @@ struct TWindowRecord {
   bool Erase = false;
   TRect Update;
   unsigned PaintCount = 0; // BeginPaint calls, to spot a WM_PAINT that did not paint
+  // The window manager's Changes when the whole client area was last
+  // invalidated with erasing: while nothing has changed since, a further
+  // invalidation of the client area has nothing left to mark.
+  std::uint64_t WholeInvalidAt = 0;
 
   // Top-level windows only: the pixels, and the part changed since last presented.
   std::unique_ptr<TSurface> Surface;
@@ -59,6 +63,9 @@ struct TWindowManager {
   std::vector<HWND> ZOrder;    // top-level windows, bottom first
   HWND LastHandle = 0;
   std::size_t InvalidCount = 0; // windows with Invalid or FrameInvalid set
+  // Counts validations and changes of the window tree and its geometry: each
+  // may leave a window drawn after another valid where that one is invalid.
+  std::uint64_t Changes = 1;
 
   HWND Focus = 0, Capture = 0, Active = 0;
 
