@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -36,6 +37,20 @@ double TypeInto(THeadlessBackend& Backend, TCustomEdit* Edit, int Count, int Lin
     Backend.PressKey(Word('A' + I % 26));
     Application->ProcessMessages();
   });
+}
+
+// Milliseconds to build a form from a form file whose memo holds Count lines.
+double LoadMemo(int Count) {
+  std::string text = "object MemoForm: TForm\n  object Memo1: TMemo\n    Lines.Strings = (\n";
+  for (int i = 0; i < Count; ++i)
+    text += "      'line " + std::to_string(i) + " of the memo'\n";
+  text += "    )\n  end\nend\n";
+  const auto start = std::chrono::steady_clock::now();
+  auto* form = new TForm(Application);
+  form->LoadFromText(text, "memo.dfm");
+  const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+  delete form;
+  return spent.count();
 }
 
 } // namespace
@@ -82,6 +97,9 @@ int main() {
   std::printf("edit_10000_over_40_chars %.2f x\n", plain / lines);
   std::printf("mask_edit_10000_over_40_chars %.2f x\n", masked / lines);
   std::printf("memo_10000_over_40_chars %.2f x\n", memoLong / memoLines);
+  const double load = LoadMemo(25000), loadTenth = LoadMemo(2500);
+  std::printf("memo_load_25000_lines %.3f ms\n", load);
+  std::printf("memo_load_per_line_25000_over_2500 %.2f x\n", load / 25000 / (loadTenth / 2500));
   std::printf("string_append %.4f us\n", append);
   std::printf("edit_over_append %.0f x\n", plain / append);
   DoneApplication();

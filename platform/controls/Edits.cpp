@@ -1023,15 +1023,26 @@ void TCustomEdit::PaintScrollBar(int LineCount) {
 // The memo's text seen as lines. A line ends at CR LF (or a lone CR or LF);
 // the empty line after a last line break is not counted, as the platform's
 // memo counts.
+//
+// Between BeginUpdate and EndUpdate the lines are kept as a list and the
+// memo gets its text once at the end, so loading or adding many lines costs
+// what the lines hold, not the text again for each line. The memo's text
+// reads the list meanwhile; text set by code ends the list. A batch that
+// changed the lines gives each line break of the text as CR LF.
 class TCustomMemo::TMemoStrings : public TStrings {
 public:
   explicit TMemoStrings(TCustomMemo* Memo) : FMemo(Memo) {}
 
   int GetCount() const override {
+    if (FBatched) return int(FLines.size());
     const std::vector<TRange> r = Ranges(FMemo->GetText());
     return int(r.size()) - (r.back().Start == r.back().End ? 1 : 0);
   }
   std::string Get(int Index) const override {
+    if (FBatched) {
+      Check(Index, int(FLines.size()));
+      return FLines[std::size_t(Index)];
+    }
     const std::string text = FMemo->GetText();
     const std::vector<TRange> r = Ranges(text);
     Check(Index, GetCount());
@@ -1040,6 +1051,11 @@ public:
   }
   // Before line Index; at the end, after the last line.
   void Insert(int Index, const std::string& S) override {
+    if (Batch()) {
+      Check(Index, int(FLines.size()) + 1);
+      FLines.insert(FLines.begin() + Index, S);
+      return;
+    }
     std::string text = FMemo->GetText();
     const std::vector<TRange> r = Ranges(text);
     Check(Index, GetCount() + 1);
@@ -1050,6 +1066,13 @@ public:
     FMemo->SetText(text);
   }
   void Delete(int Index) override {
+    if (Batch()) {
+      Check(Index, int(FLines.size()));
+      FLines.erase(FLines.begin() + Index);
+      // Taking the last line away leaves the break before it at the end.
+      if (Index == int(FLines.size())) FBreakAtEnd = true;
+      return;
+    }
     std::string text = FMemo->GetText();
     const std::vector<TRange> r = Ranges(text);
     Check(Index, GetCount());
@@ -1057,7 +1080,38 @@ public:
     text.erase(l.Start, l.Next - l.Start);
     FMemo->SetText(text);
   }
-  void Clear() override { FMemo->SetText(""); }
+  void Clear() override {
+    if (Batch()) {
+      FLines.clear();
+      FBreakAtEnd = true;
+    } else {
+      FMemo->SetText("");
+    }
+  }
+
+  bool GetBatched() const { return FBatched; }
+  // The text that the lines of the batch make.
+  std::string Joined() const {
+    std::string text;
+    for (std::size_t i = 0; i < FLines.size(); ++i) {
+      if (i > 0) text += "\r\n";
+      text += FLines[i];
+    }
+    if (FBreakAtEnd && !FLines.empty()) text += "\r\n";
+    return text;
+  }
+  void Drop() {
+    FBatched = false;
+    FLines.clear();
+  }
+
+protected:
+  void SetUpdateState(bool Updating) override {
+    if (Updating || !FBatched) return;
+    const std::string text = Joined();
+    Drop();
+    FMemo->SetText(text);
+  }
 
 private:
   struct TRange {
@@ -1075,12 +1129,39 @@ private:
       start = next;
     }
   }
+  // True inside an update, the memo's lines then taken into FLines.
+  bool Batch() {
+    if (!IsUpdating()) return false;
+    if (!FBatched) {
+      const std::string text = FMemo->GetText();
+      const std::vector<TRange> r = Ranges(text);
+      for (const TRange& l : r)
+        FLines.push_back(text.substr(l.Start, l.End - l.Start));
+      FBreakAtEnd = r.back().Start == r.back().End;
+      if (FBreakAtEnd) FLines.pop_back();
+      FBatched = true;
+    }
+    return true;
+  }
   static void Check(int Index, int Limit) {
     if (Index < 0 || Index >= Limit)
       throw EStringListError(Format("List index out of bounds (%d)", {IntToStr(Index)}));
   }
   TCustomMemo* FMemo;
+  bool FBatched = false;
+  std::vector<std::string> FLines;
+  bool FBreakAtEnd = false; // the text ends in a line break
 };
+
+std::string TCustomMemo::GetText() const {
+  if (FLines->GetBatched()) return ShortString(FLines->Joined());
+  return inherited::GetText();
+}
+
+void TCustomMemo::SetText(const std::string& Value) {
+  FLines->Drop();
+  inherited::SetText(Value);
+}
 
 const TClassInfo& TCustomMemo::StaticClass() {
   using C = TCustomMemo;
@@ -1120,6 +1201,10 @@ TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(new T
 
 TCustomMemo::~TCustomMemo() {
   delete FLines;
+}
+
+TStrings* TCustomMemo::GetLines() const {
+  return FLines;
 }
 
 void TCustomMemo::SetLines(TStrings* Value) {

@@ -256,7 +256,10 @@ public:
   explicit TCustomMemo(TComponent* AOwner);
   ~TCustomMemo() override;
 
-  TStrings* GetLines() const { return FLines; }
+  // The text of the lines, those of a batch under way included.
+  std::string GetText() const override;
+  void SetText(const std::string& Value) override;
+  TStrings* GetLines() const;
   void SetLines(TStrings* Value);
   bool GetWordWrap() const { return FWordWrap; }
   void SetWordWrap(bool Value);
@@ -271,7 +274,7 @@ public:
 
 private:
   class TMemoStrings;
-  TStrings* FLines;
+  TMemoStrings* FLines;
 };
 
 class TMemo : public TCustomMemo {

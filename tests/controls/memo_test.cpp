@@ -73,6 +73,75 @@ TEST_F(MemoTest, LinesInsertDeleteAndPut) {
   EXPECT_EQ(Memo->GetText(), "no break at the end\r\nadded");
 }
 
+// A batch of changes to the lines gives the memo its text once, at the end,
+// as the same changes one by one would have left it; the memo's text reads
+// the batch meanwhile.
+TEST_F(MemoTest, ABatchOfLinesSetsTheTextOnce) {
+  struct TChanges : TObject {
+    int Count = 0;
+    void Changed(TObject*) { ++Count; }
+  } changes;
+  Memo->SetOnChange(TNotifyEvent(&changes, &TChanges::Changed));
+  TStrings* lines = Memo->GetLines();
+  struct TCase {
+    const char* Before;
+    std::function<void()> Change;
+    const char* After;
+  };
+  const TCase cases[] = {
+      {"",
+       [&] {
+         for (int i = 0; i < 1000; ++i)
+           lines->Add("line");
+       },
+       nullptr},
+      {"a\r\nb", [&] { lines->Put(0, "c"); }, "c\r\nb"},
+      {"a\r\nb", [&] { lines->Delete(1); }, "a\r\n"},
+      {"a\r\nb\r\n",
+       [&] {
+         lines->Insert(1, "x");
+         lines->Add("y");
+       },
+       "a\r\nx\r\nb\r\ny\r\n"},
+      {"a\r\nb",
+       [&] {
+         lines->Clear();
+         lines->Add("z");
+       },
+       "z\r\n"},
+  };
+  for (const TCase& c : cases) {
+    Memo->SetText(c.Before);
+    changes.Count = 0;
+    lines->BeginUpdate();
+    c.Change();
+    const std::string during = Memo->GetText();
+    lines->EndUpdate();
+    EXPECT_EQ(changes.Count, 1) << c.Before;
+    EXPECT_EQ(Memo->GetText(), during);
+    if (c.After) {
+      EXPECT_EQ(Memo->GetText(), c.After);
+    }
+  }
+  EXPECT_EQ(lines->Count(), 1);
+  // 16-bit: the text holds its first 255 characters, as when added one by one.
+  Memo->Clear();
+  lines->BeginUpdate();
+  for (int i = 0; i < 1000; ++i)
+    lines->Add("line");
+  lines->EndUpdate();
+  std::string oneByOne;
+  for (int i = 0; i < 1000; ++i)
+    oneByOne += "line\r\n";
+  EXPECT_EQ(Memo->GetText(), ShortString(oneByOne));
+  // Text set by code in a batch ends it.
+  lines->BeginUpdate();
+  lines->Add("gone");
+  Memo->SetText("kept");
+  lines->EndUpdate();
+  EXPECT_EQ(Memo->GetText(), "kept");
+}
+
 TEST_F(MemoTest, EnterStartsALineTabMovesOn) {
   Type("ab");
   Key(VK_RETURN);
