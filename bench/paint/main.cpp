@@ -18,11 +18,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The average of Count calls of Body, in the fastest of five rounds: the
+// machine's other work only ever adds time.
 template <class F> double MicrosecondsEach(int Count, F&& Body) {
-  auto start = Clock::now();
-  for (int i = 0; i < Count; ++i)
-    Body(i);
-  return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / Count;
+  double best = 0;
+  for (int round = 0; round < 5; ++round) {
+    auto start = Clock::now();
+    for (int i = 0; i < Count; ++i)
+      Body(i);
+    const double each =
+        std::chrono::duration<double, std::micro>(Clock::now() - start).count() / Count;
+    best = round == 0 ? each : std::min(best, each);
+  }
+  return best;
 }
 
 void Print(const char* Name, double Value, const char* Unit) {
@@ -90,7 +98,7 @@ int main() {
   Application->ProcessMessages();
   const int controls = form->GetComponentCount();
 
-  const int repaints = 3000;
+  const int repaints = 1000;
   double repaint = MicrosecondsEach(repaints, [&](int) { form->Repaint(); });
   TRect client = form->GetClientRect();
   std::vector<std::uint32_t> frame(std::size_t(client.Width()) * std::size_t(client.Height()));
@@ -113,7 +121,7 @@ int main() {
   }
   edits->Show();
   Application->ProcessMessages();
-  const int moves = 20000;
+  const int moves = 5000;
   double move = MicrosecondsEach(moves, [&](int i) {
     for (TEdit* edit : fields)
       edit->SetText("Record " + std::to_string(i));

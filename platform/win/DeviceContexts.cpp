@@ -2,8 +2,10 @@
 // colours, clipping, the viewport origin, saved states, and the pixels a
 // context draws on.
 #include "Gdi.h"
+#include "WindowManager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -58,12 +60,16 @@ bool ResolveRaster(TDeviceContext& DC, TRaster& Raster) {
   } else {
     // A window's surface may have been replaced or resized since the context
     // was made, so it is looked up again; the clip stays the context's own.
-    TPaintTarget target = DC.Target;
-    if (DC.Wnd != 0 && !GetPaintTarget(DC.Wnd, target)) return false;
-    if (!target.Surface) return false;
-    Raster.Pixels = Fonts::TPixels{target.Surface->Pixels.data(), target.Surface->Width,
-                                   target.Surface->Height};
-    Raster.TopLevel = target.TopLevel;
+    HWND top = DC.Target.TopLevel;
+    TSurface* surface = DC.Target.Surface;
+    if (DC.Wnd != 0) {
+      top = GetTopLevel(DC.Wnd);
+      const TWindowRecord* record = top ? FindWindowRecord(top) : nullptr;
+      surface = record ? record->Surface.get() : nullptr;
+    }
+    if (!surface) return false;
+    Raster.Pixels = Fonts::TPixels{surface->Pixels.data(), surface->Width, surface->Height};
+    Raster.TopLevel = top;
   }
   Raster.Offset = DeviceOffset(DC);
   Raster.Clip = Intersection(s.Clip, TRect{0, 0, Raster.Pixels.Width, Raster.Pixels.Height});
@@ -87,10 +93,15 @@ void TPainter::Fill(const TRect& DeviceRect, std::uint32_t Pixel) {
   if (!FCanDraw) return;
   const TRect r = Intersection(DeviceRect, FRaster.Clip);
   if (r.IsEmpty()) return;
-  for (int y = r.Top; y < r.Bottom; ++y) {
-    std::uint32_t* row = FRaster.Pixels.Bits + std::ptrdiff_t(y) * FRaster.Pixels.Width;
-    std::fill(row + r.Left, row + r.Right, Pixel);
-  }
+  // One row is filled, the others copied from it: a copy of a row goes at
+  // the speed of memory, whatever the compiler made of the fill.
+  auto row = [&](int Y) {
+    return FRaster.Pixels.Bits + std::ptrdiff_t(Y) * FRaster.Pixels.Width + r.Left;
+  };
+  const std::size_t width = std::size_t(r.Right - r.Left);
+  std::fill_n(row(r.Top), width, Pixel);
+  for (int y = r.Top + 1; y < r.Bottom; ++y)
+    std::memcpy(row(y), row(r.Top), width * sizeof(std::uint32_t));
   Touch(r);
 }
 
