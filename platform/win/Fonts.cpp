@@ -219,9 +219,11 @@ TFontFace::~TFontFace() {
 }
 
 const TGlyph& TFontFace::Glyph(Char C) {
+  if (C < FLatin.size() && FLatin[C]) return *FLatin[C];
   auto it = FGlyphs.find(C);
   if (it != FGlyphs.end()) return it->second;
-  TGlyph& glyph = FGlyphs[C];
+  TGlyph& glyph = FGlyphs[C]; // a map's elements stay where they are
+  if (C < FLatin.size()) FLatin[C] = &glyph;
   const FT_UInt index = FT_Get_Char_Index(FFace, FT_ULong(C));
   // Hinted and rendered as for monochrome: whole pixels in the text colour,
   // like the platform's screen fonts.

@@ -5,6 +5,7 @@
 
 #include "WinApi.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
@@ -59,6 +60,9 @@ private:
   TEXTMETRIC FMetrics;
   int FUnderlineOffset = 1, FStrikeOutOffset = 3;
   std::unordered_map<Char, TGlyph> FGlyphs;
+  // The glyphs of Latin-1 kept so far, straight from the code point: most
+  // text drawn is in it.
+  std::array<const TGlyph*, 256> FLatin{};
 };
 
 // The face for a logical font: Height < 0 is the em height in pixels, > 0 the
