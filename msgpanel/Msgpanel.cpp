@@ -168,8 +168,12 @@ void TMsgPanel::WriteState(TStateWriter& Writer) const {
   Writer.Bool("lockButton", FLockButton && FLockButton->GetVisible());
 }
 
+bool TMsgPanel::HasPart(std::string_view Part) const {
+  return FLockButton && SameText(Part, "LockButton");
+}
+
 bool TMsgPanel::GetPartRect(std::string_view Part, TRect& Rect) const {
-  if (!FLockButton || !SameText(Part, "LockButton")) return false;
+  if (!HasPart(Part) || !FLockButton->GetVisible()) return false;
   Rect = FLockButton->GetBoundsRect();
   return true;
 }

@@ -98,6 +98,7 @@ public:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void WriteState(TStateWriter& Writer) const override;
   // "LockButton": the lock button, for the script driver's clicks.
+  bool HasPart(std::string_view Part) const override;
   bool GetPartRect(std::string_view Part, TRect& Rect) const override;
 
 protected:

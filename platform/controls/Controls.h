@@ -222,8 +222,10 @@ public:
   void SetName(const std::string& NewName) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void WriteState(TStateWriter& Writer) const override;
-  // The rectangle of a named part of the control that has no name of its own
-  // (a navigator's buttons), in client coordinates, for the script driver.
+  // Named parts of the control that have no name of their own (a navigator's
+  // buttons), for the script driver: whether the control has the part, shown
+  // or not, and the rectangle of a shown part in client coordinates.
+  virtual bool HasPart(std::string_view Part) const { return false; }
   virtual bool GetPartRect(std::string_view Part, TRect& Rect) const { return false; }
 
 protected:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno> // program_invocation_short_name
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -15,8 +16,9 @@ constexpr int HorzSpacing = 15, VertSpacing = 16;
 constexpr int ButtonWidth = 75, ButtonHeight = 23, ButtonSpacing = 6;
 constexpr int IconSize = 32;
 
-// The form of a message box. Its parts are named "Image", "Message" and, for
-// the buttons, by their kind; the script driver's dump shows its text and buttons.
+// The form of a message box, named "MessageDlg" (or "MessageDlg2" over
+// another). Its parts are named "Image", "Message" and, for the buttons, by
+// their kind; the script driver's dump shows its text and buttons.
 class TMessageForm : public TForm {
   KV_CLASS(TMessageForm, TForm)
 public:
@@ -147,6 +149,15 @@ std::string ProgramTitle() {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+// The box's name, which the script driver's dump and clicks use (MessageDlg.OK):
+// unique among the application's forms, since a box may open over another.
+std::string DialogName() {
+  std::string name = "MessageDlg";
+  for (int n = 2; Application && Application->FindComponent(name); ++n)
+    name = "MessageDlg" + std::to_string(n);
+  return name;
+}
+
 const char* const TypeCaptions[] = {"Warning", "Error", "Information", "Confirmation"};
 
 struct TButtonKind {
@@ -165,6 +176,7 @@ const TButtonKind ButtonKinds[] = {
 
 TForm* CreateMessageDialog(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons) {
   auto form = std::make_unique<TMessageForm>(Application);
+  form->SetName(DialogName());
   form->SetBorderStyle(bsDialog);
   form->SetPosition(poScreenCenter);
   form->SetCaption(DlgType == mtCustom ? ProgramTitle() : TypeCaptions[DlgType]);

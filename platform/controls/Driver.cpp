@@ -14,6 +14,8 @@ bool ParseDriverOptions(int Argc, char** Argv, TDriverOptions& Options, std::str
     std::string a = Argv[i];
     if (a == "--headless")
       Options.Headless = true;
+    else if (a == "--help" || a == "-h")
+      Options.Help = true;
     else if (a == "--script") {
       if (i + 1 >= Argc) {
         Error = "--script needs a file name";
@@ -24,6 +26,30 @@ bool ParseDriverOptions(int Argc, char** Argv, TDriverOptions& Options, std::str
       Options.Rest.push_back(a);
   }
   return true;
+}
+
+std::string UsageText(const char* Program, const char* Arguments, const char* Own) {
+  std::string text = std::string("usage: ") + Program + (*Arguments ? " " : "") + Arguments +
+                     " [--headless [--script FILE]]\n" + Own;
+  text += "Driver options:\n"
+          "  --headless       run without a display: the headless backend, a virtual clock\n"
+          "  --script FILE    with --headless, take the input from FILE, one command a line:\n"
+          "                     key CHORD        press and release a key: Tab, Shift+Tab,\n"
+          "                                      Escape, Enter, Ctrl+V, F2, Y\n"
+          "                     type TEXT        type the characters, one key each\n"
+          "                     click NAME       click the centre of a control: Form.Control\n"
+          "                                      or Control; a message box's buttons are\n"
+          "                                      named OK, Yes, No, Cancel; NAME.PART a part\n"
+          "                                      of a control, as DBNavigator1.nbNext\n"
+          "                     wait MS          let MS milliseconds pass, firing timers\n"
+          "                     screenshot FILE  write every shown form as a PNG file\n"
+          "                     dump             write the state as one JSON line to\n"
+          "                                      standard output\n"
+          "                   Lines starting with # are comments. After the last line every\n"
+          "                   shown form is closed, topmost first; a line that fails ends\n"
+          "                   the script with exit code 1.\n"
+          "  --help, -h       show this text\n";
+  return text;
 }
 
 int StartDriver(const TDriverOptions& Options) {
@@ -44,7 +70,7 @@ int StartDriver(const TDriverOptions& Options) {
   }
   std::string error;
   if (!StartScript(Options.ScriptFile, error)) {
-    std::fprintf(stderr, "%s: %s\n", Options.ScriptFile.c_str(), error.c_str());
+    std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
   return 0;
@@ -52,7 +78,15 @@ int StartDriver(const TDriverOptions& Options) {
 
 int RunProgram(const char* Program, const TDriverOptions& Options,
                const std::function<void()>& CreateForms) {
+  if (Options.Help) {
+    std::cout << UsageText(Program, "", "");
+    return 0;
+  }
   if (int rc = StartDriver(Options)) return rc;
+  if (Options.Headless && Options.ScriptFile.empty())
+    std::cerr << Program
+              << ": headless without --script: no input will come, so the program ends at its "
+                 "first wait\n";
   Application->Initialize();
   try {
     CreateForms();

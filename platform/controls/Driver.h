@@ -1,6 +1,7 @@
 // Driver.h - the driver that every program built on the library accepts.
 //
 //   --headless       the headless backend (memory framebuffers, a virtual clock)
+//   --help, -h       the program's usage, the driver's options among them
 //   --script FILE    input from FILE, one command a line:
 //     key Tab | key Shift+Tab | key Escape | key Ctrl+V | key Y   press and release a key
 //     type some text       type the characters, one key each
@@ -18,7 +19,8 @@
 // form is closed by its close box, topmost first (a modal dialog answers as
 // its close box does), the main form last, and the program ends with the
 // script's exit code. A line that cannot be read or carried out is reported
-// with its number and ends the script with exit code 1.
+// with its number and ends the script with exit code 1; so does a program
+// that ends by itself before its script has run, naming the first line left.
 #pragma once
 
 #include <functional>
@@ -27,6 +29,7 @@
 
 struct TDriverOptions {
   bool Headless = false;
+  bool Help = false; // the program prints its usage (UsageText) and ends
   std::string ScriptFile;
   std::vector<std::string> Rest; // arguments the driver does not know, for the program
 };
@@ -34,22 +37,31 @@ struct TDriverOptions {
 // Reads the driver's options; false with Error set on a bad command line.
 bool ParseDriverOptions(int Argc, char** Argv, TDriverOptions& Options, std::string& Error);
 
+// A program's --help: "usage: PROGRAM ARGUMENTS [--headless [--script FILE]]",
+// the program's own lines (Own, each ending in a newline), then the driver's
+// options and the script's commands.
+std::string UsageText(const char* Program, const char* Arguments, const char* Own);
+
 // Installs the backend and the script. Returns 0 when the program may go on;
 // otherwise the exit code after a one-line message on standard error (no
 // display without --headless, a script that cannot be opened or read).
 int StartDriver(const TDriverOptions& Options);
 
-// 1 when a script line failed, else 0: what the program returns at its end.
+// What the program returns at its end: 1 when a script line failed or when
+// lines were left unrun (the first of them is then named on standard error),
+// else 0.
 int DriverExitCode();
 
 // The whole life of a program on the driver: starts the driver, initialises
 // the application, creates the forms with CreateForms, runs the application
 // and returns the exit code. An exception while the forms are created ends
 // the program with "Program: message" on standard error and exit code 1 (an
-// EAbort with exit code 1 alone: CreateForms has said why).
+// EAbort with exit code 1 alone: CreateForms has said why). With --help it
+// prints the usage alone; headless without a script, it says on standard
+// error that no input will come.
 int RunProgram(const char* Program, const TDriverOptions& Options,
                const std::function<void()>& CreateForms);
-// The same for a program that takes no options beyond the driver's.
+// The same for a program that takes no arguments beyond the driver's options.
 int RunProgram(const char* Program, int Argc, char** Argv,
                const std::function<void()>& CreateForms);
 

@@ -83,6 +83,7 @@ std::string DumpState() {
     form["controls"] = std::move(controls);
     if (form.contains("dialogText") && f->GetVisible()) {
       json d = json::object();
+      d["name"] = f->GetName();
       d["caption"] = f->GetCaption();
       d["text"] = form["dialogText"];
       d["buttons"] = form.value("dialogButtons", json::array());
@@ -103,5 +104,7 @@ std::string DumpState() {
   for (auto& [k, v] : sections.items())
     root[k] = v;
   if (!root.contains("datasets")) root["datasets"] = json::array();
-  return root.dump();
+  // Text is UTF-8 only by convention: a stored value may hold any bytes, and
+  // the dump shows each bad byte as U+FFFD rather than failing.
+  return root.dump(-1, ' ', false, json::error_handler_t::replace);
 }

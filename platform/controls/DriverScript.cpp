@@ -10,9 +10,9 @@
 #include "WinInternal.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -22,13 +22,18 @@ struct TScript {
   std::vector<std::string> Lines;
   std::size_t Next = 0;
   bool Waiting = false; // a wait command under way
-  std::uint32_t WaitUntil = 0;
+  std::uint64_t WaitUntil = 0;
   int ExitCode = 0;
   // After the last step: the forms whose close box was used, and how many
   // forms were shown when that list was begun.
   std::set<HWND> Closing;
   std::size_t ShownWhenClosing = 0;
 };
+
+// Blank lines and those starting with '#' hold no command.
+bool IsComment(const std::string& TrimmedLine) {
+  return TrimmedLine.empty() || TrimmedLine[0] == '#';
+}
 
 TScript& Script() {
   static TScript S;
@@ -137,9 +142,13 @@ void ClickControl(const std::string& Name) {
   std::string part;
   TControl* c = FindNamedControl(Name, part);
   if (!c) throw std::invalid_argument("no shown control named '" + Name + "'");
+  // A click on what is hidden would reach whatever lies beneath it.
+  if (!c->Showing()) throw std::invalid_argument("'" + Name + "' is hidden");
   TRect r = c->GetClientRect();
   if (!part.empty() && !c->GetPartRect(part, r))
-    throw std::invalid_argument("'" + c->GetName() + "' has no part '" + part + "'");
+    throw std::invalid_argument(c->HasPart(part)
+                                    ? "'" + Name + "' is hidden"
+                                    : "'" + c->GetName() + "' has no part '" + part + "'");
   TPoint centre = c->ClientToScreen(Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
   Input().Click(centre);
 }
@@ -147,7 +156,7 @@ void ClickControl(const std::string& Name) {
 // Moves the clock towards the end of a wait, stopping at each timer on the way
 // so that every period fires. When the program waits, no timer is due yet.
 void StepWait(TScript& S) {
-  std::uint32_t now = GetTickCount(), due = 0;
+  std::uint64_t now = GetTickCount64(), due = 0;
   if (NextTimerDue(due) && due <= S.WaitUntil) {
     Input().Advance(due > now ? due - now : 1);
     return;
@@ -205,7 +214,7 @@ bool FeedScript() {
   while (S.Next < S.Lines.size()) {
     std::size_t lineNo = S.Next + 1;
     std::string line = Trim(S.Lines[S.Next++]);
-    if (line.empty() || line[0] == '#') continue;
+    if (IsComment(line)) continue;
     try {
       RunScriptCommand(line);
     } catch (const std::exception& e) {
@@ -244,7 +253,7 @@ void RunScriptCommand(const std::string& Line) {
       throw std::invalid_argument("wait needs a number of milliseconds");
     TScript& S = Script();
     S.Waiting = true;
-    S.WaitUntil = GetTickCount() + std::uint32_t(ms);
+    S.WaitUntil = GetTickCount64() + std::uint64_t(ms);
     StepWait(S);
   } else if (cmd == "screenshot") {
     if (Trim(arg).empty()) throw std::invalid_argument("screenshot needs a file name");
@@ -257,14 +266,18 @@ void RunScriptCommand(const std::string& Line) {
 }
 
 bool StartScript(const std::string& FileName, std::string& Error) {
-  std::ifstream in(FileName);
-  if (!in) {
-    Error = "cannot open the script";
+  std::string text;
+  try {
+    // A script may come through a pipe (--script /dev/stdin).
+    text = ReadTextStream(FileName);
+  } catch (const EFOpenError& e) {
+    Error = e.Message();
     return false;
   }
   TScript& S = Script();
   S = TScript{};
   S.FileName = FileName;
+  std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     S.Lines.push_back(line);
@@ -274,5 +287,17 @@ bool StartScript(const std::string& FileName, std::string& Error) {
 }
 
 int DriverExitCode() {
-  return Script().ExitCode;
+  TScript& S = Script();
+  // A program that ended by itself (a form that closed itself) left the
+  // rest of its script unrun: what the script meant to check never ran.
+  for (; S.Next < S.Lines.size(); ++S.Next) {
+    std::string line = Trim(S.Lines[S.Next]);
+    if (IsComment(line)) continue;
+    std::fprintf(stderr, "%s:%zu: not run: the program ended before this line\n",
+                 S.FileName.c_str(), S.Next + 1);
+    S.ExitCode = 1;
+    S.Next = S.Lines.size();
+    break;
+  }
+  return S.ExitCode;
 }

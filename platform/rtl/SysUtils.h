@@ -168,5 +168,8 @@ constexpr std::size_t MaxTextFileSize = std::size_t(64) << 20;
 // regular file (a device or a pipe never ends, or blocks) and a file larger
 // than MaxTextFileSize.
 std::string ReadTextFile(const std::string& FileName);
+// The same for input that may come through a pipe (a script on standard
+// input): anything but a directory is read to its end, waiting for its writer.
+std::string ReadTextStream(const std::string& FileName);
 // The text without the UTF-8 byte-order mark that some editors put first.
 std::string_view SkipByteOrderMark(std::string_view Text);

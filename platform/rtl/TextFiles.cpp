@@ -8,10 +8,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::string ReadTextFile(const std::string& FileName) {
+namespace {
+
+// Regular files only, or anything that can be read but a directory.
+enum class TTextSource { File, Stream };
+
+std::string ReadWhole(const std::string& FileName, TTextSource Source) {
   const std::string cannot = "Cannot open file " + FileName + ": ";
-  // Without blocking: a pipe with no writer would wait for one forever.
-  const int fd = open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // A file is opened without blocking: a pipe with no writer would wait for
+  // one forever. A stream is the caller's pipe, and waits for its writer.
+  const int flags = O_RDONLY | O_CLOEXEC | (Source == TTextSource::File ? O_NONBLOCK : 0);
+  const int fd = open(FileName.c_str(), flags);
   if (fd < 0) throw EFOpenError(cannot + std::strerror(errno));
   struct TClose {
     int Fd;
@@ -20,7 +27,8 @@ std::string ReadTextFile(const std::string& FileName) {
   struct stat st {};
   if (fstat(fd, &st) != 0) throw EFOpenError(cannot + std::strerror(errno));
   if (S_ISDIR(st.st_mode)) throw EFOpenError(cannot + "it is a directory");
-  if (!S_ISREG(st.st_mode)) throw EFOpenError(cannot + "it is not a regular file");
+  if (Source == TTextSource::File && !S_ISREG(st.st_mode))
+    throw EFOpenError(cannot + "it is not a regular file");
   const std::string tooLarge =
       cannot + "it is larger than " + std::to_string(MaxTextFileSize >> 20) + " MB";
   if (std::uintmax_t(st.st_size) > MaxTextFileSize) throw EFOpenError(tooLarge);
@@ -36,6 +44,16 @@ std::string ReadTextFile(const std::string& FileName) {
     text.append(buffer, std::size_t(n));
   }
   return text;
+}
+
+} // namespace
+
+std::string ReadTextFile(const std::string& FileName) {
+  return ReadWhole(FileName, TTextSource::File);
+}
+
+std::string ReadTextStream(const std::string& FileName) {
+  return ReadWhole(FileName, TTextSource::Stream);
 }
 
 std::string_view SkipByteOrderMark(std::string_view Text) {

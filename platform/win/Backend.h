@@ -71,8 +71,8 @@ public:
   virtual bool WaitEvent(TInputEvent& Event, int TimeoutMs) = 0;
   // Input that has already arrived, without waiting or doing idle work.
   virtual bool PollEvent(TInputEvent& Event) { return WaitEvent(Event, 0); }
-  // Milliseconds since the backend started.
-  virtual std::uint32_t Now() = 0;
+  // Milliseconds since the backend started; 64 bits, so that it never wraps.
+  virtual std::uint64_t Now() = 0;
   virtual void Beep(UINT Type) {}
   virtual void SetClipboard(const std::string& Text) { FClipboard = Text; }
   virtual std::string Clipboard() { return FClipboard; }

@@ -209,7 +209,7 @@ bool FindPaintMessage(MSG& Msg) {
       return Found == 0;
     });
     if (Found) {
-      Msg = MSG{Found, WM_PAINT, 0, 0, Backend().Now()};
+      Msg = MSG{Found, WM_PAINT, 0, 0, GetTickCount()};
       return true;
     }
   }

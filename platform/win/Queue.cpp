@@ -32,6 +32,7 @@
 #include "WindowManager.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -39,7 +40,7 @@ constexpr LPARAM KeyUpBits = LPARAM(0xC0000000u);
 constexpr LPARAM AltBit = LPARAM(1) << 29;
 
 MSG MakeMsg(HWND Wnd, UINT Message, WPARAM WParam, LPARAM LParam) {
-  return MSG{Wnd, Message, WParam, LParam, Backend().Now()};
+  return MSG{Wnd, Message, WParam, LParam, GetTickCount()};
 }
 
 void NoteModifiers(const TInputEvent& E) {
@@ -207,9 +208,10 @@ bool WaitForInput() {
   ++InputTurn;
   PresentChangedSurfaces();
   int Timeout = -1;
-  std::uint32_t Due;
-  std::uint32_t Before = Backend().Now();
-  if (NextTimerDue(Due)) Timeout = std::max(0, int(std::int32_t(Due - Before)));
+  std::uint64_t Due;
+  std::uint64_t Before = Backend().Now();
+  if (NextTimerDue(Due))
+    Timeout = Due <= Before ? 0 : int(std::min<std::uint64_t>(Due - Before, INT_MAX));
   TInputEvent E;
   if (Backend().WaitEvent(E, Timeout)) {
     TranslateInput(E);
@@ -341,5 +343,9 @@ SmallInt GetKeyState(int VirtKey) {
 }
 
 std::uint32_t GetTickCount() {
+  return std::uint32_t(Backend().Now());
+}
+
+std::uint64_t GetTickCount64() {
   return Backend().Now();
 }

@@ -29,7 +29,7 @@ public:
   virtual std::vector<std::uint32_t> ShownSurfaces() const = 0;
 
   // Moves the clock on; only the script moves it.
-  virtual void Advance(std::uint32_t Ms) = 0;
+  virtual void Advance(std::uint64_t Ms) = 0;
   // What the screen shows, as a PNG file; raises EFOpenError or EWriteError.
   virtual void Screenshot(const std::string& Path) const = 0;
   // The beeps since the last call, with their arguments.

@@ -9,8 +9,8 @@
 
 namespace {
 
-bool IsDue(const TTimer& T, std::uint32_t Now) {
-  return std::int32_t(T.Due - Now) <= 0;
+bool IsDue(const TTimer& T, std::uint64_t Now) {
+  return T.Due <= Now;
 }
 
 } // namespace
@@ -19,7 +19,7 @@ bool IsDue(const TTimer& T, std::uint32_t Now) {
 UINT SetTimer(HWND Wnd, UINT IDEvent, UINT Elapse) {
   if (!IsWindow(Wnd) || IDEvent == 0) return 0;
   Elapse = std::max(Elapse, 1u);
-  std::uint32_t Due = Backend().Now() + Elapse;
+  std::uint64_t Due = Backend().Now() + Elapse;
   auto& Timers = WM().Timers;
   auto It = std::find_if(Timers.begin(), Timers.end(),
                          [&](const TTimer& T) { return T.Wnd == Wnd && T.Id == IDEvent; });
@@ -41,13 +41,11 @@ void KillWindowTimers(HWND Wnd) {
   std::erase_if(WM().Timers, [&](const TTimer& T) { return T.Wnd == Wnd; });
 }
 
-bool NextTimerDue(std::uint32_t& At) {
+bool NextTimerDue(std::uint64_t& At) {
   const auto& Timers = WM().Timers;
   if (Timers.empty()) return false;
-  std::uint32_t Now = Backend().Now();
-  auto Next = std::min_element(Timers.begin(), Timers.end(), [&](const TTimer& A, const TTimer& B) {
-    return std::int32_t(A.Due - Now) < std::int32_t(B.Due - Now);
-  });
+  auto Next = std::min_element(Timers.begin(), Timers.end(),
+                               [](const TTimer& A, const TTimer& B) { return A.Due < B.Due; });
   At = Next->Due;
   return true;
 }
@@ -55,12 +53,12 @@ bool NextTimerDue(std::uint32_t& At) {
 // The timer due longest ago goes first, so that no timer starves another.
 bool TakeDueTimer(MSG& Msg, bool Remove) {
   auto& Timers = WM().Timers;
-  std::uint32_t Now = Backend().Now();
+  std::uint64_t Now = Backend().Now();
   TTimer* Best = nullptr;
   for (TTimer& T : Timers)
-    if (IsDue(T, Now) && (!Best || std::int32_t(T.Due - Best->Due) < 0)) Best = &T;
+    if (IsDue(T, Now) && (!Best || T.Due < Best->Due)) Best = &T;
   if (!Best) return false;
-  Msg = MSG{Best->Wnd, WM_TIMER, Best->Id, 0, Now};
+  Msg = MSG{Best->Wnd, WM_TIMER, Best->Id, 0, GetTickCount()};
   if (Remove) Best->Due = Now + Best->Elapse;
   return true;
 }

@@ -271,7 +271,8 @@ LRESULT DispatchMessage(const MSG& Msg);
 bool TranslateMessage(const MSG& Msg); // posts WM_CHAR for a WM_KEYDOWN that makes a character
 // Modifier keys as the input last reported them: the high bit of the result is set while down.
 SmallInt GetKeyState(int VirtKey);
-std::uint32_t GetTickCount(); // the backend's clock in milliseconds
+std::uint32_t GetTickCount();   // the backend's clock in milliseconds; wraps after 49.7 days
+std::uint64_t GetTickCount64(); // the same clock, never wrapping
 
 // ---- Timers ----------------------------------------------------------------------
 UINT SetTimer(HWND Wnd, UINT IDEvent,

@@ -10,7 +10,7 @@
 
 // ---- loop and driver -----------------------------------------------------------------
 // The time at which the next timer is due; false when no timer runs.
-bool NextTimerDue(std::uint32_t& At);
+bool NextTimerDue(std::uint64_t& At);
 // True once the backend has reported the end of its input (a script that has
 // ended, the system asking the program to quit): no user acts any more.
 bool InputEnded();

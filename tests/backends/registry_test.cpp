@@ -9,7 +9,7 @@ class TNamedBackend : public TBackend {
 public:
   const char* Name() const override { return "third"; }
   bool WaitEvent(TInputEvent&, int) override { return false; }
-  std::uint32_t Now() override { return 0; }
+  std::uint64_t Now() override { return 0; }
 };
 
 std::unique_ptr<TBackend> CreateThird(std::string&) {

@@ -196,6 +196,11 @@ TEST_F(Formcheck, HelpAndBadOptionsAreAnsweredWithoutReadingFiles) {
   EXPECT_EQ(help.ExitCode, 0);
   EXPECT_TRUE(help.Out.starts_with("usage: formcheck")) << help.Out;
   EXPECT_NE(help.Out.find("--package"), std::string::npos);
+  const TRun viewHelp = Run({"--help"}, KV_BINARY_DIR "/tools/formview/formview");
+  EXPECT_EQ(viewHelp.ExitCode, 0);
+  EXPECT_TRUE(viewHelp.Out.starts_with("usage: formview FILE [--package NAME]...")) << viewHelp.Out;
+  for (const char* option : {"  --package NAME", "  --headless", "  --script FILE"})
+    EXPECT_NE(viewHelp.Out.find(option), std::string::npos) << option;
   const TRun package = Run({"--package", (FDir / "nosuch.so").string(), Write("g.dfm", Good)});
   EXPECT_EQ(package.ExitCode, 2);
   EXPECT_NE(package.Err.find("nosuch.so"), std::string::npos) << package.Err;

@@ -145,9 +145,12 @@ protected:
   }
   TRun Compile(const std::string& Script) {
     Write("app.rc", Script);
-    const std::string command = Quoted(KVRC_PATH) + " " + Quoted((FDir / "app.rc").string()) + " " +
-                                Quoted((FDir / "out.cpp").string()) + " " +
-                                Quoted((FDir / "out.d").string()) + " 2>&1";
+    return RunKvrc(Quoted((FDir / "app.rc").string()) + " " + Quoted((FDir / "out.cpp").string()) +
+                   " " + Quoted((FDir / "out.d").string()));
+  }
+  // The compiler with its arguments (quoted for the shell); output and errors together.
+  static TRun RunKvrc(const std::string& Args) {
+    const std::string command = Quoted(KVRC_PATH) + " " + Args + " 2>&1";
     TRun run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -175,6 +178,14 @@ TEST_F(ResourceCompiler, WritesSourceAndDependencies) {
   EXPECT_NE(deps.find((FDir / "app.rc").string()), std::string::npos) << deps;
   EXPECT_NE(deps.find((FDir / "sub" / "data.bin").string()), std::string::npos) << deps;
   EXPECT_EQ(deps.find(".."), std::string::npos) << "paths are normalised: " << deps;
+}
+
+TEST_F(ResourceCompiler, HelpNamesTheArguments) {
+  const TRun help = RunKvrc("--help");
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_TRUE(help.Output.starts_with("usage: kvrc [--profile 16|32] SCRIPT.rc OUT.cpp DEPFILE\n"))
+      << help.Output;
+  EXPECT_EQ(RunKvrc("").Status, 2);
 }
 
 TEST_F(ResourceCompiler, ReportsTheLineOfEachFault) {

@@ -1,14 +1,19 @@
 // The script driver in the program's own process: when a script's next step
 // runs (only when the program waits for input, never inside
-// ProcessMessages), chords pressed as a keyboard presses them, and the forms
-// closed after the last step, topmost first, with the script's exit code.
+// ProcessMessages), chords pressed as a keyboard presses them, the forms
+// closed after the last step, topmost first, with the script's exit code,
+// and what it says of scripts it cannot run.
 #include "FormFixture.h"
 
 #include "Dialogs.h"
 #include "Driver.h"
+#include "ExtCtrls.h"
 #include "StdCtrls.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
+#include <map>
 
 #include <unistd.h>
 
@@ -76,9 +81,18 @@ protected:
   // Runs the application on the script; the driver's exit code.
   int RunScript(const std::string& Script) {
     std::ofstream(ScriptPath()) << Script;
+    return RunScriptFile(ScriptPath());
+  }
+  // The same, with what the driver wrote to standard error.
+  std::pair<int, std::string> RunScriptForErrors(const std::string& Script) {
+    ::testing::internal::CaptureStderr();
+    const int code = RunScript(Script);
+    return {code, ::testing::internal::GetCapturedStderr()};
+  }
+  int RunScriptFile(const std::string& FileName) {
     TDriverOptions options;
     options.Headless = true;
-    options.ScriptFile = ScriptPath();
+    options.ScriptFile = FileName;
     EXPECT_EQ(StartDriver(options), 0);
     Application->Run();
     return DriverExitCode();
@@ -163,6 +177,106 @@ TEST_F(DriverTest, TheProgramEndsWhenItsFormsRefuseToClose) {
   EXPECT_EQ(Edit1->GetText(), "a");
   EXPECT_EQ(Log.Events, std::vector<std::string>{"close query Form1"});
   EXPECT_TRUE(Application->GetTerminated());
+}
+
+// Two of the longest waits take the clock past 32 bits of milliseconds; a
+// timer on the way fires at each of its periods, and the script ends.
+TEST_F(DriverTest, LongWaitsPassTheClockBeyond32Bits) {
+  MakeMainForm();
+  int ticks = 0;
+  Log.OnClickOf = [&] { ++ticks; };
+  auto* timer = new TTimer(Main);
+  timer->SetInterval(1000000000);
+  timer->SetOnTimer(TNotifyEvent(&Log, &TDriverLog::Click));
+  EXPECT_EQ(RunScript("wait 2147483647\nwait 2147483647\ntype x\n"), 0);
+  EXPECT_EQ(GetTickCount64(), 4294967294u);
+  EXPECT_EQ(ticks, 4);
+  EXPECT_EQ(Edit1->GetText(), "x");
+}
+
+// A program that closes itself before its script ends fails the run and
+// names the first line left (blank lines and comments are no lines to run).
+TEST_F(DriverTest, AProgramThatEndsEarlyNamesTheFirstLineLeft) {
+  MakeMainForm();
+  Main->SetOnCloseQuery(nullptr);
+  Log.OnClickOf = [&] { Main->Close(); };
+  EXPECT_EQ(RunScriptForErrors("click Button1\n\n# then\ntype x\ndump\n"),
+            std::pair(1, ScriptPath() + ":4: not run: the program ended before this line\n"));
+  EXPECT_EQ(Edit1->GetText(), "");
+}
+
+// A script that cannot be read is refused with the reason before anything
+// runs; one that comes through a pipe is read to its end.
+TEST_F(DriverTest, AScriptThatCannotBeReadIsRefusedWithTheReason) {
+  std::ofstream(ScriptPath()) << "type x\n";
+  const std::string folder = ShotPath("driver-" + std::to_string(getpid()) + "-folder");
+  std::filesystem::create_directory(folder);
+  const std::pair<std::string, std::string> cases[] = {
+      {folder, "it is a directory"},
+      {folder + "/none.txt", "No such file or directory"},
+      {ScriptPath() + "/x.txt", "Not a directory"},
+  };
+  for (const auto& [file, reason] : cases) {
+    SCOPED_TRACE(file);
+    TDriverOptions options;
+    options.Headless = true;
+    options.ScriptFile = file;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(StartDriver(options), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Cannot open file " + file + ": " + reason + "\n");
+  }
+  std::filesystem::remove(folder);
+
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const std::string script = "type piped\n";
+  ASSERT_EQ(write(fds[1], script.data(), script.size()), ssize_t(script.size()));
+  close(fds[1]);
+  MakeMainForm();
+  EXPECT_EQ(RunScriptFile("/dev/fd/" + std::to_string(fds[0])), 0);
+  close(fds[0]);
+  EXPECT_EQ(Edit1->GetText(), "piped");
+}
+
+// A click on a hidden control would reach whatever lies beneath it: the
+// line fails instead, with its number.
+TEST_F(DriverTest, AClickOnAHiddenControlFails) {
+  MakeMainForm();
+  Main->SetOnCloseQuery(nullptr);
+  Edit2->Hide();
+  EXPECT_EQ(RunScriptForErrors("type a\nclick Form1.Edit2\ntype b\n"),
+            std::pair(1, ScriptPath() + ":2: 'Form1.Edit2' is hidden\n"));
+  EXPECT_EQ(Edit1->GetText(), "a");
+}
+
+// While a message box is up, the dump names its focused button by the box,
+// as a click names it.
+TEST_F(DriverTest, TheDumpNamesADialogsButtonByTheDialog) {
+  MakeMainForm();
+  Main->SetOnCloseQuery(nullptr);
+  int answer = -1;
+  Log.OnClickOf = [&] { answer = MessageDlg("Go on?", mtConfirmation, {mbYes, mbNo}, 0); };
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunScript("click Button1\ndump\nclick MessageDlg.No\n"), 0);
+  const auto dump = nlohmann::json::parse(::testing::internal::GetCapturedStdout());
+  EXPECT_EQ(dump["activeControl"], "MessageDlg.Yes");
+  EXPECT_EQ(dump["dialogs"][0]["name"], "MessageDlg");
+  EXPECT_EQ(answer, mrNo);
+}
+
+// Text is UTF-8 only by convention: each byte that is not shows as U+FFFD.
+TEST_F(DriverTest, TheDumpShowsBytesThatAreNotUtf8AsReplacements) {
+  MakeMainForm();
+  Edit1->SetText("A\xFF"
+                 "B");
+  Edit2->SetText("\xC3");
+  const auto dump = nlohmann::json::parse(DumpState());
+  std::map<std::string, std::string> texts;
+  for (const auto& c : dump["forms"][0]["controls"])
+    if (c.contains("text")) texts[c["name"]] = c["text"];
+  EXPECT_EQ(texts["Edit1"], "A\uFFFDB");
+  EXPECT_EQ(texts["Edit2"], "\uFFFD");
 }
 
 } // namespace

@@ -156,7 +156,7 @@ protected:
     Pump();
   }
   static bool TimerRuns() {
-    std::uint32_t due;
+    std::uint64_t due;
     return NextTimerDue(due);
   }
 };

@@ -437,7 +437,7 @@ TEST_F(DBNavigatorTest, AClickLeavesTheFocusInTheEdit) {
 // ---- Layout and pictures ----
 
 // The visible buttons share the width with no gap; a hidden one takes no room
-// and is no part for the script driver.
+// has no rectangle: the script driver says that it is hidden.
 TEST_F(DBNavigatorTest, VisibleButtonsShareTheWidth) {
   const TButtonSet shown{nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit};
   Navigator->SetWidth(211);
@@ -462,6 +462,18 @@ TEST_F(DBNavigatorTest, VisibleButtonsShareTheWidth) {
   TRect part;
   EXPECT_FALSE(Navigator->GetPartRect("nbOther", part));
   EXPECT_FALSE(Navigator->GetPartRect("", part));
+  // A script's click on a hidden button says so, rather than clicking what
+  // lies beneath.
+  const auto clickError = [](const std::string& Target) -> std::string {
+    try {
+      RunScriptCommand("click " + Target);
+    } catch (const std::invalid_argument& e) {
+      return e.what();
+    }
+    return "";
+  };
+  EXPECT_EQ(clickError("Navigator.nbPost"), "'Navigator.nbPost' is hidden");
+  EXPECT_EQ(clickError("Navigator.nbOther"), "'Navigator' has no part 'nbOther'");
 
   // The dump names the visible buttons with whether they can be pressed.
   const std::string dump = DumpState();

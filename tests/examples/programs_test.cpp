@@ -199,6 +199,43 @@ TEST_F(ProgramsTest, WithoutADisplayTheProgramSaysToRunHeadless) {
   EXPECT_NE(R.Output.find("--headless"), std::string::npos) << R.Output;
 }
 
+// What a new user tries first, in each program: --help lists the driver's
+// options, a script that cannot be read is refused with the reason, and
+// --headless alone says that no input will come.
+TEST_F(ProgramsTest, TheCommandLineAnswersANewUser) {
+  fs::create_directory(Path("folder"));
+  for (const std::string Program : {KV_GALLERY, KV_EMPLOYEES}) {
+    const std::string Name = fs::path(Program).filename().string();
+    struct TCase {
+      std::vector<std::string> Args;
+      int Code;
+      std::vector<std::string> Output;
+    } Cases[] = {
+        {{"--help"},
+         0,
+         {"usage: " + Name + " [--headless [--script FILE]]\n", "  --script FILE", "click NAME",
+          "dump"}},
+        {{"--headless", "--script", Path("folder")},
+         1,
+         {"Cannot open file " + Path("folder") + ": it is a directory\n"}},
+        {{"--headless"}, 0, {Name + ": headless without --script: no input will come"}},
+        {{"--frobnicate"}, 1, {Name + ": unknown argument --frobnicate\n"}},
+    };
+    for (const TCase& C : Cases) {
+      SCOPED_TRACE(Name + " " + C.Args.front());
+      TSpawn Spawn;
+      Spawn.Argv = C.Args;
+      Spawn.Argv.insert(Spawn.Argv.begin(), Program);
+      Spawn.Env = {"XDG_DATA_HOME=" + Path("data"), "XDG_CONFIG_HOME=" + Path("config")};
+      Spawn.LogPath = Path("log.txt");
+      TRunResult R = ::Run(Spawn, RunTimeoutMs);
+      EXPECT_TRUE(Ended(R, C.Code)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
+      for (const std::string& Text : C.Output)
+        EXPECT_NE(R.Output.find(Text), std::string::npos) << R.Output;
+    }
+  }
+}
+
 TEST_F(ProgramsTest, EmployeesEditsPostsAndCancelsThroughItsButtons) {
   TRunResult R = RunScript(KV_EMPLOYEES, "dump\n"
                                          "click DBNavigator1.nbNext\n"

@@ -138,7 +138,7 @@ TEST_F(ShowMsgTest, TheLongestTimesEnd) {
 TEST_F(ShowMsgTest, ASecondMessageWaitsForTheFirstsColourPhase) {
   ClockRunsWhileIdle();
   Panel->ShowMsg("first", 2, false);
-  const std::uint32_t start = Headless->Now();
+  const std::uint64_t start = Headless->Now();
   Panel->ShowMsg("second", 1, false);
   EXPECT_EQ(Headless->Now() - start, 1100u) << "returns at the 11th tick";
   EXPECT_EQ(Panel->GetCaption(), "second");

@@ -82,7 +82,7 @@ TEST_F(PackageHost, NamesEachUnitAsItIsInitializedAndFinalized) {
   EXPECT_LT(gone, last) << run.Output;
 }
 
-TEST_F(PackageHost, RefusesAPackageWithTheReasonAndGoesOn) {
+TEST_F(PackageHost, AnswersEachCommandLineAndRefusesAPackageWithTheReason) {
   const struct {
     std::vector<std::string> Args;
     const char* Status;
@@ -101,6 +101,7 @@ TEST_F(PackageHost, RefusesAPackageWithTheReasonAndGoesOn) {
       {{}, "exit 2", {"pkghost: no package\n", "usage: pkghost"}},
       {{"--scale", "0", "KVTEST"}, "exit 2", {"--scale takes a number from 1 to 64"}},
       {{"--frobnicate", "KVTEST"}, "exit 2", {"pkghost: unknown option --frobnicate\n"}},
+      {{"--help"}, "exit 0", {"usage: pkghost", "  --pictures DIR", "  --units"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Args.empty() ? "no arguments" : c.Args.front());

@@ -124,7 +124,7 @@ TEST_F(TQueue, GetMessageWaitsForTheNextTimerInTheBackend) {
   int Steps = 0;
   Headless->SetIdleFeeder([&] {
     ++Steps;
-    std::uint32_t Due;
+    std::uint64_t Due;
     EXPECT_TRUE(NextTimerDue(Due));
     Headless->Advance(Due - Headless->Now());
     return Steps < 3;

@@ -61,7 +61,7 @@ TEST_F(TTimers, KillStopsAndSetAgainRestarts) {
 }
 
 TEST_F(TTimers, NextTimerDueIsTheEarliest) {
-  std::uint32_t At = 0;
+  std::uint64_t At = 0;
   EXPECT_FALSE(NextTimerDue(At));
   Headless->Advance(1000);
   SetTimer(T, 1, 50);

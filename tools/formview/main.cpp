@@ -17,9 +17,15 @@
 
 namespace {
 
+const char* const OwnHelp =
+    "Builds a form from a form file with the registered classes and runs it.\n"
+    "  FILE             the form file (text); its root is built as a plain form\n"
+    "  --package NAME   load a package (by name or file) first, so that its classes are known\n";
+
 int Usage(const std::string& Error) {
   std::cerr << "formview: " << Error << '\n'
-            << "usage: formview FILE [--package NAME]... [--headless] [--script FILE]\n";
+            << "usage: formview FILE [--package NAME]... [--headless [--script FILE]]\n"
+            << "Run formview --help for more.\n";
   return 1;
 }
 
@@ -34,6 +40,10 @@ int main(int argc, char** argv) {
   TDriverOptions options;
   std::string error;
   if (!ParseDriverOptions(argc, argv, options, error)) return Usage(error);
+  if (options.Help) {
+    std::cout << UsageText("formview", "FILE [--package NAME]...", OwnHelp);
+    return 0;
+  }
   std::string file;
   for (std::size_t i = 0; i < options.Rest.size(); ++i) {
     const std::string& a = options.Rest[i];

@@ -27,9 +27,20 @@ struct TOptions {
   bool Units = false;
 };
 
+const char* const UsageLine =
+    "usage: pkghost [--path DIR]... [--units] [--pictures DIR [--scale N]] PACKAGE...\n";
+const char* const HelpText =
+    "Loads each package as a designer would and reports its package information,\n"
+    "then the palette its Register entries make; unloads them at the end.\n"
+    "  PACKAGE         a package by name (searched for) or by file\n"
+    "  --path DIR      search DIR for packages before the library's own folders\n"
+    "  --units         name each unit as it is initialized and finalized\n"
+    "  --pictures DIR  write each palette class's picture to DIR/CLASSNAME.png\n"
+    "  --scale N       with --pictures, each pixel N x N (1 to 64)\n"
+    "  --help, -h      show this text\n";
+
 int Usage(const std::string& Error) {
-  std::cerr << "pkghost: " << Error << '\n'
-            << "usage: pkghost [--path DIR]... [--units] [--pictures DIR [--scale N]] PACKAGE...\n";
+  std::cerr << "pkghost: " << Error << '\n' << UsageLine;
   return 2;
 }
 
@@ -104,6 +115,10 @@ int main(int argc, char** argv) {
   TOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << UsageLine << HelpText;
+      return 0;
+    }
     if (a == "--path" || a == "--pictures" || a == "--scale") {
       if (i + 1 >= argc) return Usage(a + " needs a value");
       const std::string value = argv[++i];

@@ -221,6 +221,16 @@ bool WriteFile(const fs::path& Path, const std::string& Text) {
 } // namespace
 
 int main(int argc, char** argv) {
+  const char* const usage = "usage: kvrc [--profile 16|32] SCRIPT.rc OUT.cpp DEPFILE\n";
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::cout << usage
+              << "Compiles a resource script (one resource a line: NAME TYPE \"file\") into C++\n"
+                 "source that registers the files it names when its module is loaded, and\n"
+                 "writes a make depfile naming every file read.\n"
+                 "  --profile 16|32  the build profile of package information (32 unless told)\n"
+                 "  --help, -h       show this text\n";
+    return 0;
+  }
   int profile = 32;
   if (argc == 6 && std::string_view(argv[1]) == "--profile" &&
       (std::string_view(argv[2]) == "16" || std::string_view(argv[2]) == "32")) {
@@ -229,7 +239,7 @@ int main(int argc, char** argv) {
     argc -= 2;
   }
   if (argc != 4) {
-    std::cerr << "usage: kvrc [--profile 16|32] SCRIPT.rc OUT.cpp DEPFILE\n";
+    std::cerr << usage;
     return 2;
   }
   const std::string scriptArg = argv[1];

@@ -148,7 +148,7 @@ bool THeadlessBackend::WaitEvent(TInputEvent& Event, int TimeoutMs) {
   // A feeder step that waits for the program would come back here.
   if (FFeeding) return false;
   while (FFeeder && !FEnded) {
-    std::uint32_t Before = FNow;
+    std::uint64_t Before = FNow;
     auto Feeder = FFeeder; // the step may replace the feeder
     FFeeding = true;
     bool More;

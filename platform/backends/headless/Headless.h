@@ -53,7 +53,7 @@ public:
   // it queues an event or moves the clock. Never moves the clock itself.
   bool WaitEvent(TInputEvent& Event, int TimeoutMs) override;
   bool PollEvent(TInputEvent& Event) override; // the queue only
-  std::uint32_t Now() override { return FNow; }
+  std::uint64_t Now() override { return FNow; }
   void Beep(UINT Type) override { FBeeps.push_back(Type); }
   TSize ScreenSize() override { return FScreen; }
   TScriptInput* ScriptInput() override { return this; }
@@ -61,7 +61,7 @@ public:
   // ---- input and time, for tests and the script driver ----
   void PushEvent(const TInputEvent& Event) { FEvents.push_back(Event); }
   std::size_t PendingEvents() const { return FEvents.size(); }
-  void Advance(std::uint32_t Ms) override { FNow += Ms; }
+  void Advance(std::uint64_t Ms) override { FNow += Ms; }
   // A key down or up; a key down makes its character (none while Ctrl or Alt
   // is held). Shift, Ctrl and Alt stay held until their own key goes up.
   void KeyDown(Word Key) override;
@@ -94,7 +94,7 @@ public:
 
 private:
   TSize FScreen;
-  std::uint32_t FNow = 0;
+  std::uint64_t FNow = 0;
   std::map<std::uint32_t, THeadlessSurface> FSurfaces;
   std::vector<std::uint32_t> FZOrder; // bottom first
   std::deque<TInputEvent> FEvents;

@@ -147,7 +147,7 @@ void SetModifiers(TInputEvent& E, Uint16 Mod) {
 
 class TSdlBackend : public TBackend {
 public:
-  TSdlBackend() : FStart(SDL_GetTicks()) { SDL_StartTextInput(); }
+  TSdlBackend() : FStart(SDL_GetTicks64()) { SDL_StartTextInput(); }
   ~TSdlBackend() override {
     if (GInsideSdl) return; // ended by Xlib from inside a call: the display is gone
     for (auto& [Id, W] : FWindows)
@@ -255,7 +255,7 @@ public:
   bool PollEvent(TInputEvent& Event) override { return Next(Event, 0); }
   bool WaitEvent(TInputEvent& Event, int TimeoutMs) override { return Next(Event, TimeoutMs); }
 
-  std::uint32_t Now() override { return SDL_GetTicks() - FStart; }
+  std::uint64_t Now() override { return SDL_GetTicks64() - FStart; }
 
   void Beep(UINT Type) override {
     if (!FAudio && !FAudioFailed) OpenAudio();
@@ -298,7 +298,7 @@ private:
   std::map<std::uint32_t, TSdlWindow> FWindows;
   std::vector<std::uint32_t> FShown; // the shown surfaces, the top one last
   std::deque<TInputEvent> FPending;  // one SDL event can make several
-  Uint32 FStart;
+  Uint64 FStart;
   SDL_AudioDeviceID FAudio = 0;
   bool FAudioFailed = false; // a machine without sound is not asked again
   int FAudioRate = 44100;
@@ -422,7 +422,7 @@ private:
 
   bool Next(TInputEvent& Event, int TimeoutMs) {
     TInsideSdl Inside;
-    Uint32 Deadline = SDL_GetTicks() + Uint32(TimeoutMs > 0 ? TimeoutMs : 0);
+    Uint64 Deadline = SDL_GetTicks64() + Uint64(TimeoutMs > 0 ? TimeoutMs : 0);
     for (;;) {
       if (!FPending.empty()) {
         Event = FPending.front();
@@ -436,8 +436,8 @@ private:
       else if (TimeoutMs == 0)
         Got = SDL_PollEvent(&E);
       else {
-        int Left = int(Deadline - SDL_GetTicks());
-        Got = Left > 0 ? SDL_WaitEventTimeout(&E, Left) : SDL_PollEvent(&E);
+        Uint64 Now = SDL_GetTicks64();
+        Got = Deadline > Now ? SDL_WaitEventTimeout(&E, int(Deadline - Now)) : SDL_PollEvent(&E);
       }
       if (!Got) return false;
       Convert(E);

@@ -326,6 +326,10 @@ void TDBNavigator::BtnClick(TNavigateBtn Index) {
   if (!IsDesigning()) FOnNavClick(this, Index);
 }
 
+bool TDBNavigator::HasPart(std::string_view Part) const {
+  return TypeInfoOf<TNavigateBtn>()->EnumValue(Part) >= 0;
+}
+
 bool TDBNavigator::GetPartRect(std::string_view Part, TRect& Rect) const {
   const std::int64_t index = TypeInfoOf<TNavigateBtn>()->EnumValue(Part);
   if (index < 0) return false;

@@ -77,7 +77,8 @@ public:
   virtual void BtnClick(TNavigateBtn Index);
 
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
-  // Part: a visible button by name ("nbNext").
+  // Parts: the buttons by name ("nbNext"); a hidden one has no rectangle.
+  bool HasPart(std::string_view Part) const override;
   bool GetPartRect(std::string_view Part, TRect& Rect) const override;
   // Adds the visible buttons by name, each with whether it can be pressed.
   void WriteState(TStateWriter& Writer) const override;

@@ -54,7 +54,7 @@ struct TTimer {
   HWND Wnd = 0;
   UINT Id = 0;
   UINT Elapse = 0;
-  std::uint32_t Due = 0;
+  std::uint64_t Due = 0; // on the backend's clock, which never wraps
 };
 
 struct TWindowManager {
