@@ -65,7 +65,7 @@ void TKorvane::Reset() {
 
 void TKorvane::KeyDown(Word& Key, TShiftState Shift) {
   inherited::KeyDown(Key, Shift);
-  if (Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift))) FDataLink->Edit();
+  if (Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift))) FDataLink->EditForKey();
 }
 
 // A character that the field refuses beeps and is dropped before it can
@@ -78,7 +78,7 @@ void TKorvane::KeyPress(Char& Key) {
     Key = 0;
   }
   if (Key == Backspace || Key == CtrlV || Key == CtrlX || Utf8::IsPrintable(Key)) {
-    FDataLink->Edit();
+    FDataLink->EditForKey();
   } else if (Key == Escape) {
     FDataLink->Reset();
     SelectAll();

@@ -266,6 +266,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DBEditWays,
 struct TReadOnlyCase {
   const char* Name;
   void (*Make)(TDBEdit& Edit, TTable& Table, TDataSource& Source);
+  // A table that cannot be changed at all says so by beeping at each key;
+  // a read-only edit or field refuses without a sound, as the edit window does.
+  bool Beeps = false;
 };
 
 // Cases are listed by name, not as bytes.
@@ -275,12 +278,13 @@ void PrintTo(const TReadOnlyCase& C, std::ostream* Os) {
 
 class DBEditReadOnly : public DBEditTest, public ::testing::WithParamInterface<TReadOnlyCase> {};
 
-// Nothing the user does changes the text or starts editing, and the window
-// refuses without a sound.
+// Nothing the user does changes the text or starts editing.
 TEST_P(DBEditReadOnly, RefusesEveryChange) {
   GetParam().Make(*Name, *Table, *Source);
   TabInto(Name);
   Type("x");
+  EXPECT_EQ(Forms.Headless->TakeBeeps().size(), GetParam().Beeps ? 1u : 0u)
+      << "the first try says it";
   Key(VK_BACK);
   Key(VK_END);
   Key(VK_BACK);
@@ -293,7 +297,8 @@ TEST_P(DBEditReadOnly, RefusesEveryChange) {
   EXPECT_EQ(Name->GetText(), "P10");
   EXPECT_TRUE(WindowReadOnly(Name));
   EXPECT_EQ(Table->GetState(), dsBrowse);
-  EXPECT_TRUE(Forms.Headless->TakeBeeps().empty());
+  // Backspace twice, Delete, Ctrl+V and Ctrl+X.
+  EXPECT_EQ(Forms.Headless->TakeBeeps(), std::vector<UINT>(GetParam().Beeps ? 5 : 0, 0));
   Key(VK_TAB);
   EXPECT_EQ(FieldText("Name"), "P10");
 }
@@ -311,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
                                       T.Close();
                                       T.SetReadOnly(true);
                                       T.Open();
-                                    }},
+                                    },
+                                    true},
                       TReadOnlyCase{"NoAutoEdit", [](TDBEdit&, TTable&,
                                                      TDataSource& S) { S.SetAutoEdit(false); }}),
     [](const ::testing::TestParamInfo<TReadOnlyCase>& I) { return std::string(I.param.Name); });

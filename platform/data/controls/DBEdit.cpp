@@ -103,7 +103,7 @@ void TDBEdit::Reset() {
 
 void TDBEdit::KeyDown(Word& Key, TShiftState Shift) {
   inherited::KeyDown(Key, Shift);
-  if (Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift))) FDataLink.Edit();
+  if (Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift))) FDataLink.EditForKey();
 }
 
 // A character that the field refuses beeps and is dropped before it can
@@ -116,7 +116,7 @@ void TDBEdit::KeyPress(Char& Key) {
     Key = 0;
   }
   if (Key == Backspace || Key == CtrlV || Key == CtrlX || Utf8::IsPrintable(Key)) {
-    FDataLink.Edit();
+    FDataLink.EditForKey();
   } else if (Key == Escape) {
     FDataLink.Reset();
     SelectAll();

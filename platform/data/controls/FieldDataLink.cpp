@@ -33,6 +33,13 @@ bool TFieldDataLink::Edit() {
   return FEditing;
 }
 
+bool TFieldDataLink::EditForKey() {
+  if (Edit()) return true;
+  const TDataSet* dataSet = GetDataSet();
+  if (dataSet && dataSet->GetActive() && !dataSet->GetCanModify()) MessageBeep(0);
+  return false;
+}
+
 void TFieldDataLink::ActiveChanged() {
   UpdateField();
   FOnActiveChange(this);

@@ -28,6 +28,10 @@ public:
   // Not read-only, with a field that can be modified.
   bool GetCanModify() const;
   bool Edit() override;
+  // Edit for a key the user pressed to change the text: when the dataset
+  // itself cannot be changed (a read-only table or database file), the key
+  // beeps as a refused key does, so that the user hears why nothing happens.
+  bool EditForKey();
   void Reset() { RecordChanged(nullptr); }
   void Modified() { FModified = true; }
   bool GetModified() const { return FModified; }
