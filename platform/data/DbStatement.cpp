@@ -20,6 +20,14 @@ void RaiseEngineError(sqlite3* Handle, int Code, std::string_view Action,
   case SQLITE_CONSTRAINT_NOTNULL:
     throw EDBEngineError(std::string(Action) + ": Field value required (" + engine + ")",
                          std::move(details));
+  case SQLITE_READONLY_DBMOVED: {
+    // The engine calls a file deleted under it read-only; the user needs to
+    // hear that the file itself is gone.
+    const char* file = Handle ? sqlite3_db_filename(Handle, "main") : nullptr;
+    throw EDBEngineError(std::string(Action) + ": the database file '" + (file ? file : "") +
+                             "' is gone (deleted or moved while open)",
+                         std::move(details));
+  }
   default:
     throw EDBEngineError(details, details);
   }

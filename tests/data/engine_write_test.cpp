@@ -196,6 +196,24 @@ TEST_F(WriteTest, ReadOnlyFileIsOpenedForReading) {
   }
 }
 
+TEST_F(WriteTest, DeletedFileIsNamedAsGone) {
+  const std::string file = EngineDataDir() + "/dbdemos.sqlite";
+  const TDbRecord original = FCursor->GetRecord();
+  std::vector<TDbValue> values = original.GetValues();
+  values[1] = "Gone";
+  std::filesystem::remove(file);
+  try {
+    FCursor->Update(original, values);
+    FAIL();
+  } catch (const EDBEngineError& E) {
+    EXPECT_EQ(E.Message(), "Cannot write to table 'EMPLOYEE' of database 'DBDEMOS': the database "
+                           "file '" +
+                               std::filesystem::canonical(EngineDataDir()).string() +
+                               "/dbdemos.sqlite' is gone (deleted or moved while open)");
+  }
+  EXPECT_FALSE(std::filesystem::exists(file)) << "nothing made in its place";
+}
+
 TEST_F(WriteTest, FilesThatAreNoDatabase) {
   WriteFile(Path("notes.txt"), std::string(4096, 'x'));
   std::filesystem::create_directories(Path("folder.sqlite"));
