@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,13 +84,15 @@ public:
     const bool italic = Font.Italic;
     const TFontFile& file = File(Lower(Font.FaceName), bold, italic);
 
+    // A height beyond the limit is drawn at the limit (TFont refuses one).
+    const int height = std::clamp(Font.Height, -MaxFontHeight, MaxFontHeight);
     int em = DefaultEmHeight;
-    if (Font.Height < 0) {
-      em = -Font.Height;
-    } else if (Font.Height > 0) {
+    if (height < 0) {
+      em = -height;
+    } else if (height > 0) {
       // The largest em height whose cell fits the cell height asked for.
-      em = Font.Height;
-      while (em > 1 && file.CellHeight(em) > Font.Height)
+      em = height;
+      while (em > 1 && file.CellHeight(em) > height)
         --em;
     }
 
@@ -112,16 +115,32 @@ private:
     std::string path;
     int index = 0;
     const std::string family = MappedFamily(LowerName);
-    if (!Match(family, Bold, Italic, path, index) && !Match(SansFamily, Bold, Italic, path, index))
+    if (!Match(family, Bold, Italic, path, index) &&
+        !Match(SansFamily, Bold, Italic, path, index) && !MatchAny(Bold, Italic, path, index))
       throw EInvalidOperation("No font file found for \"" + family + "\"");
     const TFontFile& file = Load(path, index);
     FByName.emplace(key, &file);
     return file;
   }
 
-  // Asks fontconfig for Family; false when it has only a substitute of another family.
+  // Without the DejaVu faces, whatever fontconfig offers for a sans-serif
+  // text, named once on standard error: a program shows its forms in some
+  // font rather than none.
+  static bool MatchAny(bool Bold, bool Italic, std::string& Path, int& Index) {
+    std::string family;
+    if (!Match("sans-serif", Bold, Italic, Path, Index, &family)) return false;
+    static bool warned = false;
+    if (!warned)
+      std::fprintf(stderr, "warning: no font of the family \"%s\" found; using \"%s\" (%s)\n",
+                   SansFamily, family.c_str(), Path.c_str());
+    warned = true;
+    return true;
+  }
+
+  // Asks fontconfig for Family; false when it has only a substitute of another
+  // family. With Substitute, any match is taken and its family is told there.
   static bool Match(const std::string& Family, bool Bold, bool Italic, std::string& Path,
-                    int& Index) {
+                    int& Index, std::string* Substitute = nullptr) {
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return false;
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(Family.c_str()));
@@ -137,6 +156,10 @@ private:
     FcChar8* name = nullptr;
     for (int i = 0; !found && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
       found = Lower(reinterpret_cast<const char*>(name)) == Lower(Family);
+    if (Substitute && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) {
+      *Substitute = reinterpret_cast<const char*>(name);
+      found = true;
+    }
     FcChar8* file = nullptr;
     if (found && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
       Path = reinterpret_cast<const char*>(file);

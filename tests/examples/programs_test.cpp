@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -167,6 +168,41 @@ TEST_F(ProgramsTest, GalleryScreenshotShowsItsLayout) {
   EXPECT_GT(Count({190, 236, 232, 252}, Black), 10) << "the panel's caption";
   EXPECT_EQ(Count({224, 103, 305, 120}, Black), 0) << "the disabled button's caption";
   EXPECT_GT(Count({224, 103, 305, 120}, Shadow), 10) << "the disabled button's caption";
+}
+
+// A machine without the DejaVu faces: fontconfig of the test's own knows one
+// font of another family only, and the program starts on it, says so once,
+// and draws its captions.
+TEST_F(ProgramsTest, WithoutTheDejaVuSansFacesTheProgramStartsOnAnotherFont) {
+  std::string font;
+  if (FILE* pipe = popen("fc-match --format=%{file} serif 2>/dev/null", "r")) {
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+      font.append(buffer, n);
+    pclose(pipe);
+  }
+  if (font.empty() || font.find("DejaVuSans") != std::string::npos)
+    GTEST_SKIP() << "no font of a family other than DejaVu Sans: " << font;
+  fs::create_directories(Path("fonts"));
+  fs::copy_file(font, Path("fonts") + "/" + fs::path(font).filename().string());
+  std::ofstream(Path("fonts.conf"))
+      << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" << Path("fonts") << "</dir>\n  <cachedir>"
+      << Path("cache") << "</cachedir>\n</fontconfig>\n";
+  TRunResult R = RunScript(KV_GALLERY, "screenshot " + Path("start.png") + "\n",
+                           {"FONTCONFIG_FILE=" + Path("fonts.conf")});
+  ASSERT_TRUE(Ended(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
+  const std::string warning = "warning: no font of the family \"DejaVu Sans Condensed\" found; "
+                              "using \"";
+  const std::size_t at = R.Output.find(warning);
+  ASSERT_NE(at, std::string::npos) << R.Output;
+  EXPECT_EQ(R.Output.find(warning, at + 1), std::string::npos) << "one warning: " << R.Output;
+  EXPECT_NE(R.Output.find(fs::path(font).filename().string(), at), std::string::npos)
+      << "the warning names the font used: " << R.Output;
+  TSurface Shot = ReadPng(Path("start.png"));
+  int black = 0;
+  for (std::uint32_t pixel : Shot.Pixels)
+    black += pixel == 0x000000;
+  EXPECT_GT(black, 100) << "captions are drawn";
 }
 
 TEST_F(ProgramsTest, AScriptErrorNamesItsLineAndEndsTheProgram) {
