@@ -184,6 +184,10 @@ const TTypeInfo* MakeSetTypeInfo(std::string Name, const TTypeInfo* Element) {
   return &MadeTypes().emplace_back(std::move(t));
 }
 
+const TTypeInfo* MakeIntegerTypeInfo(std::string Name, std::int64_t Min, std::int64_t Max) {
+  return &MadeTypes().emplace_back(MakeOrdinal(TTypeKind::Integer, std::move(Name), Min, Max));
+}
+
 const TTypeInfo* MakeIdentIntTypeInfo(std::string Name, std::int64_t Min, std::int64_t Max,
                                       bool (*IdentToInt)(std::string_view, std::int64_t&),
                                       bool (*IntToIdent)(std::int64_t, std::string&)) {
@@ -232,6 +236,10 @@ const TClassInfo* GetClass(std::string_view ClassName) {
   for (const TClassInfo* c : Registry())
     if (SameIdent(c->ClassName, ClassName)) return c;
   return nullptr;
+}
+
+std::vector<const TClassInfo*> RegisteredClasses() {
+  return Registry();
 }
 
 const TClassInfo& FindClass(std::string_view ClassName) {

@@ -234,6 +234,8 @@ StringTypeInfo(); // the profile's string: at most 255 characters in the 16-bit 
 // Builds the type information of an enumeration once.
 const TTypeInfo* MakeEnumTypeInfo(std::string Name, std::vector<std::string> Names);
 const TTypeInfo* MakeSetTypeInfo(std::string Name, const TTypeInfo* Element);
+// An integer type of a narrower range than its C++ type's (a property's limits).
+const TTypeInfo* MakeIntegerTypeInfo(std::string Name, std::int64_t Min, std::int64_t Max);
 const TTypeInfo* MakeIdentIntTypeInfo(std::string Name, std::int64_t Min, std::int64_t Max,
                                       bool (*IdentToInt)(std::string_view, std::int64_t&),
                                       bool (*IntToIdent)(std::int64_t, std::string&));
@@ -544,6 +546,7 @@ void UnRegisterClass(const TClassInfo& Class);
 // (a module is known by its load address, as in Resources.h).
 void UnRegisterModuleClasses(std::uintptr_t Module);
 const TClassInfo* GetClass(std::string_view ClassName);  // nullptr when not registered
+std::vector<const TClassInfo*> RegisteredClasses();      // in the order of registration
 const TClassInfo& FindClass(std::string_view ClassName); // EClassNotFound "Class %s not found"
 
 // ---- Reading and writing properties by name -----------------------------------------------

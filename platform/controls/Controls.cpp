@@ -47,6 +47,27 @@ std::map<HWND, TWinControl*>& WindowControls() {
   return Map;
 }
 
+// What a form file may give a control's position and extent: the window
+// manager's limits (in the 16-bit profile, positions are the whole Integer).
+const TTypeInfo* PositionTypeInfo() {
+  static const TTypeInfo* Info =
+      Profile::Is16Bit ? IntegerTypeInfo()
+                       : MakeIntegerTypeInfo("Integer", -MaxWindowCoord, MaxWindowCoord);
+  return Info;
+}
+const TTypeInfo* ExtentTypeInfo() {
+  static const TTypeInfo* Info = MakeIntegerTypeInfo("Integer", 0, MaxWindowExtent);
+  return Info;
+}
+
+void CheckBound(const TControl& Control, const char* What, int Value, const TTypeInfo& Range) {
+  if (Value >= Range.MinValue && Value <= Range.MaxValue) return;
+  const std::string name = Control.GetName().empty() ? Control.ClassName() : Control.GetName();
+  throw EInvalidOperation(Format("%s %s of %s is out of range (%s..%s)",
+                                 {What, std::to_string(Value), name, std::to_string(Range.MinValue),
+                                  std::to_string(Range.MaxValue)}));
+}
+
 } // namespace
 
 const TTypeInfo* TTypeInfoOf<TCursor>::Get() {
@@ -80,9 +101,13 @@ const TClassInfo& TControl::StaticClass() {
   static const TClassInfo Info =
       TClassBuilder<C>("TControl")
           .Publish("Left", &C::GetLeft, &C::SetLeft)
+          .WithType(PositionTypeInfo())
           .Publish("Top", &C::GetTop, &C::SetTop)
+          .WithType(PositionTypeInfo())
           .Publish("Width", &C::GetWidth, &C::SetWidth)
+          .WithType(ExtentTypeInfo())
           .Publish("Height", &C::GetHeight, &C::SetHeight)
+          .WithType(ExtentTypeInfo())
           .Publish("Cursor", &C::GetCursor, &C::SetCursor, crDefault)
           .Publish("Hint", &C::GetHint, &C::SetHint)
           .Declare("Align", &C::GetAlign, &C::SetAlign, alNone)
@@ -125,8 +150,18 @@ TControl::~TControl() {
   delete FFont;
 }
 
+// Beyond the window manager's limits a control's pixels would not fit in
+// memory and sums of its coordinates would overflow: refused, never cut.
+void TControl::CheckBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) const {
+  CheckBound(*this, "Left", ALeft, *PositionTypeInfo());
+  CheckBound(*this, "Top", ATop, *PositionTypeInfo());
+  CheckBound(*this, "Width", AWidth, *ExtentTypeInfo());
+  CheckBound(*this, "Height", AHeight, *ExtentTypeInfo());
+}
+
 void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+  CheckBounds(ALeft, ATop, AWidth, AHeight);
   InvalidateControl(FVisible, false);
   FLeft = ALeft;
   FTop = ATop;
@@ -751,6 +786,7 @@ void TWinControl::SetParentCtl3D(bool Value) {
 void TWinControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   bool resized = AWidth != FWidth || AHeight != FHeight;
   if (ALeft == FLeft && ATop == FTop && !resized) return;
+  CheckBounds(ALeft, ATop, AWidth, AHeight);
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;
@@ -820,6 +856,9 @@ void TWinControl::AlignControls(TControl* AControl, TRect& R) {
     for (TControl* c : FControls) {
       if (c->FAlign != align || !c->FVisible) continue;
       int w = c->FWidth, h = c->FHeight;
+      // Controls that no longer fit get what is left, down to nothing.
+      R.Right = std::max(R.Right, R.Left);
+      R.Bottom = std::max(R.Bottom, R.Top);
       switch (align) {
       case alTop:
         c->SetBounds(Integer(R.Left), Integer(R.Top), Integer(R.Width()), Integer(h));

@@ -116,6 +116,8 @@ public:
   void SetWidth(Integer Value) { SetBounds(FLeft, FTop, Value, FHeight); }
   void SetHeight(Integer Value) { SetBounds(FLeft, FTop, FWidth, Value); }
   virtual void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
+  // EInvalidOperation when a position or an extent is beyond the window manager's limits.
+  void CheckBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) const;
   TRect GetBoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
   virtual TRect GetClientRect() const { return Rect(0, 0, FWidth, FHeight); }
   // Where the client area starts inside the bounds (a border around it).

@@ -194,9 +194,12 @@ void TCustomLabel::AdjustBounds() {
   if (width == 0) width = canvas->TextWidth(" ");
   int height = LineHeight(canvas) * int(lines.size());
   if (FWordWrap) width = FWidth;
+  // A text beyond the largest window shows what fits.
+  width = std::min(width, MaxWindowExtent);
+  height = std::min(height, MaxWindowExtent);
   int left = FLeft;
   if (FAlignment == taRightJustify && !FWordWrap)
-    left = FLeft + FWidth - width; // the right edge stays
+    left = std::max(FLeft + FWidth - width, -MaxWindowCoord); // the right edge stays
   SetBounds(Integer(left), FTop, Integer(width), Integer(height));
 }
 

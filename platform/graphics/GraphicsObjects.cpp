@@ -1,6 +1,8 @@
 // GraphicsObjects.cpp - TFont, TBrush, TPen and their handles.
 #include "GraphicsObjects.h"
 
+#include "SysUtils.h"
+
 #include <cstdlib>
 
 namespace {
@@ -10,6 +12,12 @@ int MulDiv(int A, int B, int C) {
   const long long p = static_cast<long long>(A) * B;
   const long long magnitude = (std::llabs(p) + std::llabs(C) / 2) / std::llabs(C);
   return int((p < 0) != (C < 0) ? -magnitude : magnitude);
+}
+
+// What a form file may give a font's height: the window manager's limit.
+const TTypeInfo* FontHeightTypeInfo() {
+  static const TTypeInfo* Info = MakeIntegerTypeInfo("Integer", -MaxFontHeight, MaxFontHeight);
+  return Info;
 }
 
 } // namespace
@@ -47,6 +55,7 @@ const TClassInfo& TFont::StaticClass() {
   static const TClassInfo Info = TClassBuilder<TFont>("TFont")
                                      .Publish("Color", &TFont::GetColor, &TFont::SetColor)
                                      .Publish("Height", &TFont::GetHeight, &TFont::SetHeight)
+                                     .WithType(FontHeightTypeInfo())
                                      .Publish("Name", &TFont::GetName, &TFont::SetName)
                                      .Publish("Style", &TFont::GetStyle, &TFont::SetStyle)
                                      .Build();
@@ -73,8 +82,13 @@ void TFont::SetColor(TColor Value) {
   Changed();
 }
 
+// A taller font's glyphs would take gigabytes: refused, never cut.
 void TFont::SetHeight(Integer Value) {
   if (FHeight == Value) return;
+  if (Value < -MaxFontHeight || Value > MaxFontHeight)
+    throw EInvalidOperation(Format(
+        "Font height %s is out of range (%s..%s)",
+        {std::to_string(Value), std::to_string(-MaxFontHeight), std::to_string(MaxFontHeight)}));
   FHeight = Value;
   Changed();
 }
@@ -90,6 +104,12 @@ Integer TFont::GetSize() const {
 }
 
 void TFont::SetSize(Integer Value) {
+  // Beyond the tallest font's size the height could not even be computed.
+  const int maxSize = MulDiv(MaxFontHeight, 72, PixelsPerInch);
+  if (Value < -maxSize || Value > maxSize)
+    throw EInvalidOperation(
+        Format("Font size %s is out of range (%s..%s)",
+               {std::to_string(Value), std::to_string(-maxSize), std::to_string(maxSize)}));
   SetHeight(Integer(-MulDiv(Value, PixelsPerInch, 72)));
 }
 

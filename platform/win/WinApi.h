@@ -32,6 +32,12 @@ struct TSize {
   int cx = 0, cy = 0;
   friend bool operator==(const TSize&, const TSize&) = default;
 };
+
+// The largest extent of a window and the farthest its position lies from its
+// parent's origin, in pixels: a window's pixels stay a fraction of memory, and
+// sums of positions and extents stay far within int.
+inline constexpr int MaxWindowExtent = 8192;
+inline constexpr int MaxWindowCoord = 1000000;
 struct TRect {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
   int Width() const { return Right - Left; }
@@ -309,8 +315,10 @@ HDC GetWindowDC(HWND Wnd);
 int ReleaseDC(HWND Wnd, HDC DC);
 
 // ---- GDI objects and drawing --------------------------------------------------------------
+// The tallest font, in pixels either way: glyphs of one stay a small fraction of memory.
+inline constexpr int MaxFontHeight = 1024;
 struct TLogFont {
-  int Height = 0; // < 0: character height in pixels; > 0: cell height
+  int Height = 0; // < 0: character height in pixels; > 0: cell height; at most MaxFontHeight
   int Weight = 400;
   bool Italic = false, Underline = false, StrikeOut = false;
   std::string FaceName;

@@ -79,6 +79,18 @@ HWND NewHandle() {
   return M.LastHandle;
 }
 
+// Bounds within the window manager's limits: no extent below 0 or beyond
+// MaxWindowExtent, no position beyond MaxWindowCoord.
+TRect SaneBounds(std::int64_t X, std::int64_t Y, std::int64_t Width, std::int64_t Height) {
+  const auto coord = [](std::int64_t V) {
+    return int(std::clamp<std::int64_t>(V, -MaxWindowCoord, MaxWindowCoord));
+  };
+  const auto extent = [](std::int64_t V) {
+    return int(std::clamp<std::int64_t>(V, 0, MaxWindowExtent));
+  };
+  return Bounds(coord(X), coord(Y), extent(Width), extent(Height));
+}
+
 void Raise(HWND TopLevel) {
   auto& Z = WM().ZOrder;
   EraseFromEnd(Z, TopLevel);
@@ -126,9 +138,9 @@ HWND CreateWindow(const TCreateParams& P) {
   TWindowRecord& R = *Owned;
   R.Handle = NewHandle();
   R.Parent = Parent ? Parent->Handle : 0;
-  R.Bounds = P.Bounds;
-  R.Bounds.Right = std::max(R.Bounds.Left, R.Bounds.Right);
-  R.Bounds.Bottom = std::max(R.Bounds.Top, R.Bounds.Bottom);
+  const TRect& b = P.Bounds;
+  R.Bounds =
+      SaneBounds(b.Left, b.Top, std::int64_t(b.Right) - b.Left, std::int64_t(b.Bottom) - b.Top);
   R.Border = Parent ? std::max(0, P.Border) : 0;
   R.Style = P.Style;
   R.Caption = P.Caption;
@@ -242,7 +254,7 @@ void* GetWindowUserData(HWND Wnd) {
 bool MoveWindow(HWND Wnd, int X, int Y, int Width, int Height, bool Repaint) {
   TWindowRecord* R = FindWindowRecord(Wnd);
   if (!R) return false;
-  TRect New = Bounds(X, Y, std::max(Width, 0), std::max(Height, 0));
+  TRect New = SaneBounds(X, Y, Width, Height);
   TRect Old = R->Bounds;
   if (New == Old) return true;
   ++WM().Changes; // even unpainted, a move changes what lies over what

@@ -109,6 +109,26 @@ TEST_F(Formcheck, RefusesWhatIsNoFormFile) {
                          missing + ": No such file or directory\n");
 }
 
+// A window or a font beyond the window manager's limits would take gigabytes:
+// the value is refused at its place, whatever the profile.
+TEST_F(Formcheck, SizesAndFontHeightsBeyondTheLimitsNameTheirPlace) {
+  const std::string file = Write("huge.dfm", "object Form1: TForm\n"
+                                             "  Width = 2147483647\n"
+                                             "  object Panel1: TPanel\n"
+                                             "    Font.Height = -30000\n"
+                                             "  end\n"
+                                             "end\n");
+  const TRun run = Run({file});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Err, file + ":2:11: 2147483647 is out of range for Integer (0..8192)\n");
+  const std::string font = Write("font.dfm", "object Form1: TForm\n"
+                                             "  object Panel1: TPanel\n"
+                                             "    Font.Height = -30000\n"
+                                             "  end\n"
+                                             "end\n");
+  EXPECT_EQ(Run({font}).Err, font + ":3:19: -30000 is out of range for Integer (-1024..1024)\n");
+}
+
 // A form's own class is its program's: the root is checked as a plain form,
 // and what it holds is checked as ever.
 TEST_F(Formcheck, AFormOfAProgramsOwnClassChecksAsAPlainForm) {
