@@ -122,6 +122,19 @@ TEST(THeadlessComposite, BoundingBoxOfShownSurfacesWithTitleBars) {
   EXPECT_NE(At(16, 36), 0x00FF00u) << "the frame of 1 covers it";
 }
 
+TEST(THeadlessComposite, SurfacesFarApartMakeAPictureOfBoundedSize) {
+  THeadlessBackend B;
+  B.CreateSurface(1, Bounds(0, 0, 4, 3), "", 0);
+  B.CreateSurface(2, Bounds(MaxWindowCoord, 0, 4, 3), "", 0);
+  B.ShowSurface(1, true);
+  B.ShowSurface(2, true);
+  B.Present(1, Solid(4, 3, 0xFF0000), Rect(0, 0, 4, 3));
+  const TSurface C = B.Composite();
+  EXPECT_EQ(C.Width, MaxWindowExtent);
+  EXPECT_EQ(C.Height, 3);
+  EXPECT_EQ(C.Pixels[0], 0xFF0000u);
+}
+
 TEST(THeadlessComposite, PresentCopiesOnlyTheDirtyPart) {
   THeadlessBackend B;
   B.CreateSurface(1, Bounds(0, 0, 4, 4), "", 0);

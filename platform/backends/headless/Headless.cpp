@@ -270,6 +270,10 @@ TSurface THeadlessBackend::Composite(TPoint* Origin) const {
     Box = Rect(std::min(Box.Left, R.Left), std::min(Box.Top, R.Top), std::max(Box.Right, R.Right),
                std::max(Box.Bottom, R.Bottom));
   }
+  // Surfaces far apart would make a picture of gigabytes: it keeps the part
+  // nearest its top left corner, as wide and high as the largest window at most.
+  Box.Right = std::min(Box.Right, Box.Left + MaxWindowExtent);
+  Box.Bottom = std::min(Box.Bottom, Box.Top + MaxWindowExtent);
   TSurface Picture;
   Picture.Resize(Box.Width(), Box.Height());
   std::fill(Picture.Pixels.begin(), Picture.Pixels.end(), DesktopColor);
