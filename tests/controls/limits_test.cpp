@@ -43,8 +43,8 @@ TEST_F(LimitsTest, SettersRefuseWhatIsBeyondTheLimitsAndKeepTheValue) {
   }
   EXPECT_EQ(panel->GetBoundsRect(), Bounds(10, 10, 100, 50));
   EXPECT_EQ(panel->GetFont()->GetHeight(), -11);
-  if (!Profile::Is16Bit) {
-    EXPECT_THROW(panel->SetLeft(1000001), EInvalidOperation);
+  if constexpr (!Profile::Is16Bit) {
+    EXPECT_THROW(panel->SetLeft(Integer(MaxWindowCoord + 1)), EInvalidOperation);
   }
   // At the limits themselves, a form shows and paints.
   form->SetBounds(0, 0, 8192, 40);
