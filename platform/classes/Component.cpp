@@ -32,9 +32,9 @@ TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
 }
 
-// Destruction in the platform's order: say so, tell those who asked, free what
-// is owned, then leave the owner. Derived destructors have run by now, so the
-// notifications sent from here reach the base handling of this object only.
+// Destruction in an order that leaves no one holding a freed component: say
+// so, tell those who asked, free what is owned, then leave the owner. Derived destructors have run
+// by now, so the notifications sent from here reach the base handling of this object only.
 TComponent::~TComponent() {
   Destroying();
   while (!FFreeNotifies.empty()) {

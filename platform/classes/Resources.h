@@ -16,7 +16,7 @@
 // The same alias as in WinApi.h: a module is known by its load address.
 using HMODULE = std::uintptr_t;
 
-// Resource types, by name, as the platform's resource files spell them.
+// Resource types, by name, as resource scripts spell them.
 inline constexpr std::string_view RT_RCDATA = "RCDATA"; // also form files
 inline constexpr std::string_view RT_BITMAP = "BITMAP";
 inline constexpr std::string_view RT_ICON = "ICON";

@@ -423,8 +423,8 @@ public:
     if (Stored) p.Stored = [Stored](TObject* o) { return Stored(Self(o)); };
     return Add(std::move(p));
   }
-  // A property declared by the class but not published (the platform's
-  // protected properties); a subclass publishes it by name.
+  // A property declared by the class but not published (a protected
+  // property); a subclass publishes it by name.
   template <class G, class S>
   TClassBuilder& Declare(std::string Name, G Getter, S Setter, TDefault Default = NoDefault,
                          std::function<bool(C*)> Stored = {}) {

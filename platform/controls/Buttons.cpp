@@ -85,8 +85,9 @@ void TSpeedButton::DrawGlyph(int X, int Y, TImage Image) {
                  ColorToRGB(FGlyph->GetTransparentColor()));
 }
 
-// The up image's shape as the platform shows a disabled glyph: a highlight
-// copy one pixel down and right under a shadow one.
+// A disabled glyph shows only the up image's shape, embossed so that it reads
+// as unavailable on any face colour: a highlight copy one pixel down and right
+// under a shadow one.
 void TSpeedButton::DrawEmbossed(int X, int Y) {
   const int w = FGlyph->GetWidth() / FNumGlyphs, h = FGlyph->GetHeight();
   const TColor transparent = FGlyph->GetTransparentColor();

@@ -380,7 +380,9 @@ public:
   // Paints the windowless children that intersect the DC's clip.
   void PaintControls(HDC DC, TControl* First);
 
-  // Key handling in the platform's order; each returns true when the key was used up.
+  // Key handling: the control's key events first, then (unless a handler
+  // used the key up, setting it to 0) the default handling; each returns true
+  // when the key was used up.
   bool DoKeyDown(TMessage& Message);
   bool DoKeyPress(TMessage& Message);
   bool DoKeyUp(TMessage& Message);

@@ -36,7 +36,8 @@ public:
   std::vector<TButton*> Buttons; // in the order shown
 };
 
-// The icon of a message box by its type, drawn as the classic desktop draws it.
+// The icon of a message box by its type: its shape and colour tell the kind
+// of message at a glance.
 class TMessageIcon : public TGraphicControl {
   KV_CLASS(TMessageIcon, TGraphicControl)
 public:

@@ -6,6 +6,7 @@
 #include "Utf8.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace {
@@ -378,6 +379,8 @@ const std::vector<int>& TCustomEdit::Offsets() const {
   FChange.Head = int(head);
   FChange.OldEnd = int(oldEnd);
   FChange.NewEnd = int(newEnd);
+  // One offset a character and one for the end, measured from the text shown.
+  assert(FMeasured == Text && FOffsets.size() == Text.size() + 1);
   return FOffsets;
 }
 
@@ -1021,8 +1024,8 @@ void TCustomEdit::PaintScrollBar(int LineCount) {
 // ---- TCustomMemo ----
 
 // The memo's text seen as lines. A line ends at CR LF (or a lone CR or LF);
-// the empty line after a last line break is not counted, as the platform's
-// memo counts.
+// the empty line after a last line break is not counted, so that a text that
+// ends with a line break gives back the same lines.
 //
 // Between BeginUpdate and EndUpdate the lines are kept as a list and the
 // memo gets its text once at the end, so loading or adding many lines costs

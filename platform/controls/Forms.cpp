@@ -107,7 +107,7 @@ void TCustomForm::DoCreate() {
   FCreated = true;
   FOnCreate(this);
   if (FVisible) {
-    FVisible = false; // shown now, after OnCreate, as the platform does
+    FVisible = false; // shown only now, so that OnCreate can still change what shows
     Show();
   }
 }
@@ -246,7 +246,7 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
 void TCustomForm::FocusControl(TWinControl* Control) {
   bool wasActive = FActive;
   SetActiveControl(Control);
-  if (!wasActive) SetFocus(); // a hidden form refuses, as the platform's does
+  if (!wasActive) SetFocus(); // a hidden form refuses: no window focus on what is not seen
 }
 
 // Puts the window focus where the form's active control is.

@@ -1,6 +1,7 @@
 // Forms.h - forms, the screen and the application with its message loop.
 //
-// Focus follows the platform's order. A focus change (SetFocusedControl)
+// Focus moves in one fixed order, so that every handler sees a consistent
+// state. A focus change (SetFocusedControl)
 // first records the new focused control and Screen.ActiveControl, then sends
 // CM_EXIT to the old control and each of its parents up to the common parent,
 // then CM_ENTER down to the new control. Every change counts; when a handler

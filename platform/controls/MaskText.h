@@ -33,7 +33,7 @@
 // the blank character in each empty position; its length is the number of
 // positions. Text is what the edit gives to its owner:
 //   - save 1: EditText with each blank turned into a space, so the empty
-//     "!99/99/00;1;_" gives "  /  /  " (the platform's FormatMaskText result);
+//     "!99/99/00;1;_" gives "  /  /  " (what FormatMaskText gives too);
 //   - save 0: only the characters of the positions; the empty positions at the
 //     end (at the front with '!') are left out, the others become spaces.
 // SetText(GetText()) gives back the same EditText; a space in a value put in
@@ -77,7 +77,8 @@ public:
 
   // Limits typing and pasting into a plain text (0 = no limit, in code points);
   // a mask limits the text to its positions and ignores it. Texts set by code
-  // are kept whole, as the platform's edit keeps them.
+  // are kept whole: the limit is the user's, and a value given by code is
+  // never cut unseen.
   int GetMaxLength() const { return FMaxLength; }
   void SetMaxLength(int Value);
 
@@ -124,8 +125,8 @@ public:
   TEditResult ClearSelection();
   // Puts a text in as if typed from the caret, stopping at the end of the mask;
   // a character equal to the literal it reaches passes that literal. One
-  // character that does not fit refuses the whole paste, as the platform's
-  // masked edit does. Without a mask: the first line of the text, cut to
+  // character that does not fit refuses the whole paste, so that no half of a
+  // value is taken for the whole. Without a mask: the first line of the text, cut to
   // MaxLength.
   TEditResult Paste(std::string_view Value);
 

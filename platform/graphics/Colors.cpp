@@ -13,7 +13,8 @@ struct TColorIdent {
   const char* Name;
 };
 
-// The order of the platform's colour list, which a designer shows.
+// The order of the colour list, which a designer shows: the 16 basic colours
+// first, then the system colours.
 constexpr std::array<TColorIdent, 43> ColorIdents{{
     {clBlack, "clBlack"},
     {clMaroon, "clMaroon"},

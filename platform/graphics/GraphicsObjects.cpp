@@ -7,7 +7,8 @@
 
 namespace {
 
-// A * B / C rounded half away from zero, as the platform's MulDiv.
+// A * B / C rounded half away from zero, in 64 bits so that the product cannot
+// overflow.
 int MulDiv(int A, int B, int C) {
   const long long p = static_cast<long long>(A) * B;
   const long long magnitude = (std::llabs(p) + std::llabs(C) / 2) / std::llabs(C);

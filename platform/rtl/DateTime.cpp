@@ -2,7 +2,7 @@
 //
 // A TDateTime counts days since 1899-12-30; its fraction is the time of day. For
 // dates before that day the whole part is the (negative) day and the fraction's
-// magnitude the time, as the platform keeps them.
+// magnitude the time, as stored dates keep them.
 #include "SysUtils.h"
 
 #include "Utf8.h"

@@ -128,8 +128,8 @@ bool TryStrToInt(std::string_view S, LongInt& Value) {
   const bool hex = i < S.size() && S[i] == '$';
   if (hex) ++i;
   if (i == S.size()) return false;
-  // Hexadecimal text gives the 32-bit pattern, as the platform reads it
-  // ($FFFFFFFF is -1); decimal text must fit the signed range.
+  // Hexadecimal text gives the 32-bit pattern, so that a mask or colour written
+  // in hex reads back ($FFFFFFFF is -1); decimal text must fit the signed range.
   const std::uint64_t limit = hex ? 0xFFFFFFFFull : negative ? 0x80000000ull : 0x7FFFFFFFull;
   std::uint64_t acc = 0;
   for (; i < S.size(); ++i) {
@@ -179,7 +179,8 @@ std::string IntToHex(unsigned long long Value, int Digits) {
 }
 
 // ---- Strings --------------------------------------------------------------
-// Trimming removes blanks and control characters, as the platform's does.
+// Trimming removes blanks and control characters: none of them shows, and a
+// stray tab or line break must not make two texts differ.
 
 std::string TrimLeft(std::string_view S) {
   std::size_t i = 0;

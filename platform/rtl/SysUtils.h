@@ -91,14 +91,14 @@ std::string IntToHex(unsigned long long Value, int Digits);
 double StrToFloat(std::string_view S); // EConvertError "'%s' is not a valid floating point value"
 bool TryStrToFloat(std::string_view S, double& Value);
 std::string FloatToStr(double Value); // shortest form that reads back, DecimalSeparator
-// FormatFloat with the platform's picture syntax: 0 # . , E+ and literal text in quotes.
+// FormatFloat with the picture syntax that forms store: 0 # . , E+ and literal text in quotes.
 std::string FormatFloat(std::string_view Format, double Value);
 
 // ---- Strings --------------------------------------------------------------
 std::string Trim(std::string_view S);
 std::string TrimLeft(std::string_view S);
 std::string TrimRight(std::string_view S);
-std::string UpperCase(std::string_view S); // ASCII letters only, as the platform's
+std::string UpperCase(std::string_view S); // ASCII letters only, for names and keys
 std::string LowerCase(std::string_view S);
 std::string AnsiUpperCase(std::string_view S); // every letter, by code point
 std::string AnsiLowerCase(std::string_view S);
@@ -157,7 +157,8 @@ TDateTime StrToTime(std::string_view S); // "'%s' is not a valid time"
 std::string TimeToStr(TDateTime Time);
 TDateTime StrToDateTime(std::string_view S);
 std::string DateTimeToStr(TDateTime DateTime);
-// FormatDateTime with the platform's format letters (d dd ddd m mm yy yyyy h hh n nn s ss / :).
+// FormatDateTime with the format letters that forms store (d dd ddd m mm yy yyyy h hh n nn s ss /
+// :).
 std::string FormatDateTime(std::string_view Format, TDateTime DateTime);
 
 // ---- Files ----------------------------------------------------------------

@@ -21,7 +21,7 @@ Char At(std::string_view S, std::size_t Index);
 std::string Encode(Char C);
 std::u32string Decode(std::string_view S); // invalid bytes become U+FFFD
 std::string Encode(std::u32string_view S);
-// Printable in the sense of the platform's #32..#255 test, widened to every printable code point.
+// Printable: no control character (C0, DEL, C1); every other code point from #32 up.
 bool IsPrintable(Char C);
 
 } // namespace Utf8

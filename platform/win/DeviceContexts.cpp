@@ -184,7 +184,7 @@ int SetBkMode(HDC DC, int Mode) {
   return std::exchange(dc->State.BkMode, Mode);
 }
 
-// Region kinds as the platform returns them.
+// Region kinds that the clipping calls return (values that callers compare).
 enum : int { RegionError = 0, NullRegion = 1, SimpleRegion = 2 };
 
 int IntersectClipRect(HDC DC, int Left, int Top, int Right, int Bottom) {

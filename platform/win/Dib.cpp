@@ -97,7 +97,8 @@ std::vector<std::uint32_t> ChoosePalette(const TDibImage& Image, int BitCount) {
                           " bits a pixel can hold");
       own.push_back(p & 0xFFFFFF);
     }
-  std::sort(own.begin(), own.end()); // black first, white last, as the platform's tables are
+  std::sort(own.begin(),
+            own.end()); // black first, white last: the same image always gets the same table
   return own;
 }
 

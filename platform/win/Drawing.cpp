@@ -1,8 +1,9 @@
 // Drawing.cpp - rectangles, lines, ellipses, polygons and single pixels.
 //
-// Shapes follow the platform's pixel rules: a shape given by Left, Top, Right,
-// Bottom covers [Left, Right) x [Top, Bottom), and a line leaves out its last
-// point. Outlines of ellipses and polygons are one pixel wide.
+// Shapes follow half-open pixel rules, so that shapes that share an edge
+// neither overlap nor leave a gap: a shape given by Left, Top, Right, Bottom
+// covers [Left, Right) x [Top, Bottom), and a line leaves out its last point. Outlines of ellipses
+// and polygons are one pixel wide.
 #include "Gdi.h"
 
 #include <algorithm>

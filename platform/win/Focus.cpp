@@ -21,8 +21,9 @@ HWND NextActiveCandidate(HWND Except) {
 } // namespace
 
 // Order: WM_ACTIVATE (inactive) to the old window, WM_ACTIVATE (active) to
-// the new one, then, like the platform's default activation, the focus moves
-// into the new window unless it is there already.
+// the new one, then, as the default handling of activation, the focus moves
+// into the new window unless it is there already: a window the user brings
+// forward takes the keyboard.
 void Activate(HWND TopLevel, bool FocusIt) {
   auto& M = WM();
   HWND Old = M.Active;

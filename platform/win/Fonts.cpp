@@ -41,8 +41,8 @@ std::string Lower(std::string_view S) {
   return r;
 }
 
-// The family to ask fontconfig for: the platform's usual faces have no file
-// here and map to the DejaVu faces of the same kind.
+// The family to ask fontconfig for: the classic face names that forms store
+// have no file here and map to the DejaVu faces of the same kind.
 std::string MappedFamily(const std::string& LowerName) {
   if (LowerName.empty() || LowerName == "ms sans serif" || LowerName == "system" ||
       LowerName == "arial" || LowerName == "helvetica")
@@ -248,8 +248,8 @@ const TGlyph& TFontFace::Glyph(Char C) {
   TGlyph& glyph = FGlyphs[C]; // a map's elements stay where they are
   if (C < FLatin.size()) FLatin[C] = &glyph;
   const FT_UInt index = FT_Get_Char_Index(FFace, FT_ULong(C));
-  // Hinted and rendered as for monochrome: whole pixels in the text colour,
-  // like the platform's screen fonts.
+  // Hinted and rendered as for monochrome: whole pixels in the text colour, so
+  // that text looks the same on every machine and on any background.
   if (FT_Load_Glyph(FFace, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return glyph;
   FT_GlyphSlot slot = FFace->glyph;
   if (FSynthBold) FT_GlyphSlot_Embolden(slot);

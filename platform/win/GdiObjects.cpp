@@ -39,7 +39,8 @@ TBitmapObject MakeBitmap(int Width, int Height) {
   return bitmap;
 }
 
-// The platform's system font is a bold sans of cell height 16.
+// The system font, which captions and stock text use, is a bold sans of cell
+// height 16.
 TLogFont SystemLogFont() {
   TLogFont font;
   font.Height = 16;
@@ -117,7 +118,7 @@ bool DeleteObject(HGDIOBJ Object) {
   return true;
 }
 
-// Pixels start black, as the platform's compatible bitmaps do.
+// Pixels start black, so that a new bitmap never shows stale memory.
 HBITMAP CreateBitmap(int Width, int Height) {
   if (Width <= 0 || Height <= 0) return 0;
   return Add(MakeBitmap(Width, Height));

@@ -10,6 +10,7 @@
 #include "WindowManager.h"
 
 #include <algorithm>
+#include <cassert>
 #include <functional>
 
 namespace {
@@ -97,9 +98,20 @@ void InvalidateFrame(TWindowRecord& R) {
   R.FrameInvalid = true;
 }
 
+// Counted from scratch, to check the count that is kept.
+[[maybe_unused]] std::size_t CountInvalid() {
+  std::size_t N = 0;
+  for (const auto& [Wnd, R] : WM().Windows)
+    N += NeedsPaint(*R);
+  return N;
+}
+
 void Validate(TWindowRecord& R) {
   ++WM().Changes;
-  if (R.Invalid && !R.FrameInvalid) --WM().InvalidCount;
+  if (R.Invalid && !R.FrameInvalid) {
+    assert(WM().InvalidCount > 0);
+    --WM().InvalidCount;
+  }
   R.Invalid = false;
   R.Erase = false;
   R.Update = TRect{};
@@ -107,7 +119,10 @@ void Validate(TWindowRecord& R) {
 
 void ValidateFrame(TWindowRecord& R) {
   ++WM().Changes;
-  if (R.FrameInvalid && !R.Invalid) --WM().InvalidCount;
+  if (R.FrameInvalid && !R.Invalid) {
+    assert(WM().InvalidCount > 0);
+    --WM().InvalidCount;
+  }
   R.FrameInvalid = false;
 }
 
@@ -201,6 +216,9 @@ bool GetUpdateRect(HWND Wnd, TRect& Rc) {
 }
 
 bool FindPaintMessage(MSG& Msg) {
+  // The count decides whether the tree is walked at all: a window missed by
+  // it would never be painted.
+  assert(WM().InvalidCount == CountInvalid());
   if (WM().InvalidCount == 0) return false; // the usual case: no tree to walk
   for (HWND Top : WM().TopLevels) {
     HWND Found = 0;
@@ -216,8 +234,8 @@ bool FindPaintMessage(MSG& Msg) {
   return false;
 }
 
-// A window procedure that ignores WM_PAINT would otherwise get it forever;
-// the platform's default handling validates such a window, and so do we.
+// A window procedure that ignores WM_PAINT would otherwise get it forever, so
+// the default handling validates such a window.
 LRESULT DispatchPaint(const MSG& Msg) {
   TWindowRecord* R = FindWindowRecord(Msg.hwnd);
   if (!R) return 0;

@@ -7,6 +7,7 @@
 #include "Lists.h"
 
 #include <algorithm>
+#include <cassert>
 
 TWindowManager& WM() {
   static TWindowManager Manager;
@@ -108,6 +109,8 @@ void AttachTopLevel(TWindowRecord& R) {
   R.Dirty = TRect{};
   WM().TopLevels.push_back(R.Handle);
   WM().ZOrder.push_back(R.Handle);
+  // The same windows in two orders: that of creation and that of stacking.
+  assert(WM().TopLevels.size() == WM().ZOrder.size());
   Backend().CreateSurface(R.Handle, R.Bounds, R.Caption, R.Style);
   if (!R.IsEnabled()) Backend().EnableSurface(R.Handle, false);
   if (R.IsVisible()) Backend().ShowSurface(R.Handle, true);
@@ -116,6 +119,7 @@ void AttachTopLevel(TWindowRecord& R) {
 void DetachTopLevel(TWindowRecord& R) {
   EraseFromEnd(WM().TopLevels, R.Handle);
   EraseFromEnd(WM().ZOrder, R.Handle);
+  assert(WM().TopLevels.size() == WM().ZOrder.size());
   Backend().DestroySurface(R.Handle);
   R.Surface.reset();
 }
@@ -189,7 +193,10 @@ bool DestroyWindow(HWND Wnd) {
     DetachTopLevel(*R);
   }
   ForgetWindow(Wnd);
-  if (R->Invalid || R->FrameInvalid) --WM().InvalidCount;
+  if (R->Invalid || R->FrameInvalid) {
+    assert(WM().InvalidCount > 0);
+    --WM().InvalidCount;
+  }
   WM().Windows.erase(Wnd);
   return true;
 }
@@ -316,7 +323,8 @@ bool IsWindowVisible(HWND Wnd) {
   return true;
 }
 
-// Returns whether the window was disabled before, as the platform does.
+// Returns whether the window was disabled before, so that a caller can put
+// the state back as it found it.
 bool EnableWindow(HWND Wnd, bool Enable) {
   TWindowRecord* R = FindWindowRecord(Wnd);
   if (!R) return false;

@@ -260,7 +260,7 @@ public:
   void Beep(UINT Type) override {
     if (!FAudio && !FAudioFailed) OpenAudio();
     if (!FAudio) return;
-    // A short sine tone; errors lower than the others, like the platform's sounds.
+    // A short sine tone; errors lower than the others, so that the ear tells them apart.
     double Frequency = Type == MB_ICONHAND ? 440.0 : Type == MB_ICONEXCLAMATION ? 660.0 : 880.0;
     int Count = FAudioRate / 8;
     std::vector<float> Samples(static_cast<std::size_t>(Count));
