@@ -1,4 +1,6 @@
 // Runs the built formcheck program on files it writes, as a user would.
+#include "Process.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -38,15 +40,15 @@ protected:
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   TRun Run(const std::vector<std::string>& Args, const std::string& Program = KV_FORMCHECK) const {
+    TSpawn spawn;
+    spawn.Argv = {Program};
+    spawn.Argv.insert(spawn.Argv.end(), Args.begin(), Args.end());
+    spawn.ErrPath = (FDir / "err").string();
     // A deadline: a file that never ends must not hang the test.
-    std::string command = "timeout -s KILL 60 '" + Program + "'";
-    for (const std::string& f : Args)
-      command += " '" + f + "'";
-    command += " >'" + (FDir / "out").string() + "' 2>'" + (FDir / "err").string() + "'";
+    const TRunResult result = ::Run(spawn, 60000);
     TRun run;
-    const int status = std::system(command.c_str());
-    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Out = Slurp(FDir / "out");
+    run.ExitCode = result.Ended && WIFEXITED(result.Status) ? WEXITSTATUS(result.Status) : -1;
+    run.Out = result.Output;
     run.Err = Slurp(FDir / "err");
     return run;
   }

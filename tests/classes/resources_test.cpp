@@ -1,3 +1,4 @@
+#include "Process.h"
 #include "Resources.h"
 #include "SysUtils.h"
 
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 #include <unistd.h>
 #include <sys/wait.h>
 
@@ -117,13 +119,6 @@ struct TRun {
   std::string Output;
 };
 
-std::string Quoted(const std::string& S) {
-  std::string out = "'";
-  for (char c : S)
-    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 class ResourceCompiler : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -145,21 +140,18 @@ protected:
   }
   TRun Compile(const std::string& Script) {
     Write("app.rc", Script);
-    return RunKvrc(Quoted((FDir / "app.rc").string()) + " " + Quoted((FDir / "out.cpp").string()) +
-                   " " + Quoted((FDir / "out.d").string()));
+    return RunKvrc(
+        {(FDir / "app.rc").string(), (FDir / "out.cpp").string(), (FDir / "out.d").string()});
   }
-  // The compiler with its arguments (quoted for the shell); output and errors together.
-  static TRun RunKvrc(const std::string& Args) {
-    const std::string command = Quoted(KVRC_PATH) + " " + Args + " 2>&1";
-    TRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, pipe))
-      run.Output += buf;
-    const int status = pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+  // The compiler with its arguments; output and errors together.
+  static TRun RunKvrc(const std::vector<std::string>& Args) {
+    TSpawn spawn;
+    spawn.Argv = {KVRC_PATH};
+    spawn.Argv.insert(spawn.Argv.end(), Args.begin(), Args.end());
+    spawn.LogPath = "-"; // set: standard error goes with the output
+    const TRunResult result = ::Run(spawn, 60000);
+    return {result.Ended && WIFEXITED(result.Status) ? WEXITSTATUS(result.Status) : -1,
+            result.Output};
   }
 
   std::filesystem::path FDir;
@@ -181,11 +173,11 @@ TEST_F(ResourceCompiler, WritesSourceAndDependencies) {
 }
 
 TEST_F(ResourceCompiler, HelpNamesTheArguments) {
-  const TRun help = RunKvrc("--help");
+  const TRun help = RunKvrc({"--help"});
   EXPECT_EQ(help.Status, 0);
   EXPECT_TRUE(help.Output.starts_with("usage: kvrc [--profile 16|32] SCRIPT.rc OUT.cpp DEPFILE\n"))
       << help.Output;
-  EXPECT_EQ(RunKvrc("").Status, 2);
+  EXPECT_EQ(RunKvrc({}).Status, 2);
 }
 
 TEST_F(ResourceCompiler, ReportsTheLineOfEachFault) {

@@ -24,7 +24,7 @@ std::string Written(TKorvane* K) {
   return text.substr(from, text.find("\n  end", from) - from);
 }
 
-TEST(KorvaneClass, PublishesItsEntriesInTheirOrderAfterThePlatformsOwn) {
+TEST(KorvaneClass, PublishesItsEntriesInTheirOrderAfterTheInheritedOnes) {
   const std::vector<std::string> own = {
       "AutoSelect",   "AutoSize",    "BorderStyle", "CharCase",    "Color",        "Ctl3D",
       "DataField",    "DataSource",  "DragCursor",  "DragMode",    "Enabled",      "EditMask",

@@ -20,7 +20,7 @@ protected:
   // The first and last columns of K's client area (inside any frame) that
   // hold something other than its colour; -1, -1 when none.
   std::pair<int, int> Ink(int Inside) {
-    const std::uint32_t back = TForms::Rgb(K->GetColor());
+    const std::uint32_t back = TFormHarness::Rgb(K->GetColor());
     int first = -1, last = -1;
     for (int x = Inside; x < K->GetClientWidth() - Inside; ++x)
       for (int y = Inside; y < K->GetClientHeight() - Inside; ++y)
@@ -32,7 +32,7 @@ protected:
     return {first, last};
   }
   int InkTop(int Inside) {
-    const std::uint32_t back = TForms::Rgb(K->GetColor());
+    const std::uint32_t back = TFormHarness::Rgb(K->GetColor());
     for (int y = Inside; y < K->GetClientHeight() - Inside; ++y)
       for (int x = Inside; x < K->GetClientWidth() - Inside; ++x)
         if (Pixel(x, y) != back) return y;
@@ -54,8 +54,8 @@ TEST_F(KorvanePaintTest, RightAlignedTextIsFramedAndIndentedByTheMargin) {
   LoadKorvane("I"); // 100, right-aligned
   const int w = K->GetClientWidth(), m = K->GetTextMargin();
   ASSERT_GT(m, 0);
-  Forms.Headless->Screenshot(TForms::ShotPath("korvane-right.png"));
-  const std::uint32_t frame = TForms::Rgb(clWindowFrame);
+  Forms.Headless->Screenshot(TFormHarness::ShotPath("korvane-right.png"));
+  const std::uint32_t frame = TFormHarness::Rgb(clWindowFrame);
   EXPECT_EQ(Pixel(0, 0), frame);
   EXPECT_EQ(Pixel(w - 1, 5), frame);
   EXPECT_EQ(Pixel(5, K->GetClientHeight() - 1), frame);
@@ -76,7 +76,7 @@ TEST_F(KorvanePaintTest, FocusedTheEditWindowPaintsItselfLeftAligned) {
   Forms.Pump();
   EXPECT_LT(Ink(2).first, 6);
   EXPECT_LT(Ink(2).first, right);
-  EXPECT_NE(Pixel(0, 0), TForms::Rgb(clWindowFrame)) << "no frame while focused";
+  EXPECT_NE(Pixel(0, 0), TFormHarness::Rgb(clWindowFrame)) << "no frame while focused";
   Other->SetFocus();
   Forms.Pump();
   EXPECT_EQ(Ink(1).first, right);
@@ -86,7 +86,7 @@ TEST_F(KorvanePaintTest, CentredTextSplitsTheRoomAndWideTextIsClipped) {
   LoadKorvane("I");
   Table->FieldByName("I")->SetAlignment(taCenter);
   Forms.Pump();
-  Forms.Headless->Screenshot(TForms::ShotPath("korvane-centre.png"));
+  Forms.Headless->Screenshot(TFormHarness::ShotPath("korvane-centre.png"));
   const int w = K->GetClientWidth();
   auto [first, last] = Ink(1);
   const int expectedLeft = (1 + (w - 1) - TextWidth("100")) / 2;
@@ -99,14 +99,14 @@ TEST_F(KorvanePaintTest, CentredTextSplitsTheRoomAndWideTextIsClipped) {
   std::tie(first, last) = Ink(1);
   EXPECT_LE(first, 3); // the digits run on past both ends of the frame
   EXPECT_GE(last, K->GetClientWidth() - 4);
-  EXPECT_EQ(Pixel(0, 3), TForms::Rgb(clWindowFrame));
-  EXPECT_EQ(Pixel(K->GetClientWidth() - 1, 3), TForms::Rgb(clWindowFrame));
+  EXPECT_EQ(Pixel(0, 3), TFormHarness::Rgb(clWindowFrame));
+  EXPECT_EQ(Pixel(K->GetClientWidth() - 1, 3), TFormHarness::Rgb(clWindowFrame));
 }
 
 TEST_F(KorvanePaintTest, WithoutABorderNoFrameAndNoIndent) {
   LoadKorvane("I", "    BorderStyle = bsNone\n");
   const int w = K->GetClientWidth();
-  EXPECT_EQ(Pixel(0, 0), TForms::Rgb(K->GetColor()));
+  EXPECT_EQ(Pixel(0, 0), TFormHarness::Rgb(K->GetColor()));
   const auto [first, last] = Ink(0);
   EXPECT_LE(last, w - 1);
   EXPECT_GE(last, w - 3);
@@ -131,7 +131,7 @@ TEST_F(KorvanePaintTest, DisabledItDrawsInItsFontColour) {
   bool red = false;
   for (int x = 1; x < K->GetClientWidth() - 1 && !red; ++x)
     for (int y = 1; y < K->GetClientHeight() - 1 && !red; ++y)
-      red = Pixel(x, y) == TForms::Rgb(clRed);
+      red = Pixel(x, y) == TFormHarness::Rgb(clRed);
   EXPECT_TRUE(red);
 }
 
@@ -142,8 +142,8 @@ TEST_F(KorvanePaintTest, EmptyTextFillsWithTheColourInsideTheFrame) {
   K->SetColor(clYellow);
   Forms.Pump();
   EXPECT_EQ(Ink(1), std::make_pair(-1, -1));
-  EXPECT_EQ(Pixel(3, 3), TForms::Rgb(clYellow));
-  EXPECT_EQ(Pixel(0, 3), TForms::Rgb(clWindowFrame));
+  EXPECT_EQ(Pixel(3, 3), TFormHarness::Rgb(clYellow));
+  EXPECT_EQ(Pixel(0, 3), TFormHarness::Rgb(clWindowFrame));
 }
 
 // A paint message with a context of its own draws there and leaves the
@@ -161,8 +161,8 @@ TEST_F(KorvanePaintTest, APaintMessageWithItsOwnContextDrawsThere) {
   TRect update;
   EXPECT_TRUE(GetUpdateRect(K->GetHandle(), update));
   const std::uint32_t* bits = GetBitmapBits(bitmap);
-  EXPECT_EQ(bits[0], TForms::Rgb(clWindowFrame));
-  EXPECT_EQ(bits[std::size_t(w) + 1], TForms::Rgb(K->GetColor()));
+  EXPECT_EQ(bits[0], TFormHarness::Rgb(clWindowFrame));
+  EXPECT_EQ(bits[std::size_t(w) + 1], TFormHarness::Rgb(K->GetColor()));
   SelectObject(memory, old);
   DeleteObject(bitmap);
   DeleteDC(memory);

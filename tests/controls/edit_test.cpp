@@ -2,16 +2,12 @@
 // clipboard keys, the read-only state, MaxLength and PasswordChar with text
 // beyond ASCII, what it paints, and its published table.
 #include "FormFixture.h"
+#include "NotifyCounter.h"
 
 #include "StdCtrls.h"
 #include "Edits.h"
 
 namespace {
-
-struct TChanges : TObject {
-  int Count = 0;
-  void Changed(TObject*) { ++Count; }
-};
 
 class EditTest : public TFormFixture {
 protected:
@@ -22,14 +18,10 @@ protected:
     Other = Add<TEdit>(Form, "Edit2", Bounds(10, 50, 150, 21));
     Edit->SetText("");
     Other->SetText("");
-    Edit->SetOnChange(TNotifyEvent(&Changes, &TChanges::Changed));
+    Edit->SetOnChange(Changes.Handler());
     Form->Show();
     Pump();
     Edit->SetFocus();
-    Pump();
-  }
-  void Type(const std::string& Text) {
-    Headless->TypeText(Text);
     Pump();
   }
   void Ctrl(Word VirtKey) {
@@ -61,7 +53,7 @@ protected:
   TForm* Form = nullptr;
   TEdit* Edit = nullptr;
   TEdit* Other = nullptr;
-  TChanges Changes;
+  TNotifyCounter Changes;
 };
 
 TEST_F(EditTest, TypingBackspaceDeleteAndCaretKeys) {
@@ -330,7 +322,7 @@ TEST_F(EditTest, WMPaintHandedOnPaintsTheEditWindow) {
 
 using EditTable = TFormFixture;
 
-TEST_F(EditTable, PublishedInThePlatformsOrderWithItsDefaults) {
+TEST_F(EditTable, PublishedInTheOrderOfStoredFormFilesWithItsDefaults) {
   std::vector<std::string> names;
   for (const TPropInfo& p : TEdit::StaticClass().Props)
     names.push_back(p.Name);

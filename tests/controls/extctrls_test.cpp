@@ -1,6 +1,7 @@
 // Panels and timers: what a panel paints and how it docks and resizes, and
 // timers on the virtual clock.
 #include "FormFixture.h"
+#include "NotifyCounter.h"
 
 #include "Dialogs.h"
 #include "ExtCtrls.h"
@@ -10,16 +11,6 @@
 #include <limits>
 
 namespace {
-
-struct TCounter : TObject {
-  int Count = 0;
-  std::function<void()> Then;
-  void Tick(TObject*) {
-    ++Count;
-    if (Then) Then();
-  }
-  TNotifyEvent Handler() { return TNotifyEvent(this, &TCounter::Tick); }
-};
 
 class PanelTest : public TFormFixture {
 protected:
@@ -105,7 +96,7 @@ protected:
 
 TEST_F(PanelTest, DocksAndResizes) {
   auto* docked = new TResizingPanel(Form);
-  TCounter onResize;
+  TNotifyCounter onResize;
   docked->SetOnResize(onResize.Handler());
   docked->SetHeight(25);
   docked->SetParent(Form);
@@ -163,7 +154,7 @@ protected:
 
 TEST_F(TimerTest, FiresOnTheVirtualClock) {
   TTimer timer(nullptr);
-  TCounter counter;
+  TNotifyCounter counter;
   timer.SetInterval(100);
   timer.SetOnTimer(counter.Handler());
   Wait(99);
@@ -179,7 +170,7 @@ TEST_F(TimerTest, FiresOnTheVirtualClock) {
 
 TEST_F(TimerTest, SettingTheIntervalRestartsTheTimer) {
   TTimer timer(nullptr);
-  TCounter counter;
+  TNotifyCounter counter;
   timer.SetOnTimer(counter.Handler());
   Wait(600);
   timer.SetInterval(500);
@@ -204,7 +195,7 @@ TEST_F(TimerTest, RunsOnlyWhenEnabledWithIntervalAndHandlerOutsideDesign) {
   };
   for (const TCase& c : cases) {
     TTimer timer(nullptr);
-    TCounter counter;
+    TNotifyCounter counter;
     timer.SetDesigning(c.Designing);
     timer.SetEnabled(c.Enabled);
     timer.SetInterval(c.Interval);
@@ -218,7 +209,7 @@ TEST_F(TimerTest, RunsOnlyWhenEnabledWithIntervalAndHandlerOutsideDesign) {
 TEST_F(TimerTest, OwnedTimerStopsWithItsOwner) {
   TForm* form = NewForm("Form1");
   auto* timer = new TTimer(form);
-  TCounter counter;
+  TNotifyCounter counter;
   timer->SetOnTimer(counter.Handler());
   EXPECT_TRUE(TimerRuns());
   delete form;
@@ -228,7 +219,7 @@ TEST_F(TimerTest, OwnedTimerStopsWithItsOwner) {
 // An exception in OnTimer goes to the default error report; the timer goes on.
 TEST_F(TimerTest, ErrorInOnTimerIsReported) {
   TTimer timer(nullptr);
-  TCounter counter;
+  TNotifyCounter counter;
   counter.Then = [] { throw EConvertError("'x' is not a valid integer value"); };
   timer.SetInterval(100);
   timer.SetOnTimer(counter.Handler());

@@ -1,15 +1,11 @@
 // Forms as top-level windows: which borders the user may drag, and what a
 // form does when the user moves or sizes its window.
 #include "FormFixture.h"
+#include "NotifyCounter.h"
 
 #include "ExtCtrls.h"
 
 namespace {
-
-struct TCounter : TObject {
-  int Count = 0;
-  void Tick(TObject*) { ++Count; }
-};
 
 class FormWindowTest : public TFormFixture {
 protected:
@@ -48,8 +44,8 @@ TEST_F(FormWindowTest, SizedByTheUserItRealignsAndPaints) {
   auto* panel = Add<TPanel>(form, "Panel1", Bounds(0, 0, 50, 30));
   panel->SetAlign(alBottom);
   panel->SetColor(clRed);
-  TCounter resized;
-  form->SetOnResize(TNotifyEvent(&resized, &TCounter::Tick));
+  TNotifyCounter resized;
+  form->SetOnResize(resized.Handler());
   form->Show();
   Pump();
   const TRect client = form->GetClientRect();

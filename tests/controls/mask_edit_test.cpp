@@ -2,6 +2,7 @@
 // separators, refused characters, validation with the caret at the fault,
 // EditCanModify, Reset on Escape, the clipboard through the mask and the exit check.
 #include "FormFixture.h"
+#include "KeptSettings.h"
 
 #include "Mask.h"
 #include "Utf8.h"
@@ -21,16 +22,10 @@ protected:
   }
 };
 
-struct TErrors : TObject {
-  std::vector<std::string> Messages;
-  void Report(TObject*, const std::exception& E) { Messages.push_back(E.what()); }
-};
-
 class MaskEditTest : public TFormFixture {
 protected:
   void SetUp() override {
     TFormFixture::SetUp();
-    Saved = FormatSettings();
     Form = NewForm("Form1");
     Edit = Add<TGuardedMaskEdit>(Form, "Date", Bounds(10, 10, 100, 21));
     Other = Add<TMaskEdit>(Form, "Other", Bounds(10, 50, 100, 21));
@@ -42,16 +37,8 @@ protected:
     Edit->SetFocus();
     Pump();
   }
-  void TearDown() override {
-    FormatSettings() = Saved;
-    TFormFixture::TearDown();
-  }
-  void Type(const std::string& Text) {
-    Headless->TypeText(Text);
-    Pump();
-  }
 
-  TFormatSettings Saved;
+  TKeptSettings Saved;
   TForm* Form = nullptr;
   TGuardedMaskEdit* Edit = nullptr;
   TMaskEdit* Other = nullptr;

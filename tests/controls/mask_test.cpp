@@ -1,4 +1,5 @@
 // The masked edit's text model: mask syntax, typing, Text and validation.
+#include "KeptSettings.h"
 #include "MaskText.h"
 #include "Utf8.h"
 
@@ -18,16 +19,12 @@ namespace {
 // Keeps the process's separators as they were, whatever a test sets.
 class MaskTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Saved = FormatSettings();
-    Separators('/', ':');
-  }
-  void TearDown() override { FormatSettings() = Saved; }
+  void SetUp() override { Separators('/', ':'); }
   void Separators(Char Date, Char Time) {
     FormatSettings().DateSeparator = Date;
     FormatSettings().TimeSeparator = Time;
   }
-  TFormatSettings Saved;
+  TKeptSettings Saved;
 };
 
 // Runs a typed string; returns how many keys were refused.

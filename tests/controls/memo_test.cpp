@@ -20,10 +20,6 @@ protected:
     Memo->SetFocus();
     Pump();
   }
-  void Type(const std::string& Text) {
-    Headless->TypeText(Text);
-    Pump();
-  }
   // Rows of the memo's text area that show any text.
   int InkedRows() {
     int rows = 0;

@@ -1,17 +1,13 @@
 // The speed button: a mouse click without taking the focus, the pressed look,
 // the glyph with its transparent colour, and the disabled images.
 #include "FormFixture.h"
+#include "NotifyCounter.h"
 
 #include "Buttons.h"
 #include "Edits.h"
 #include "Mask.h"
 
 namespace {
-
-struct TClicks : TObject {
-  int Count = 0;
-  void Clicked(TObject*) { ++Count; }
-};
 
 class SpeedButtonTest : public TFormFixture {
 protected:
@@ -23,7 +19,7 @@ protected:
     Button->SetName("Lock");
     Button->SetBounds(10, 50, 18, 18);
     Button->SetParent(Form);
-    Button->SetOnClick(TNotifyEvent(&Clicks, &TClicks::Clicked));
+    Button->SetOnClick(Clicks.Handler());
     // Two 8 x 8 images: red on lime (the lower-left pixel: transparent), then blue.
     TBitmap glyph;
     glyph.SetSize(16, 8);
@@ -53,7 +49,7 @@ protected:
   TForm* Form = nullptr;
   TEdit* Edit = nullptr;
   TSpeedButton* Button = nullptr;
-  TClicks Clicks;
+  TNotifyCounter Clicks;
 };
 
 TEST_F(SpeedButtonTest, ClickFiresOnClickAndLeavesTheFocus) {

@@ -268,9 +268,9 @@ TEST_F(LabelTest, DisabledTextIsEngraved) {
 
 // ---- published tables ----
 
-// The properties a form file stores, in the platform's order (inherited ones
-// such as Left and Name come first and are left out here).
-TEST(StdCtrlsClasses, PublishedInThePlatformsOrder) {
+// The properties a form file stores, in the order stored form files have them
+// (inherited ones such as Left and Name come first and are left out here).
+TEST(StdCtrlsClasses, PublishedInTheOrderOfStoredFormFiles) {
   struct TCase {
     const TClassInfo* Class;
     std::vector<std::string> Names;

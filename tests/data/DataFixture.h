@@ -3,6 +3,7 @@
 
 #include "DBTables.h"
 #include "EngineFixture.h"
+#include "KeptSettings.h"
 
 #include <memory>
 
@@ -12,8 +13,6 @@ protected:
   // Born) holding the ids 10, 20, ... Rows * 10.
   void SetUp() override {
     EngineTest::SetUp();
-    FSettings = FormatSettings();
-    FormatSettings() = TFormatSettings();
     WriteAliases("TESTDB = sqlite:" + Path("people.sqlite") + "\n");
     auto database = NewDatabase("people.sqlite", "PEOPLE",
                                 {{"Id", "", {TDbType::Integer}, true, true},
@@ -27,7 +26,6 @@ protected:
   }
   void TearDown() override {
     FOwner.reset();
-    FormatSettings() = FSettings;
     EngineTest::TearDown();
   }
   // A closed table on PEOPLE, owned by the fixture.
@@ -48,5 +46,5 @@ protected:
   std::unique_ptr<TComponent> FOwner = std::make_unique<TComponent>(nullptr);
 
 private:
-  TFormatSettings FSettings;
+  TKeptSettings FSettings{TKeptSettings::Defaults};
 };

@@ -3,33 +3,10 @@
 #pragma once
 
 #include "DataFixture.h"
-#include "../controls/FormFixture.h"
+#include "FormFixture.h"
 
-#include <exception>
 #include <string>
 #include <vector>
-
-// The form half of the fixture: a fresh application on the headless backend,
-// with the form fixture's helpers for acting as a user.
-class TForms : public TFormFixture {
-public:
-  void TestBody() override {}
-  void Start() { SetUp(); }
-  void Stop() { TearDown(); }
-  using TFormFixture::Headless;
-  using TFormFixture::PixelAt;
-  using TFormFixture::Pump;
-  using TFormFixture::PushClick;
-  using TFormFixture::Rgb;
-  using TFormFixture::ShotPath;
-  using TFormFixture::WhenIdle;
-};
-
-// Keeps the messages of the errors the application reports.
-struct TErrors : TObject {
-  std::vector<std::string> Messages;
-  void Report(TObject*, const std::exception& E) { Messages.push_back(E.what()); }
-};
 
 // The form, of class F, names its table Table and its data source Source.
 template <class F> class TFormOnTableTest : public DataSetTest {
@@ -55,22 +32,17 @@ protected:
     Focus->SetFocus();
     Forms.Pump();
   }
-  // Keys and typed text as a user gives them, each handled at once.
-  void Key(Word VirtKey, bool Shift = false, bool Ctrl = false) {
-    Forms.Headless->PressKey(VirtKey, Shift, Ctrl);
-    Forms.Pump();
-  }
-  void Type(const std::string& Text) {
-    Forms.Headless->TypeText(Text);
-    Forms.Pump();
-  }
+  void Key(Word VirtKey, bool Shift = false, bool Ctrl = false) { Forms.Key(VirtKey, Shift, Ctrl); }
+  void Type(const std::string& Text) { Forms.Type(Text); }
   template <class C> C* Find(const char* Name) const {
     auto* c = dynamic_cast<C*>(Form->FindComponent(Name));
     EXPECT_NE(c, nullptr) << Name;
     return c;
   }
 
-  TForms Forms;
+  // The form half: a fresh application on the headless backend, with the
+  // helpers for acting as a user.
+  TFormHarness Forms;
   F* Form = nullptr;
   TTable* Table = nullptr;
   TDataSource* Source = nullptr;

@@ -387,7 +387,7 @@ TEST_F(DBEditTest, UnboundItShowsItsNameOnlyAtDesignTime) {
   }
 }
 
-TEST_F(DBEditTest, IsStoredInFormFilesAsThePlatformsEdit) {
+TEST_F(DBEditTest, IsStoredInFormFilesWithItsLinkAndWithoutItsFieldsText) {
   Name->SetReadOnly(true);
   Table->FieldByName("Name")->SetEditMask(">L00;0;_");
   const std::string form = WriteComponentToText(Form);
@@ -417,11 +417,11 @@ TEST_F(DBEditTest, ANumberIsDrawnRightAlignedWhileUnfocused) {
   auto ink = [&](TDBEdit* E) {
     Forms.Pump();
     TInk r;
-    const std::uint32_t paper = TForms::Rgb(E->GetColor());
+    const std::uint32_t paper = TFormHarness::Rgb(E->GetColor());
     for (int x = E->GetLeft() + 3; x < E->GetLeft() + E->GetWidth() - 3; ++x)
       for (int y = E->GetTop() + 3; y < E->GetTop() + E->GetHeight() - 3; ++y) {
         const std::uint32_t p = Forms.PixelAt(Form, x, y);
-        if (p == paper || p == TForms::Rgb(clHighlight)) continue;
+        if (p == paper || p == TFormHarness::Rgb(clHighlight)) continue;
         r.Left = std::min(r.Left, x);
         r.Right = std::max(r.Right, x);
       }

@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Dataset not in edit or insert mode", dsBrowse}),
     [](const ::testing::TestParamInfo<TRaisingCase>& I) { return std::string(I.param.Name); });
 
-// The platform's question, OK first; Cancel keeps the record, OK deletes it,
+// The question, OK first; Cancel keeps the record, OK deletes it,
 // and without ConfirmDelete nothing is asked.
 TEST_F(DBNavigatorTest, DeleteAsksFirst) {
   Table->Next();
@@ -411,7 +411,7 @@ TEST_F(DBNavigatorTest, TheButtonIsUpWhileItsQuestionIsAsked) {
     Forms.PushClick(dynamic_cast<TControl*>(OpenDialog()->FindComponent("Cancel")));
   }});
   ClickButton(nbDelete);
-  EXPECT_EQ(corner, TForms::Rgb(clBtnHighlight)) << "the raised frame's light edge";
+  EXPECT_EQ(corner, TFormHarness::Rgb(clBtnHighlight)) << "the raised frame's light edge";
   EXPECT_EQ(Form->Clicks, std::vector<TNavigateBtn>{nbDelete});
   EXPECT_TRUE(Exists(10));
 }
@@ -495,7 +495,7 @@ TEST_F(DBNavigatorTest, VisibleButtonsShareTheWidth) {
 // Each picture sits in the middle of its button: black while the button can be
 // pressed, embossed in the shadow colour (with no black) while it cannot.
 TEST_F(DBNavigatorTest, PicturesAreCentredAndGreyWhenDisabled) {
-  const std::uint32_t black = 0, shadow = TForms::Rgb(clBtnShadow);
+  const std::uint32_t black = 0, shadow = TFormHarness::Rgb(clBtnShadow);
   for (const bool editing : {false, true}) {
     SCOPED_TRACE(editing ? "editing" : "browsing");
     if (editing) Table->Edit();

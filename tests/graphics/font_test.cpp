@@ -1,5 +1,6 @@
 // TFont, TBrush and TPen: settings, conversions, change notification, handles.
 #include "Graphics.h"
+#include "NotifyCounter.h"
 #include "SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +9,6 @@
 #include <vector>
 
 namespace {
-
-// Counts the OnChange notifications of a drawing tool.
-class TChangeCounter : public TObject {
-public:
-  void Changed(TObject* Sender) {
-    ++Count;
-    LastSender = Sender;
-  }
-  int Count = 0;
-  TObject* LastSender = nullptr;
-};
 
 TEST(Font, Defaults) {
   TFont font;
@@ -51,8 +41,8 @@ TEST(Font, SizeAndHeight) {
 
 TEST(Font, OnChangeFiresOnEveryChangeOnly) {
   TFont font;
-  TChangeCounter counter;
-  font.SetOnChange(TNotifyEvent(&counter, &TChangeCounter::Changed));
+  TNotifyCounter counter;
+  font.SetOnChange(counter.Handler());
   font.SetColor(clRed);
   font.SetHeight(-16);
   font.SetName("Courier New");
@@ -72,8 +62,8 @@ TEST(Font, AssignCopiesAllOnce) {
   source.SetName("Courier New");
   source.SetStyle({fsItalic, fsUnderline});
   TFont font;
-  TChangeCounter counter;
-  font.SetOnChange(TNotifyEvent(&counter, &TChangeCounter::Changed));
+  TNotifyCounter counter;
+  font.SetOnChange(counter.Handler());
   font.Assign(&source);
   EXPECT_EQ(font.GetColor(), clBlue);
   EXPECT_EQ(font.GetHeight(), -20);
@@ -126,8 +116,8 @@ TEST(Brush, ColourMakesAClearBrushSolid) {
 
 TEST(Pen, DefaultsAndChanges) {
   TPen pen;
-  TChangeCounter counter;
-  pen.SetOnChange(TNotifyEvent(&counter, &TChangeCounter::Changed));
+  TNotifyCounter counter;
+  pen.SetOnChange(counter.Handler());
   EXPECT_EQ(pen.GetColor(), clBlack);
   EXPECT_EQ(pen.GetWidth(), 1);
   EXPECT_EQ(pen.GetStyle(), psSolid);

@@ -2,7 +2,7 @@
 // bottom, on the headless backend, and a clock that the waits can move.
 #pragma once
 
-#include "../controls/FormFixture.h"
+#include "FormFixture.h"
 
 #include "Msgpanel.h"
 

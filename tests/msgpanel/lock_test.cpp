@@ -2,6 +2,7 @@
 // script goes on whenever the program waits for input, so every key and
 // click below reaches the panel inside ShowMsg's own wait.
 #include "PanelFixture.h"
+#include "NotifyCounter.h"
 
 #include "Driver.h"
 #include "SysUtils.h"
@@ -274,13 +275,8 @@ TEST_F(LockTest, SecondLockFromAHandlerWaitsForTheFirst) {
 // timer ends the new message's phases during the lock, the lock stays; the
 // unlock starts the timer, which stops at its next tick.
 TEST_F(LockTest, LockDuringAnEarlierTextPhase) {
-  int timers = 0;
-  struct TCount : TObject {
-    int* N = nullptr;
-    void Count(TObject*) { ++*N; }
-  } count;
-  count.N = &timers;
-  Panel->SetOnTimer(TNotifyEvent(&count, &TCount::Count));
+  TNotifyCounter timers;
+  Panel->SetOnTimer(timers.Handler());
   Panel->ShowMsg("timed", 0, false);
   Tick(11);
   ASSERT_EQ(Panel->GetPhase(), 2);
@@ -293,11 +289,11 @@ TEST_F(LockTest, LockDuringAnEarlierTextPhase) {
   EXPECT_EQ(panel["color"], "clBtnFace");
   EXPECT_EQ(panel["phase"], 0);
   EXPECT_EQ(panel["lockButton"], true);
-  EXPECT_EQ(timers, 1);
+  EXPECT_EQ(timers.Count, 1);
   EXPECT_TRUE(TimerOf(Panel)->GetEnabled());
   Tick();
   EXPECT_FALSE(TimerOf(Panel)->GetEnabled());
-  EXPECT_EQ(timers, 1);
+  EXPECT_EQ(timers.Count, 1);
 }
 
 // Once the running timer has let the first lock's message go, a handler's

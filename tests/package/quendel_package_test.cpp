@@ -1,7 +1,7 @@
 // The package QUENDEL as a designer meets it: this program links only the
 // run-time packages, so TKorvane is known here only through the package. ctest
 // runs each test in a process of its own.
-#include "../controls/FormFixture.h"
+#include "FormFixture.h"
 #include "Packages.h"
 #include "Palette.h"
 #include "Process.h"

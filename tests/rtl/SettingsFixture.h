@@ -2,18 +2,11 @@
 // and gives the process's own back afterwards.
 #pragma once
 
-#include "SysUtils.h"
+#include "KeptSettings.h"
 
 #include <gtest/gtest.h>
 
 class TSettingsFixture : public ::testing::Test {
-protected:
-  void SetUp() override {
-    FSaved = FormatSettings();
-    FormatSettings() = TFormatSettings{};
-  }
-  void TearDown() override { FormatSettings() = FSaved; }
-
 private:
-  TFormatSettings FSaved;
+  TKeptSettings FSettings{TKeptSettings::Defaults};
 };

@@ -328,7 +328,7 @@ TEST_F(FormatDateTimeTest, DateAndTimeTogether) {
 }
 
 TEST(FormatSettings, CLocaleGivesTheLibraryDefaults) {
-  const TFormatSettings saved = FormatSettings();
+  const TKeptSettings kept;
   const char* old = std::getenv("LC_ALL");
   const std::string previous = old ? old : "";
   setenv("LC_ALL", "C", 1);
@@ -338,7 +338,6 @@ TEST(FormatSettings, CLocaleGivesTheLibraryDefaults) {
     setenv("LC_ALL", previous.c_str(), 1);
   else
     unsetenv("LC_ALL");
-  FormatSettings() = saved;
   EXPECT_EQ(fs.ShortDateFormat, Profile::DefaultShortDateFormat);
   EXPECT_EQ(fs.DateSeparator, U'/');
   EXPECT_EQ(fs.DecimalSeparator, U'.');

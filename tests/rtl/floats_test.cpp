@@ -8,7 +8,7 @@ namespace {
 
 class Floats : public TSettingsFixture {};
 
-TEST_F(Floats, StrToFloatReadsThePlatformsForms) {
+TEST_F(Floats, StrToFloatReadsSignedDecimalsWithExponents) {
   const struct {
     const char* Text;
     std::optional<double> Value;

@@ -16,6 +16,7 @@ struct TSpawn {
   std::vector<std::string> Env;  // NAME=VALUE, added to (or replacing in) the environment;
                                  // NAME alone, removed from it
   std::string LogPath;           // standard output and error; empty: nowhere
+  std::string ErrPath;           // standard error alone, when set
   int OutFd = -1;                // standard output instead, when set; standard
                                  // error then goes with it unless LogPath is empty
   int PassFd = -1;               // handed to the program as descriptor 3

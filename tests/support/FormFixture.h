@@ -1,6 +1,7 @@
 // FormFixture.h - a fresh application on a fresh headless backend, with
-// helpers that act as a user would: click a control, press a key, read back
-// the pixels a form shows.
+// helpers that act as a user would: click a control, press a key, type, read
+// back the pixels a form shows. TFormHarness is the plain harness, for a
+// fixture that has other halves too; TFormFixture the test fixture.
 #pragma once
 
 #include "Forms.h"
@@ -9,14 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-class TFormFixture : public ::testing::Test {
-protected:
-  void SetUp() override {
+class TFormHarness {
+public:
+  // A fresh application on a fresh headless backend.
+  void Start() {
     DoneApplication();
     ResetWindowing();
     auto backend = std::make_unique<THeadlessBackend>();
@@ -24,7 +28,9 @@ protected:
     SetBackend(std::move(backend));
     InitApplication();
   }
-  void TearDown() override {
+  // The application and its windows gone; a new one, as a program starts
+  // with, for what comes after.
+  void Stop() {
     DoneApplication();
     ResetWindowing();
     InitApplication();
@@ -58,8 +64,13 @@ protected:
     PushClick(Control);
     Pump();
   }
-  void Key(Word VirtKey, bool Shift = false) {
-    Headless->PressKey(VirtKey, Shift);
+  // Keys and typed text as a user gives them, each handled at once.
+  void Key(Word VirtKey, bool Shift = false, bool Ctrl = false) {
+    Headless->PressKey(VirtKey, Shift, Ctrl);
+    Pump();
+  }
+  void Type(const std::string& Text) {
+    Headless->TypeText(Text);
     Pump();
   }
   // Runs Steps, one a call, each time a modal loop waits for input; then the input ends.
@@ -92,4 +103,16 @@ protected:
   }
 
   THeadlessBackend* Headless = nullptr;
+};
+
+// Keeps the messages of the errors the application reports.
+struct TErrors : TObject {
+  std::vector<std::string> Messages;
+  void Report(TObject*, const std::exception& E) { Messages.push_back(E.what()); }
+};
+
+class TFormFixture : public ::testing::Test, public TFormHarness {
+protected:
+  void SetUp() override { Start(); }
+  void TearDown() override { Stop(); }
 };

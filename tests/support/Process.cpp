@@ -60,7 +60,10 @@ pid_t Start(const TSpawn& Spawn) {
     Out = Spawn.LogPath.empty()
               ? open("/dev/null", O_WRONLY | O_CLOEXEC)
               : open(Spawn.LogPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  int Err = Spawn.LogPath.empty() ? open("/dev/null", O_WRONLY | O_CLOEXEC) : Out;
+  int Err = !Spawn.ErrPath.empty()
+                ? open(Spawn.ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
+            : Spawn.LogPath.empty() ? open("/dev/null", O_WRONLY | O_CLOEXEC)
+                                    : Out;
   int In = open("/dev/null", O_RDONLY | O_CLOEXEC);
   pid_t Parent = getpid();
   pid_t Pid = fork();
