@@ -1,6 +1,8 @@
 // Message dialogs: their parts, answering them by key and by click, and the
 // application's default error report.
 #include "FormFixture.h"
+#include "Pictures.h"
+#include "ReadPng.h"
 
 #include "Dialogs.h"
 #include "StdCtrls.h"
@@ -179,20 +181,71 @@ TEST_F(DialogTest, DefaultErrorReport) {
   EXPECT_FALSE(Application->GetTerminated());
 }
 
+// The screenshots of a box of each kind over its form: the box's face, its
+// icon in the kind's colours (and none of the others'), its text in ink, and
+// its three buttons.
 TEST_F(DialogTest, Screenshot) {
   TForm* main = NewForm("Form1", 360, 200);
   main->SetCaption("Form1");
   main->Show();
   Pump();
-  const std::pair<TMsgDlgType, const char*> kinds[] = {{mtInformation, "information.png"},
-                                                       {mtWarning, "warning.png"},
-                                                       {mtError, "error.png"},
-                                                       {mtConfirmation, "confirmation.png"}};
-  for (auto [type, file] : kinds) {
-    WhenIdle(
-        {[&] { Headless->Screenshot(ShotPath(file)); }, [&] { Headless->PressKey(VK_ESCAPE); }});
-    MessageDlg("This value is Higher then expected! Accept anyway?\r\nA second line.", type,
+  constexpr std::uint32_t Black = 0x000000, White = 0xFFFFFF, Yellow = 0xFFFF00, Red = 0xFF0000,
+                          Blue = 0x0000FF;
+  const struct {
+    TMsgDlgType Type;
+    const char* File;
+    std::uint32_t Ground, Mark; // the icon's most colour, and the colour of its sign
+  } kinds[] = {{mtInformation, "information.png", White, Blue},
+               {mtWarning, "warning.png", Yellow, Black},
+               {mtError, "error.png", Red, White},
+               {mtConfirmation, "confirmation.png", White, Blue}};
+  // Where a part of the box lies on the screen.
+  auto OnScreen = [](const char* Name) {
+    auto* c = dynamic_cast<TControl*>(OpenDialog()->FindComponent(Name));
+    if (!c) return TRect{};
+    const TPoint p = c->ClientToScreen(Point(0, 0));
+    return Bounds(p.X, p.Y, c->GetWidth(), c->GetHeight());
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.File);
+    TRect icon, text, face;
+    std::vector<TRect> buttons;
+    TPoint origin; // of the picture on the screen
+    WhenIdle({[&] {
+                icon = OnScreen("Image");
+                text = OnScreen("Message");
+                for (const char* b : {"Yes", "No", "Cancel"})
+                  buttons.push_back(OnScreen(b));
+                const TPoint client = OpenDialog()->ClientToScreen(Point(0, 0));
+                face = Bounds(client.X, client.Y, 4, 4);
+                Headless->Composite(&origin);
+                Headless->Screenshot(ShotPath(k.File));
+              },
+              [&] { Headless->PressKey(VK_ESCAPE); }});
+    MessageDlg("This value is Higher then expected! Accept anyway?\r\nA second line.", k.Type,
                {mbYes, mbNo, mbCancel}, 0);
+    const TSurface shot = ReadPng(ShotPath(k.File));
+    ASSERT_GT(shot.Width, 0);
+    auto Part = [&](TRect R) {
+      OffsetRect(R, -origin.X, -origin.Y);
+      return ::Crop(shot, R);
+    };
+    EXPECT_EQ(CountOf(Part(face), Rgb(clBtnFace)), 16u) << "the box's face";
+    const TSurface shown = Part(icon);
+    ASSERT_EQ(shown.Pixels.size(), 32u * 32u);
+    EXPECT_GT(CountOf(shown, k.Ground), shown.Pixels.size() / 3) << "the icon's ground";
+    EXPECT_GT(CountOf(shown, k.Mark), 20u) << "the icon's sign";
+    for (std::uint32_t other : {Yellow, Red, Blue}) {
+      if (other == k.Ground || other == k.Mark) continue;
+      EXPECT_EQ(CountOf(shown, other), 0u) << std::hex << "no " << other << " in this icon";
+    }
+    EXPECT_GT(CountOf(Part(text), Black), 50u) << "the text in ink";
+    for (const TRect& b : buttons) {
+      const TSurface button = Part(b);
+      ASSERT_EQ(button.Width, 75);
+      EXPECT_GT(CountOf(button, Black), 10u) << "the button's caption and frame";
+      EXPECT_GT(CountOf(button, Rgb(clBtnFace)), button.Pixels.size() / 2);
+    }
   }
 }
 

@@ -24,8 +24,7 @@ const TPoint CloseCentre{216 + 89 / 2, 44 + 25 / 2};
 
 // Whether the form shows in the part: mostly the grey of clBtnFace.
 bool MostlyFace(const TSurface& Part) {
-  auto Grey = std::count(Part.Pixels.begin(), Part.Pixels.end(), 0xC0C0C0u);
-  return !Part.Pixels.empty() && std::size_t(Grey) > Part.Pixels.size() / 2;
+  return !Part.Pixels.empty() && CountOf(Part, 0xC0C0C0u) > Part.Pixels.size() / 2;
 }
 
 class TGalleryX11 : public TXServerTest {

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -31,8 +32,10 @@ protected:
 
   // The script, run by the driver from the program's next wait on.
   void Script(const std::vector<std::string>& Lines) {
-    std::string path = ShotPath(
-        std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".script");
+    // A file of the test's own; a parameterised test's name holds a slash.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '.');
+    std::string path = ShotPath(name + ".script");
     std::ofstream out(path);
     for (const std::string& line : Lines)
       out << line << '\n';
@@ -77,7 +80,10 @@ protected:
     void Enter(TObject* Sender) {
       Events.push_back("enter " + static_cast<TComponent*>(Sender)->GetName());
     }
+    void Lock(TObject*) { Panel->ShowMsg("Required field", 2, true); }
   } Log;
+  // The exit of Edit shows a locking message, as a validating exit does.
+  void LocksOnExit(TEdit* Edit) { Edit->SetOnExit(TNotifyEvent(&Log, &TLog::Lock)); }
   TSpeedButton* Button = nullptr;
   bool Capturing = false;
 };
@@ -171,12 +177,7 @@ TEST_F(LockTest, TheLockButtonUnlocksWhateverTheUnlockKey) {
 // the next one. The unlock completes that move: the next edit is entered and
 // becomes the form's focused control.
 TEST_F(LockTest, LockFromAnExitHandlerCompletesTheMove) {
-  struct TExit : TObject {
-    TMsgPanel* Panel;
-    void Exit(TObject*) { Panel->ShowMsg("Required field", 2, true); }
-  } onExit;
-  onExit.Panel = Panel;
-  Edit1->SetOnExit(TNotifyEvent(&onExit, &TExit::Exit));
+  LocksOnExit(Edit1);
   Edit2->SetOnEnter(TNotifyEvent(&Log, &TLog::Enter));
   Script({"key Tab", "dump", "key Escape", "type typed", "dump"});
   Application->Run();
@@ -191,31 +192,32 @@ TEST_F(LockTest, LockFromAnExitHandlerCompletesTheMove) {
 
 // The remembered control can no longer take the focus at the unlock: the
 // focus goes to the next control that can, and the panel goes on working.
-TEST_F(LockTest, RememberedControlHiddenDisabledOrGone) {
-  struct TCase {
-    const char* Name;
-    std::function<void(TEdit*)> Spoil;
-  };
-  for (const TCase& c : std::vector<TCase>{
-           {"hidden", [](TEdit* E) { E->Hide(); }},
-           {"disabled", [](TEdit* E) { E->SetEnabled(false); }},
-           {"destroyed", [](TEdit* E) { delete E; }},
-       }) {
-    SCOPED_TRACE(c.Name);
-    TearDown();
-    SetUp();
-    Edit2->SetFocus();
-    Log.OnClick = [&] { c.Spoil(Edit2); };
-    Script({"click SpeedButton1", "key Escape", "wait 1200", "dump"});
-    Panel->ShowMsg("Locked", 2, true);
-    EXPECT_TRUE(Edit1->Focused()) << "the next control that can take the focus";
-    FinishScript();
-    std::vector<json> dumps = Dumps();
-    ASSERT_EQ(dumps.size(), 1u);
-    EXPECT_EQ(PanelIn(dumps[0])["busy"], false);
-    EXPECT_EQ(dumps[0]["errors"], json::array());
-  }
+struct TSpoiling {
+  const char* Name;
+  void (*Spoil)(TEdit*);
+};
+
+class RememberedControlTest : public LockTest, public ::testing::WithParamInterface<TSpoiling> {};
+
+TEST_P(RememberedControlTest, CannotTakeTheFocusBack) {
+  Edit2->SetFocus();
+  Log.OnClick = [&] { GetParam().Spoil(Edit2); };
+  Script({"click SpeedButton1", "key Escape", "wait 1200", "dump"});
+  Panel->ShowMsg("Locked", 2, true);
+  EXPECT_TRUE(Edit1->Focused()) << "the next control that can take the focus";
+  FinishScript();
+  std::vector<json> dumps = Dumps();
+  ASSERT_EQ(dumps.size(), 1u);
+  EXPECT_EQ(PanelIn(dumps[0])["busy"], false);
+  EXPECT_EQ(dumps[0]["errors"], json::array());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    LockTest, RememberedControlTest,
+    ::testing::Values(TSpoiling{"Hidden", [](TEdit* E) { E->Hide(); }},
+                      TSpoiling{"Disabled", [](TEdit* E) { E->SetEnabled(false); }},
+                      TSpoiling{"Destroyed", [](TEdit* E) { delete E; }}),
+    [](const ::testing::TestParamInfo<TSpoiling>& I) { return std::string(I.param.Name); });
 
 // Leaving a group disables the control the user moves to (as the
 // demonstration's left group does to its Find button): the unlock must not
@@ -226,16 +228,13 @@ TEST_F(LockTest, TargetDisabledWhileLockedLeavesNoPanelJammed) {
   auto* target = Add<TButton>(group, "Target", Bounds(10, 50, 80, 25));
   inGroup->SetTabStop(true);
   target->SetTabStop(true);
-  struct THandlers : TObject {
-    TMsgPanel* Panel;
+  struct TGroupExit : TObject {
     TButton* Target;
-    void Exit(TObject*) { Panel->ShowMsg("Required field", 2, true); }
-    void GroupExit(TObject*) { Target->SetEnabled(false); }
-  } h;
-  h.Panel = Panel;
-  h.Target = target;
-  inGroup->SetOnExit(TNotifyEvent(&h, &THandlers::Exit));
-  group->SetOnExit(TNotifyEvent(&h, &THandlers::GroupExit));
+    void Exit(TObject*) { Target->SetEnabled(false); }
+  } groupExit;
+  groupExit.Target = target;
+  LocksOnExit(inGroup);
+  group->SetOnExit(TNotifyEvent(&groupExit, &TGroupExit::Exit));
   inGroup->SetFocus();
   Script({"click Target", "key Escape", "wait 1200", "dump", "click SpeedButton1", "dump"});
   Log.OnClick = [&] { Panel->ShowMsg("later", 0, false); };
@@ -331,12 +330,7 @@ TEST_F(LockTest, ClosingTheProgramEndsTheLock) {
 // exit handler is locked: the lock ends, and so does the program, although
 // the user is still there (the input goes on).
 TEST_F(LockTest, ClosingTheMainFormEndsTheLockAndTheProgram) {
-  struct TExit : TObject {
-    TMsgPanel* Panel;
-    void Exit(TObject*) { Panel->ShowMsg("Required field", 2, true); }
-  } onExit;
-  onExit.Panel = Panel;
-  Edit1->SetOnExit(TNotifyEvent(&onExit, &TExit::Exit));
+  LocksOnExit(Edit1);
   int idle = 0;
   Headless->SetIdleFeeder([&] {
     switch (++idle) {

@@ -4,7 +4,7 @@
 // hangs, and the server and the program under test die with it.
 #pragma once
 
-#include "Backend.h"
+#include "Pictures.h"
 #include "Process.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +28,6 @@ template <class F> bool WaitUntil(int TimeoutMs, F Check) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
 }
-
-// The part R of S; an empty surface when R does not lie inside S.
-TSurface Crop(const TSurface& S, const TRect& R);
-// Whether A and B are the same picture, and not an empty one.
-bool Same(const TSurface& A, const TSurface& B);
-// How many pixels differ (all of them when the sizes do).
-std::size_t Differing(const TSurface& A, const TSurface& B);
 
 class TXServerTest : public ::testing::Test {
 protected:
