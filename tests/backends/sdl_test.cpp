@@ -10,6 +10,10 @@
 
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 // Sets (or, with nullptr, unsets) an environment variable for the life of
@@ -31,6 +35,11 @@ private:
 using TSdlOnX11 = TXServerTest;
 
 TEST_F(TSdlOnX11, OpensAWindowForAShownSurface) {
+  // The display's own libraries (D-Bus) keep memory to the end of the
+  // process; leaks are looked for in the headless tests instead.
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler KeptByTheDisplay;
+#endif
   TEnvVar OnServer("DISPLAY", Display().c_str()), X11("SDL_VIDEODRIVER", "x11"),
       Silent("SDL_AUDIODRIVER", "dummy");
   std::string Error;
