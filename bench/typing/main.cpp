@@ -1,8 +1,10 @@
 // main.cpp - the cost of typing into an edit, a masked edit and a memo on the
 // headless backend, with the paint each key causes (into one growing text of
 // 10,000 characters, and into lines of 40), beside the cost of as many plain
-// string appends in the same run. Prints `name value unit` lines, with the
-// cost of a key at the end of the long text over its cost in a line of 40.
+// string appends in the same run; and the cost of loading a memo's lines
+// from a form file and of adding them one by one. Prints `name value unit`
+// lines, with the cost of a key at the end of the long text over its cost in
+// a line of 40, and of a line among 25,000 over its cost among 2,500.
 #include "Forms.h"
 #include "Mask.h"
 #include "StdCtrls.h"
@@ -53,6 +55,24 @@ double LoadMemo(int Count) {
   return spent.count();
 }
 
+// Milliseconds to add Count lines one by one at the end of a memo on a form
+// shown, outside an update, and to paint the memo once after.
+double AddLines(TForm* Form, int Count) {
+  auto* memo = new TMemo(Form);
+  memo->SetBounds(10, 80, 300, 30);
+  memo->SetParent(Form);
+  Application->ProcessMessages();
+  TStrings* lines = memo->GetLines();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < Count; ++i)
+    lines->Add("line " + std::to_string(i) + " of the memo");
+  Application->ProcessMessages();
+  const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+  if (lines->GetCount() != Count) std::fprintf(stderr, "not every line arrived\n");
+  delete memo;
+  return spent.count();
+}
+
 } // namespace
 
 int main() {
@@ -100,6 +120,9 @@ int main() {
   const double load = LoadMemo(25000), loadTenth = LoadMemo(2500);
   std::printf("memo_load_25000_lines %.3f ms\n", load);
   std::printf("memo_load_per_line_25000_over_2500 %.2f x\n", load / 25000 / (loadTenth / 2500));
+  const double add = AddLines(form, 25000), addTenth = AddLines(form, 2500);
+  std::printf("memo_add_25000_lines %.3f ms\n", add);
+  std::printf("memo_add_per_line_25000_over_2500 %.2f x\n", add / 25000 / (addTenth / 2500));
   std::printf("string_append %.4f us\n", append);
   std::printf("edit_over_append %.0f x\n", plain / append);
   DoneApplication();

@@ -137,6 +137,14 @@ void TCustomEdit::SetText(const std::string& Value) {
              TChangeKind::Code);
 }
 
+void TCustomEdit::AppendText(std::string_view Value) {
+  // A short string is cut at its limit, which the whole text decides.
+  if constexpr (Profile::ShortStringMax != 0) return SetText(GetText() + std::string(Value));
+  if (Value.empty()) return; // the same text keeps the caret and the selection
+  ChangeText([&](TEditMaskModel& M) { return M.Append(Utf8::Decode(ConvertCase(Value))); },
+             TChangeKind::Code);
+}
+
 int TCustomEdit::GetSelStart() const {
   return FModel.GetSelStart();
 }
@@ -359,8 +367,13 @@ const std::vector<int>& TCustomEdit::Offsets() const {
     FMeasured.clear();
     FOffsets.assign(1, 0);
   }
-  // What the change kept at the start and at the end; only the middle is measured.
-  const std::size_t head = CommonRun(FMeasured, Text, false, Text.size());
+  // What the change kept at the start and at the end; only the middle is
+  // measured. A change that says what it kept at the start (an append) spares
+  // comparing the text.
+  const bool follows = FChange.Known && FChange.From + 1 == FMeasuredVersion;
+  const std::size_t head = follows && FModel.GetKeptHead() > 0
+                               ? std::size_t(FModel.GetKeptHead())
+                               : CommonRun(FMeasured, Text, false, Text.size());
   const std::size_t tail =
       CommonRun(FMeasured, Text, true, std::min(FMeasured.size(), Text.size()) - head);
   const std::size_t oldEnd = FMeasured.size() - tail, newEnd = Text.size() - tail;
@@ -1036,10 +1049,17 @@ class TCustomMemo::TMemoStrings : public TStrings {
 public:
   explicit TMemoStrings(TCustomMemo* Memo) : FMemo(Memo) {}
 
+  // Kept for the text's version, so that adding lines one by one does not
+  // split the whole text for each.
   int GetCount() const override {
     if (FBatched) return int(FLines.size());
-    const std::vector<TRange> r = Ranges(FMemo->GetText());
-    return int(r.size()) - (r.back().Start == r.back().End ? 1 : 0);
+    const std::uint64_t version = FMemo->Model().GetVersion();
+    if (FCountVersion != version) {
+      const std::vector<TRange> r = Ranges(FMemo->GetText());
+      FCount = int(r.size()) - (r.back().Start == r.back().End ? 1 : 0);
+      FCountVersion = version;
+    }
+    return FCount;
   }
   std::string Get(int Index) const override {
     if (FBatched) {
@@ -1059,9 +1079,10 @@ public:
       FLines.insert(FLines.begin() + Index, S);
       return;
     }
+    Check(Index, GetCount() + 1);
+    if (Index == GetCount()) return Append(S);
     std::string text = FMemo->GetText();
     const std::vector<TRange> r = Ranges(text);
-    Check(Index, GetCount() + 1);
     if (std::size_t(Index) < r.size())
       text.insert(r[std::size_t(Index)].Start, S + "\r\n");
     else
@@ -1146,6 +1167,34 @@ private:
     }
     return true;
   }
+  // A line after the last: a text that ends in a line break (or is empty)
+  // takes the line and a break after it, any other a break and the line. Only
+  // the new line is looked at, and the count follows it.
+  void Append(const std::string& S) {
+    const std::u32string& old = FMemo->Model().GetEditChars();
+    const bool open = !old.empty() && !IsBreak(old.back()); // the last line has no break
+    const std::string tail = open ? "\r\n" + S : S + "\r\n";
+    // An old lone CR and the tail's first LF become one CR LF.
+    const bool joined = !old.empty() && old.back() == U'\r' && tail.front() == '\n';
+    const int breaks = GetCount() - open + Breaks(tail) - joined;
+    const std::uint64_t version = FMemo->Model().GetVersion();
+    FMemo->AppendText(tail);
+    // The count of a text cut to a short string's limit is counted again.
+    if (Profile::ShortStringMax == 0 && FMemo->Model().GetVersion() == version + 1) {
+      FCount = breaks + (tail.back() != '\r' && tail.back() != '\n');
+      FCountVersion = version + 1;
+    }
+  }
+  // The line breaks of Text, CR LF counting as one.
+  static int Breaks(std::string_view Text) {
+    int n = 0;
+    for (std::size_t i = 0; i < Text.size(); ++i)
+      if (Text[i] == '\n' || Text[i] == '\r') {
+        ++n;
+        if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+      }
+    return n;
+  }
   static void Check(int Index, int Limit) {
     if (Index < 0 || Index >= Limit)
       throw EStringListError(Format("List index out of bounds (%d)", {IntToStr(Index)}));
@@ -1154,6 +1203,8 @@ private:
   bool FBatched = false;
   std::vector<std::string> FLines;
   bool FBreakAtEnd = false; // the text ends in a line break
+  mutable int FCount = 0;
+  mutable std::uint64_t FCountVersion = 0; // the text's version that FCount counts; 0: none
 };
 
 std::string TCustomMemo::GetText() const {

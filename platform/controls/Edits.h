@@ -125,6 +125,9 @@ protected:
   // Change.
   TEditResult ChangeText(const std::function<TEditResult(TEditMaskModel&)>& Op, TChangeKind Kind);
   const TEditMaskModel& Model() const { return FModel; }
+  // Text set by code at the end of the text: what SetText(GetText() + Value)
+  // does, costing what Value holds rather than what the text does.
+  void AppendText(std::string_view Value);
   // For ChangeText: runs Set, an operation of the model that reports
   // nothing, and tells whether the text changed.
   template <class F> static TEditResult Replace(TEditMaskModel& M, F&& Set) {

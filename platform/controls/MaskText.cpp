@@ -455,7 +455,22 @@ TEditResult TEditMaskModel::Apply(std::u32string Text, int Anchor, int Caret) {
   const bool Changed = Text.size() != FText.size() ||
                        std::memcmp(Text.data(), FText.data(), Text.size() * sizeof(Char)) != 0;
   FText = std::move(Text);
-  FVersion += Changed;
-  Place(Anchor, Caret);
+  Commit(Changed, 0, Anchor, Caret);
   return Changed ? TEditResult::Changed : TEditResult::Unchanged;
+}
+
+TEditResult TEditMaskModel::Append(std::u32string_view Tail) {
+  if (GetMasked()) return TEditResult::Refused;
+  const int kept = Length();
+  FText += Tail;
+  Commit(!Tail.empty(), kept, 0, 0);
+  return Tail.empty() ? TEditResult::Unchanged : TEditResult::Changed;
+}
+
+void TEditMaskModel::Commit(bool Changed, int KeptHead, int Anchor, int Caret) {
+  if (Changed) {
+    ++FVersion;
+    FKeptHead = KeptHead;
+  }
+  Place(Anchor, Caret);
 }

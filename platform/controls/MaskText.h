@@ -88,6 +88,9 @@ public:
   // Moves with every change of EditText, so that a view can keep what it
   // measured of the text until the text changes.
   std::uint64_t GetVersion() const { return FVersion; }
+  // The characters at the start of EditText that its last change kept: a view
+  // holding the text of the version before need look only at what follows.
+  int GetKeptHead() const { return FKeptHead; }
   // Takes the text as it is, cut or padded with the empty mask to its length.
   void SetEditText(std::string_view Value);
   std::string GetText() const;
@@ -129,6 +132,10 @@ public:
   // value is taken for the whole. Without a mask: the first line of the text, cut to
   // MaxLength.
   TEditResult Paste(std::string_view Value);
+  // Puts Tail at the end of a plain text, the caret at the start as SetText
+  // leaves it; costs what Tail holds, not what the text does. A mask's
+  // positions are fixed: refused there.
+  TEditResult Append(std::u32string_view Tail);
 
   // The first position that does not satisfy the mask (a required position
   // empty, a character that does not fit, a literal changed), or -1.
@@ -167,8 +174,10 @@ private:
   // it does not fit there.
   bool PutChar(std::u32string& Text, int Pos, Char C) const;
   void Place(int Anchor, int Caret);
-  // The one function through which every change of text goes.
+  // The one function through which every change of text goes but Append.
   TEditResult Apply(std::u32string Text, int Anchor, int Caret);
+  // What both end with: the new version of a changed text, and the selection.
+  void Commit(bool Changed, int KeptHead, int Anchor, int Caret);
 
   std::string FEditMask;
   std::vector<TMaskPos> FMask; // one entry a position
@@ -180,4 +189,5 @@ private:
   int FAnchor = 0; // the fixed end of the selection
   int FCaret = 0;  // the moving end; with a mask a character position or the end
   std::uint64_t FVersion = 1;
+  int FKeptHead = 0;
 };

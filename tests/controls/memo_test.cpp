@@ -7,6 +7,12 @@
 
 namespace {
 
+// Counts the memo's OnChange calls.
+struct TChanges : TObject {
+  int Count = 0;
+  void Changed(TObject*) { ++Count; }
+};
+
 class MemoTest : public TFormFixture {
 protected:
   void SetUp() override {
@@ -69,14 +75,78 @@ TEST_F(MemoTest, LinesInsertDeleteAndPut) {
   EXPECT_EQ(Memo->GetText(), "no break at the end\r\nadded");
 }
 
+// A line added at the end leaves what setting the text that it makes would:
+// the same text and count, one OnChange, Modified cleared, the caret at the
+// start; a read-only memo takes it too.
+TEST_F(MemoTest, ALineAddedAtTheEndIsTheTextSetWhole) {
+  TChanges changes;
+  Memo->SetOnChange(TNotifyEvent(&changes, &TChanges::Changed));
+  Memo->SetReadOnly(true);
+  TStrings* lines = Memo->GetLines();
+  struct TCase {
+    const char* Before;
+    const char* Line;
+    const char* After;
+  };
+  // clang-format off
+  const TCase cases[] = {
+      {"",            "a",        "a\r\n"},
+      {"",            "",         "\r\n"},
+      {"a",           "b",        "a\r\nb"},    // no break at the end: none after the line
+      {"a\r\n",       "b",        "a\r\nb\r\n"},
+      {"a\n",         "b",        "a\nb\r\n"},
+      {"a\r",         "\nb",      "a\r\nb\r\n"}, // the lone CR and the LF make one break
+      {"a\r",         "b\r",      "a\rb\r\r\n"},
+      {"a",           "",         "a\r\n"},
+      {"a",           "b\r\nc\n", "a\r\nb\r\nc\n"},
+      {"a\r\n\r\n",   "Łukasz",   "a\r\n\r\nŁukasz\r\n"},
+  };
+  // clang-format on
+  for (const bool insert : {false, true})
+    for (const TCase& c : cases) {
+      Memo->SetText(c.Before);
+      const int before = lines->Count();
+      Memo->SetModified(true);
+      Memo->SetSelStart(1);
+      Memo->SetSelLength(1);
+      changes.Count = 0;
+      if (insert)
+        lines->Insert(before, c.Line);
+      else
+        EXPECT_EQ(lines->Add(c.Line), before);
+      const std::string after = c.After;
+      EXPECT_EQ(Memo->GetText(), after) << c.Before << " + " << c.Line;
+      EXPECT_EQ(changes.Count, 1);
+      EXPECT_FALSE(Memo->GetModified());
+      EXPECT_EQ(Memo->GetSelStart(), 0);
+      EXPECT_EQ(Memo->GetSelLength(), 0);
+      auto* fresh = Add<TMemo>(Form, "Fresh", Bounds(10, 150, 100, 40));
+      fresh->SetText(after);
+      EXPECT_EQ(lines->Count(), fresh->GetLines()->Count()) << c.Before << " + " << c.Line;
+      for (int i = 0; i < lines->Count(); ++i)
+        EXPECT_EQ(lines->Get(i), fresh->GetLines()->Get(i));
+      delete fresh;
+    }
+  // Many lines one by one, read back; 16-bit: the text holds its first 255
+  // characters, the lines that did not fit are gone.
+  Memo->Clear();
+  std::string whole;
+  for (int i = 0; i < 300; ++i) {
+    lines->Add("line " + std::to_string(i));
+    whole += "line " + std::to_string(i) + "\r\n";
+  }
+  EXPECT_EQ(Memo->GetText(), ShortString(whole));
+  auto* fresh = Add<TMemo>(Form, "Fresh", Bounds(10, 150, 100, 40));
+  fresh->SetText(Memo->GetText());
+  EXPECT_EQ(lines->Count(), fresh->GetLines()->Count());
+  EXPECT_EQ(lines->Get(lines->Count() - 1), fresh->GetLines()->Get(lines->Count() - 1));
+}
+
 // A batch of changes to the lines gives the memo its text once, at the end,
 // as the same changes one by one would have left it; the memo's text reads
 // the batch meanwhile.
 TEST_F(MemoTest, ABatchOfLinesSetsTheTextOnce) {
-  struct TChanges : TObject {
-    int Count = 0;
-    void Changed(TObject*) { ++Count; }
-  } changes;
+  TChanges changes;
   Memo->SetOnChange(TNotifyEvent(&changes, &TChanges::Changed));
   TStrings* lines = Memo->GetLines();
   struct TCase {
@@ -195,6 +265,7 @@ TEST_F(MemoTest, EditedTextWrapsAsTheSameTextSetAfresh) {
     int At; // -1: where the caret is
     std::string Typed;
     std::vector<Word> Keys;
+    std::string Added = {}; // then a line added at the end by code
   };
   const TEdit edits[] = {
       {0, "the quick brown fox jumps over the lazy dog and runs far away from here"},
@@ -209,12 +280,16 @@ TEST_F(MemoTest, EditedTextWrapsAsTheSameTextSetAfresh) {
       {0, "ab ab ab ab ab ab ab ab WWWWWWWWWW c d e f", {VK_RETURN}},
       {0, "", {VK_DOWN, VK_HOME}},
       {-1, "", dropWord}, // the next line's first word goes: the words after it move up
+      {-1, "", {}, "an added line long enough to wrap twice in the memo"},
+      {-1, "", {}, Long + " after a word wider than the memo"},
+      {-1, "", {}, "two\r\nlines"},
   };
   for (const TEdit& e : edits) {
     if (e.At >= 0) Memo->SetSelStart(std::min(e.At, int(Memo->GetText().size())));
     if (!e.Typed.empty()) Type(e.Typed);
     for (Word k : e.Keys)
       Key(k);
+    if (!e.Added.empty()) Memo->GetLines()->Add(e.Added);
     auto* fresh = Add<TMemo>(Form, "Fresh", Bounds(170, 10, 150, 220));
     fresh->SetText(Memo->GetText());
     Other->SetFocus(); // no caret in either
