@@ -336,6 +336,32 @@ TEST_F(MaskTest, PlainTextHonoursMaxLengthInCodePoints) {
   EXPECT_EQ(M.GetText(), "longer than four!");
 }
 
+// An append keeps the text before it (and says how much, for a view that
+// measured it), goes past MaxLength as code's text does and puts the caret at
+// the start; another change keeps nothing it can vouch for.
+TEST_F(MaskTest, AppendKeepsTheHeadWholeAndSaysSo) {
+  TEditMaskModel M;
+  M.SetMaxLength(4);
+  M.SetText("ab");
+  M.SetCursor(1);
+  const std::uint64_t v = M.GetVersion();
+  EXPECT_EQ(M.Append(U"cdéf"), TEditResult::Changed);
+  EXPECT_EQ(M.GetText(), "abcdéf");
+  EXPECT_EQ(M.GetVersion(), v + 1);
+  EXPECT_EQ(M.GetKeptHead(), 2);
+  EXPECT_EQ(M.GetSelStart(), 0);
+  EXPECT_EQ(M.GetSelLength(), 0);
+  EXPECT_EQ(M.Append(U""), TEditResult::Unchanged);
+  EXPECT_EQ(M.GetVersion(), v + 1);
+  EXPECT_EQ(M.GetKeptHead(), 2); // still of the version it holds
+  M.SetText("abcdéfg");
+  EXPECT_EQ(M.GetKeptHead(), 0);
+  M.SetEditMask("99;1;_");
+  const std::string masked = M.GetEditText();
+  EXPECT_EQ(M.Append(U"1"), TEditResult::Refused);
+  EXPECT_EQ(M.GetEditText(), masked);
+}
+
 TEST_F(MaskTest, PlainSelectionMovesLikeAnEdit) {
   TEditMaskModel M;
   M.SetText("abcdef");
