@@ -178,7 +178,8 @@ void TEditMaskModel::SetText(std::string_view Value) {
   }
   const std::u32string V = Utf8::Decode(Value);
   std::u32string T = EmptyText();
-  const int N = Length();
+  // The mask's positions: a new mask is put over the old text, which may be longer.
+  const int N = int(T.size());
   auto Fill = [&](const std::vector<int>& Slots, std::u32string_view Chars) {
     // Chars.size() <= Slots.size(); a short run goes to the end with '!'.
     const std::size_t Skip = FReverse ? Slots.size() - Chars.size() : 0;

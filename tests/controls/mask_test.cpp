@@ -316,6 +316,9 @@ TEST_F(MaskTest, ChangingTheMaskKeepsTheText) {
   M.SetEditMask("");
   EXPECT_FALSE(M.GetMasked());
   EXPECT_EQ(M.GetEditText(), "28/12/88");
+  // A mask shorter than the text takes what fits its positions.
+  M.SetEditMask("99;1;_");
+  EXPECT_EQ(M.GetEditText(), "28");
 }
 
 TEST_F(MaskTest, PlainTextHonoursMaxLengthInCodePoints) {
