@@ -3,6 +3,7 @@
 // system clipboard. Nothing of SDL leaves this file.
 #include "Backend.h"
 #include "Utf8.h"
+#include "XErrors.h"
 
 #include <SDL.h>
 
@@ -577,6 +578,7 @@ std::unique_ptr<TBackend> CreateSdlBackend(std::string& Error) {
     SDL_Quit();
     return nullptr;
   }
+  if (Driver == "x11") KeepGoneWindowsHarmless();
   return std::make_unique<TSdlBackend>();
 }
 
