@@ -43,7 +43,7 @@ void TCustomMaskEdit::SetEditMask(const std::string& Value) {
 }
 
 void TCustomMaskEdit::SetEditText(const std::string& Value) {
-  if (Value == GetEditText()) return; // as SetText: nothing moves
+  if (Utf8::Equal(Value, Model().GetEditChars())) return; // as SetText: nothing moves
   ChangeText([&](TEditMaskModel& M) { return Replace(M, [&] { M.SetEditText(Value); }); },
              TChangeKind::Code);
 }

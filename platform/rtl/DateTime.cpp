@@ -232,8 +232,11 @@ std::string Padded(unsigned Value, int Width) {
   return s;
 }
 
+// Text is lower case; its first letter is tested first, as most positions of a
+// format start no such group.
 bool StartsWithText(std::string_view S, std::size_t Pos, std::string_view Text) {
-  return SameText(S.substr(Pos, Text.size()), Text);
+  return Pos < S.size() && char(S[Pos] | 0x20) == Text[0] &&
+         SameText(S.substr(Pos, Text.size()), Text);
 }
 
 // Whether an AM/PM letter group follows, which makes h show the 12-hour clock.

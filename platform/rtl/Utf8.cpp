@@ -134,6 +134,17 @@ std::string Encode(std::u32string_view S) {
   return out;
 }
 
+bool Equal(std::string_view S, std::u32string_view Chars) {
+  std::size_t pos = 0;
+  Char c;
+  for (Char expected : Chars) {
+    if (pos >= S.size()) return false;
+    pos += Next(S, pos, c);
+    if (c != expected) return false;
+  }
+  return pos == S.size();
+}
+
 bool IsPrintable(Char C) {
   return C >= 32 && C != 127 && !(C >= 0x80 && C <= 0x9F) && C <= 0x10FFFF;
 }

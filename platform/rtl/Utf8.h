@@ -21,6 +21,8 @@ Char At(std::string_view S, std::size_t Index);
 std::string Encode(Char C);
 std::u32string Decode(std::string_view S); // invalid bytes become U+FFFD
 std::string Encode(std::u32string_view S);
+// Whether S decodes to Chars; compares without building either form.
+bool Equal(std::string_view S, std::u32string_view Chars);
 // Printable: no control character (C0, DEL, C1); every other code point from #32 up.
 bool IsPrintable(Char C);
 

@@ -65,6 +65,27 @@ TEST(Utf8, EncodesEveryCodePointAndReadsItBack) {
   EXPECT_EQ(Utf8::Encode(Char(0x110000)), "\xEF\xBF\xBD");
 }
 
+// Equal agrees with comparing the decoded text, whatever the lengths and bytes.
+TEST(Utf8, EqualComparesAsDecoded) {
+  const struct {
+    const char* Text;
+    std::u32string Chars;
+  } cases[] = {
+      {"", U""},
+      {"M\xC3\xBCller", U"M\u00FCller"},
+      {"M\xC3\xBCller", U"Muller"},
+      {"abc", U"ab"},
+      {"ab", U"abc"},
+      {"a\xFF", U"a\uFFFD"},
+      {"\xE2\x82", U""},
+      {"\xF0\x9F\x98\x80", U"\U0001F600"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Utf8::Equal(c.Text, c.Chars), Utf8::Decode(c.Text) == c.Chars) << c.Text;
+  EXPECT_TRUE(Utf8::Equal("M\xC3\xBCller", U"M\u00FCller"));
+  EXPECT_FALSE(Utf8::Equal("abc", U"ab"));
+}
+
 TEST(Utf8, PrintableIsTheWidenedCharacterRange) {
   const struct {
     Char C;
