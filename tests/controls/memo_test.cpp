@@ -1,17 +1,12 @@
 // The memo: its Lines over the text (an added string with CR LF gives several
 // lines), multi-line keys, wrapping, loading from a form file.
 #include "FormFixture.h"
+#include "NotifyCounter.h"
 
 #include "StdCtrls.h"
 #include "Edits.h"
 
 namespace {
-
-// Counts the memo's OnChange calls.
-struct TChanges : TObject {
-  int Count = 0;
-  void Changed(TObject*) { ++Count; }
-};
 
 class MemoTest : public TFormFixture {
 protected:
@@ -79,8 +74,8 @@ TEST_F(MemoTest, LinesInsertDeleteAndPut) {
 // the same text and count, one OnChange, Modified cleared, the caret at the
 // start; a read-only memo takes it too.
 TEST_F(MemoTest, ALineAddedAtTheEndIsTheTextSetWhole) {
-  TChanges changes;
-  Memo->SetOnChange(TNotifyEvent(&changes, &TChanges::Changed));
+  TNotifyCounter changes;
+  Memo->SetOnChange(changes.Handler());
   Memo->SetReadOnly(true);
   TStrings* lines = Memo->GetLines();
   struct TCase {
@@ -146,8 +141,8 @@ TEST_F(MemoTest, ALineAddedAtTheEndIsTheTextSetWhole) {
 // as the same changes one by one would have left it; the memo's text reads
 // the batch meanwhile.
 TEST_F(MemoTest, ABatchOfLinesSetsTheTextOnce) {
-  TChanges changes;
-  Memo->SetOnChange(TNotifyEvent(&changes, &TChanges::Changed));
+  TNotifyCounter changes;
+  Memo->SetOnChange(changes.Handler());
   TStrings* lines = Memo->GetLines();
   struct TCase {
     const char* Before;
