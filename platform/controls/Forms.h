@@ -106,6 +106,9 @@ public:
   void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) override;
   bool HasParent() const override { return false; }
   TComponent* GetParentComponent() const override { return nullptr; }
+  // A form read nested in another form's file stays a window of its own,
+  // owned by that form and written under it once.
+  void SetParentComponent(TComponent*) override {}
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Dispatch(TMessage& Message) override;
 

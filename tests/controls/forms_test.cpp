@@ -4,6 +4,9 @@
 #include "NotifyCounter.h"
 
 #include "ExtCtrls.h"
+#include "Filer.h"
+
+#include <memory>
 
 namespace {
 
@@ -95,6 +98,24 @@ TEST_F(FormWindowTest, AltF4ClosesTheFormAsItsCloseBoxWould) {
   Pump();
   EXPECT_EQ(asked.Count, 2);
   EXPECT_FALSE(form->GetVisible());
+}
+
+// A form read nested in another form's file is a window of its own, owned
+// by the outer form: it is written under it once and reads back the same.
+TEST_F(FormWindowTest, AFormNestedInAFormFileIsWrittenOnce) {
+  std::unique_ptr<TComponent> outer(
+      ReadComponentFromText("object FormG: TForm\n  object Panel1: TPanel\n    object Form1: "
+                            "TForm\n    end\n  end\nend\n",
+                            "nested.dfm", nullptr, Application));
+  auto* inner = dynamic_cast<TCustomForm*>(outer->FindComponent("Form1"));
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->GetParent(), nullptr);
+  const std::string written = WriteComponentToText(outer.get());
+  EXPECT_EQ(written.find("object Form1"), written.rfind("object Form1")) << written;
+  outer.reset();
+  std::unique_ptr<TComponent> again(
+      ReadComponentFromText(written, "written.dfm", nullptr, Application));
+  EXPECT_EQ(WriteComponentToText(again.get()), written);
 }
 
 } // namespace
