@@ -176,9 +176,13 @@ TDbCursor::TKey TDbCursor::KeyOf(const TDbRecord& Record) const {
   return KeyOfStored(Record.FStored);
 }
 
-// Reads a window of rows in key order (a backward query's rows are turned round).
-std::vector<TDbRecord> TDbCursor::Fetch(TQuery Which, const TKey* Key, std::int64_t Skip,
-                                        int Rows) const {
+// Reads a window of rows in key order (a backward query's rows are turned
+// round) into the spare window, over the records, vectors and strings that it
+// held before: a run of moves allocates nothing once its window has grown.
+// The cursor's own window stays as it is until SetRows takes the new one, so
+// that a failed read leaves the cursor where it was.
+std::vector<TDbRecord>& TDbCursor::Fetch(TQuery Which, const TKey* Key, std::int64_t Skip,
+                                         int Rows) {
   TDbStatement& stmt = Query(Which);
   const int n = int(FInfo.Columns.size());
   const int width = StoredWidth();
@@ -190,18 +194,21 @@ std::vector<TDbRecord> TDbCursor::Fetch(TQuery Which, const TKey* Key, std::int6
       stmt.BindInt64(int(Key->size()) + 2, Rows);
     }
   }
-  std::vector<TDbRecord> rows;
+  std::vector<TDbRecord>& rows = FSpare;
+  std::size_t count = 0;
   while (stmt.Step()) {
-    TDbRecord& row = rows.emplace_back();
-    row.FStored.reserve(std::size_t(width));
+    if (count == rows.size()) rows.emplace_back();
+    TDbRecord& row = rows[count++];
+    row.FStored.resize(std::size_t(width));
     for (int i = 0; i < width; ++i)
-      row.FStored.push_back(stmt.Column(i));
-    row.FValues.reserve(std::size_t(n));
+      stmt.ReadColumn(i, row.FStored[std::size_t(i)]);
+    row.FValues.resize(std::size_t(n));
     for (int i = 0; i < n; ++i)
-      row.FValues.push_back(
-          LogicalValue(row.FStored[std::size_t(i)], FInfo.Columns[std::size_t(i)].Type));
+      SetLogicalValue(row.FValues[std::size_t(i)], row.FStored[std::size_t(i)],
+                      FInfo.Columns[std::size_t(i)].Type);
   }
   stmt.Reset(); // no read lock is kept between moves
+  rows.resize(count);
   if (Which == qLast || Which == qBefore) std::reverse(rows.begin(), rows.end());
   return rows;
 }
@@ -230,9 +237,10 @@ void TDbCursor::StartMove() {
   FVersion = version;
 }
 
-// Takes a window just read; the data version is the one that read saw.
-void TDbCursor::SetRows(std::vector<TDbRecord> Rows, int Current) {
-  FRows = std::move(Rows);
+// Takes the window just read; the data version is the one that read saw. The
+// window it replaces is the spare for the next read.
+void TDbCursor::SetRows(int Current) {
+  FRows.swap(FSpare);
   FCurrent = Current;
   FVersion = FDatabase->GetDataVersion();
 }
@@ -246,19 +254,18 @@ int TDbCursor::ReadAhead(int Direction) {
 
 void TDbCursor::SetLast() {
   FRunDirection = 0;
-  std::vector<TDbRecord> rows = Fetch(qLast);
+  const std::vector<TDbRecord>& rows = Fetch(qLast);
   const int last = int(rows.size()) - 1;
   FBof = rows.empty();
   FEof = true;
-  SetRows(std::move(rows), std::max(last, 0));
+  SetRows(std::max(last, 0));
 }
 
 void TDbCursor::First() {
   FRunDirection = 0;
-  std::vector<TDbRecord> rows = Fetch(qFirst);
+  FEof = Fetch(qFirst).empty();
   FBof = true;
-  FEof = rows.empty();
-  SetRows(std::move(rows), 0);
+  SetRows(0);
 }
 
 void TDbCursor::Last() {
@@ -291,9 +298,8 @@ int TDbCursor::MoveForward(int Distance) {
     return Distance;
   }
   const TKey edge = KeyOf(FRows.back());
-  std::vector<TDbRecord> rows = Fetch(qAfter, &edge, Distance - inWindow - 1, ReadAhead(1));
-  if (!rows.empty()) {
-    SetRows(std::move(rows), 0);
+  if (!Fetch(qAfter, &edge, Distance - inWindow - 1, ReadAhead(1)).empty()) {
+    SetRows(0);
     FBof = FEof = false;
     return Distance;
   }
@@ -316,17 +322,17 @@ int TDbCursor::MoveBack(int Distance) {
     return -Distance;
   }
   const TKey edge = KeyOf(FRows.front());
-  std::vector<TDbRecord> rows = Fetch(qBefore, &edge, Distance - FCurrent - 1, ReadAhead(-1));
+  const std::vector<TDbRecord>& rows =
+      Fetch(qBefore, &edge, Distance - FCurrent - 1, ReadAhead(-1));
   if (!rows.empty()) {
-    const int last = int(rows.size()) - 1;
-    SetRows(std::move(rows), last);
+    SetRows(int(rows.size()) - 1);
     FBof = FEof = false;
     return -Distance;
   }
   const auto moved = int(CountFrom(qCountBefore, KeyOf(FRows[std::size_t(FCurrent)]), Distance));
   if (moved > 0) {
-    std::vector<TDbRecord> first = Fetch(qFirst);
-    SetRows(std::move(first), 0);
+    Fetch(qFirst);
+    SetRows(0);
   }
   FBof = true;
   FEof = FRows.empty();
@@ -336,10 +342,9 @@ int TDbCursor::MoveBack(int Distance) {
 // Stands on the row with Key, or the nearest after it, or the last row.
 void TDbCursor::Seek(const TKey& Key) {
   FRunDirection = 0;
-  std::vector<TDbRecord> rows = Fetch(qAtOrAfter, &Key);
-  if (rows.empty()) return SetLast();
+  if (Fetch(qAtOrAfter, &Key).empty()) return SetLast();
   FBof = FEof = false;
-  SetRows(std::move(rows), 0);
+  SetRows(0);
 }
 
 void TDbCursor::Refresh() {

@@ -70,8 +70,10 @@ std::shared_ptr<TDbDatabase> TDbDatabase::OpenFile(const std::string& FileName,
   // override it: the permission bits are the file's read-only attribute.
   bool readOnly = (st.st_mode & 0222) == 0 || access(FileName.c_str(), W_OK) != 0;
   sqlite3* handle = nullptr;
-  const int flags =
-      (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_EXRESCODE;
+  // A connection serves the program's one thread: no mutex around each call of
+  // the engine, which a fetch makes several times a column.
+  const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                    SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(FileName.c_str(), &handle, flags, nullptr);
   std::string fault;
   if (rc == SQLITE_OK) {

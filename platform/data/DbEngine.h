@@ -286,13 +286,13 @@ private:
   TDbStatement& Query(TQuery Which) const;
   std::string SqlOf(TQuery Which) const;
   // Rows is how many a move past the window reads (a jump reads JumpWindow).
-  std::vector<TDbRecord> Fetch(TQuery Which, const TKey* Key = nullptr, std::int64_t Skip = 0,
-                               int Rows = 0) const;
+  std::vector<TDbRecord>& Fetch(TQuery Which, const TKey* Key = nullptr, std::int64_t Skip = 0,
+                                int Rows = 0);
   std::int64_t CountFrom(TQuery Which, const TKey& Key, std::int64_t Limit) const;
   TKey KeyOf(const TDbRecord& Record) const;
   void StartMove();
   int ReadAhead(int Direction); // rows for a move past the window: 1 forward, -1 back
-  void SetRows(std::vector<TDbRecord> Rows, int Current);
+  void SetRows(int Current);
   void SetLast();
   int MoveForward(int Distance);
   int MoveBack(int Distance);
@@ -310,7 +310,8 @@ private:
 
   std::shared_ptr<TDbDatabase> FDatabase;
   TDbTableInfo FInfo;
-  std::vector<TDbRecord> FRows; // a run of consecutive rows in key order
+  std::vector<TDbRecord> FRows;  // a run of consecutive rows in key order
+  std::vector<TDbRecord> FSpare; // what the next read fills (the window before the last read)
   int FCurrent = 0;
   bool FBof = true, FEof = true;
   TVersion FVersion{-1, -1};

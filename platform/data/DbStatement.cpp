@@ -107,22 +107,37 @@ void TDbStatement::Reset() {
 }
 
 TDbStored TDbStatement::Column(int Index) const {
+  TDbStored stored;
+  ReadColumn(Index, stored);
+  return stored;
+}
+
+void TDbStatement::ReadColumn(int Index, TDbStored& Into) const {
+  // Text and blobs go into the string Into already holds, reusing its buffer.
+  auto assign = [&](const void* Data, bool Blob) {
+    const auto* chars = static_cast<const char*>(Data);
+    const auto size = chars ? std::size_t(sqlite3_column_bytes(FStmt, Index)) : 0;
+    if (auto* text = std::get_if<std::string>(&Into.Value.Data))
+      text->assign(chars ? chars : "", size);
+    else
+      Into.Value.Data.emplace<std::string>(chars ? chars : "", size);
+    Into.Blob = Blob;
+  };
   switch (sqlite3_column_type(FStmt, Index)) {
   case SQLITE_INTEGER:
-    return {TDbValue(sqlite3_column_int64(FStmt, Index))};
+    Into = {TDbValue(sqlite3_column_int64(FStmt, Index))};
+    break;
   case SQLITE_FLOAT:
-    return {TDbValue(sqlite3_column_double(FStmt, Index))};
-  case SQLITE_TEXT: {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, Index));
-    return {TDbValue(std::string(text, std::size_t(sqlite3_column_bytes(FStmt, Index))))};
-  }
-  case SQLITE_BLOB: {
-    const auto* data = static_cast<const char*>(sqlite3_column_blob(FStmt, Index));
-    const auto size = std::size_t(sqlite3_column_bytes(FStmt, Index));
-    return {TDbValue(data ? std::string(data, size) : std::string()), true};
-  }
+    Into = {TDbValue(sqlite3_column_double(FStmt, Index))};
+    break;
+  case SQLITE_TEXT:
+    assign(sqlite3_column_text(FStmt, Index), false);
+    break;
+  case SQLITE_BLOB:
+    assign(sqlite3_column_blob(FStmt, Index), true);
+    break;
   default:
-    return {};
+    Into = {};
   }
 }
 

@@ -176,35 +176,55 @@ TDateTime TDbValue::AsDateTime() const {
   RaiseKind(Kind(), "a date-time");
 }
 
-TDbValue LogicalValue(const TDbStored& Stored, const TDbColumnType& Type) {
-  const TDbValue& v = Stored.Value;
-  switch (v.Kind()) {
+namespace {
+
+// The stored value as the column's type presents it, into Into; false when it
+// presents it as stored.
+bool Converted(const TDbValue& V, const TDbColumnType& Type, TDbValue& Into) {
+  switch (V.Kind()) {
   case TDbValueKind::Integer:
-    if (Type.Type == TDbType::String) return IntToStr(v.AsInteger());
-    if (IsFloatType(Type.Type)) return v.AsFloat();
-    return v;
+    if (Type.Type == TDbType::String)
+      Into = IntToStr(V.AsInteger());
+    else if (IsFloatType(Type.Type))
+      Into = V.AsFloat();
+    else
+      return false;
+    return true;
   case TDbValueKind::Float:
-    if (Type.Type == TDbType::String) return NumberText(v.AsFloat());
-    if (IsIntegerType(Type.Type) && v.AsFloat() == std::trunc(v.AsFloat()) &&
-        std::fabs(v.AsFloat()) < 9e18)
-      return std::int64_t(v.AsFloat());
-    return v;
+    if (Type.Type == TDbType::String)
+      Into = NumberText(V.AsFloat());
+    else if (IsIntegerType(Type.Type) && V.AsFloat() == std::trunc(V.AsFloat()) &&
+             std::fabs(V.AsFloat()) < 9e18)
+      Into = std::int64_t(V.AsFloat());
+    else
+      return false;
+    return true;
   case TDbValueKind::Text: {
-    const std::string& text = v.AsText();
+    const std::string& text = V.AsText();
     std::int64_t i;
     double f;
     TDateTime dt;
-    if (IsIntegerType(Type.Type) && ReadInteger(text, i)) return i;
-    if (IsFloatType(Type.Type) && ReadFloat(text, f)) return f;
-    if ((Type.Type == TDbType::Date || Type.Type == TDbType::Time ||
-         Type.Type == TDbType::DateTime) &&
-        ReadIso(text, Type.Type, dt))
-      return TDbDateTime{dt};
-    return v;
+    if (IsIntegerType(Type.Type) && ReadInteger(text, i))
+      Into = i;
+    else if (IsFloatType(Type.Type) && ReadFloat(text, f))
+      Into = f;
+    else if ((Type.Type == TDbType::Date || Type.Type == TDbType::Time ||
+              Type.Type == TDbType::DateTime) &&
+             ReadIso(text, Type.Type, dt))
+      Into = TDbDateTime{dt};
+    else
+      return false;
+    return true;
   }
   default:
-    return v;
+    return false;
   }
+}
+
+} // namespace
+
+void SetLogicalValue(TDbValue& Into, const TDbStored& Stored, const TDbColumnType& Type) {
+  if (!Converted(Stored.Value, Type, Into)) Into = Stored.Value;
 }
 
 TDbStored StoredValue(const TDbValue& Value, const TDbColumn& Column) {

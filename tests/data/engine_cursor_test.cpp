@@ -82,6 +82,56 @@ TEST_F(CursorTest, WalksEveryRowBothWays) {
   EXPECT_EQ(forward.back(), 400);
 }
 
+// Each read of a window goes over the records of an earlier one: a row takes
+// none of what the row read there before it held (a longer text, a blob, a
+// value of another kind, a date).
+TEST_F(CursorTest, RowsReadOverEarlierWindowsHoldOnlyTheirOwnValues) {
+  FDatabase->CreateTable("MIXED", {{"Id", "", {TDbType::Integer}, true, true},
+                                   {"Note", "", {TDbType::String, 60}, false, false},
+                                   {"Day", "", {TDbType::Date}, false, false}});
+  RawSql(FDatabase->GetFileName(),
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+         "INSERT INTO MIXED SELECT i, CASE i % 5 WHEN 0 THEN 'a note too long for any small "
+         "buffer ' || i WHEN 1 THEN NULL WHEN 2 THEN x'6869' WHEN 3 THEN 'n' || i ELSE '' END, "
+         "CASE i % 5 WHEN 0 THEN '1994-05-06' WHEN 1 THEN 'no date' WHEN 3 THEN NULL "
+         "ELSE 34000.5 END FROM n");
+  auto expected = [](std::int64_t Id) -> std::vector<TDbValue> {
+    const TDbValue day = TDbDateTime{EncodeDate(1994, 5, 6)};
+    switch (Id % 5) {
+    case 0:
+      return {Id, "a note too long for any small buffer " + std::to_string(Id), day};
+    case 1:
+      return {Id, TDbValue(), "no date"};
+    case 2:
+      return {Id, "hi", 34000.5};
+    case 3:
+      return {Id, "n" + std::to_string(Id), TDbValue()};
+    default:
+      return {Id, "", 34000.5};
+    }
+  };
+  TDbCursor cursor(FDatabase, "MIXED");
+  std::int64_t id = 0;
+  for (cursor.First(); !cursor.GetEof(); cursor.Next())
+    ASSERT_EQ(cursor.GetRecord().GetValues(), expected(++id));
+  EXPECT_EQ(id, 300);
+  for (cursor.Last(); !cursor.GetBof(); cursor.Prior())
+    ASSERT_EQ(cursor.GetRecord().GetValues(), expected(id--));
+  EXPECT_EQ(cursor.MoveBy(251), 251);
+  ASSERT_EQ(cursor.GetRecord().GetValues(), expected(252));
+  // Each record keeps its row as stored, a blob as a blob, a text as a text:
+  // a write finds the row.
+  for (int i = 0; i < 5; ++i, cursor.Next()) {
+    std::vector<TDbValue> values = cursor.GetRecord().GetValues();
+    values[2] = TDbDateTime{EncodeDate(2001, 2, 3)};
+    cursor.Update(cursor.GetRecord(), values);
+  }
+  EXPECT_EQ(RawSql(FDatabase->GetFileName(),
+                   "SELECT group_concat(typeof(Note) || ' ' || Day, ', ') FROM MIXED WHERE Id "
+                   "BETWEEN 252 AND 256"),
+            "blob 2001-02-03, text 2001-02-03, text 2001-02-03, text 2001-02-03, null 2001-02-03");
+}
+
 TEST_F(CursorTest, EmptyTable) {
   FDatabase->CreateTable("NONE", {{"Id", "", {TDbType::Integer}, true, true}});
   TDbCursor cursor(FDatabase, "NONE");

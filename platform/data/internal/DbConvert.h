@@ -6,9 +6,11 @@
 
 #include "DbEngine.h"
 
-// The stored value as the column's type presents it. A value that does not read
-// as that type (text in a date column that is not a date) is passed on as stored.
-TDbValue LogicalValue(const TDbStored& Stored, const TDbColumnType& Type);
+// Sets Into to the stored value as the column's type presents it. A value that
+// does not read as that type (text in a date column that is not a date) is
+// passed on as stored. Into keeps its storage where it can (a text over a
+// text), so that a window of rows read again allocates nothing.
+void SetLogicalValue(TDbValue& Into, const TDbStored& Stored, const TDbColumnType& Type);
 
 // The value to store for Column; EDatabaseError naming the field when the value
 // does not fit the column's type.

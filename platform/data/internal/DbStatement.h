@@ -39,6 +39,7 @@ public:
   // A statement that returns rows (a query), not one that only writes.
   bool IsQuery() const { return sqlite3_column_count(FStmt) > 0; }
   TDbStored Column(int Index) const; // 0-based
+  void ReadColumn(int Index, TDbStored& Into) const;
   std::int64_t ColumnInt64(int Index) const;
 
 private:
