@@ -11,12 +11,17 @@
 //   edits        TTable with six TDBEdits bound to it on a form, nothing painted
 //   edits_paint  the same, the form painted after each move
 // Between bursts the program's loop goes idle, as it does between a user's
-// keys. The first open of each column is on a fresh connection (cold), as is
-// its first jump. Prints `name value unit` lines, every layer's ratio to both
-// direct columns, and the memory that the sequence added.
+// keys. The cold open (the first open of a process, on a fresh connection)
+// and the first jump after it are measured in fresh processes of their own:
+// the program runs itself ColdRuns times a column with --cold, the columns in
+// turn so that the machine's load falls on each alike, and prints the median.
+// Prints `name value unit` lines, every layer's ratio to both direct columns,
+// and the memory that the sequence added.
 //
 // bench_dataset [--rows N] [COLUMN...] measures only those columns (for a
 // profiler), on a table of N rows.
+// bench_dataset --cold COLUMN FILE prints the cold open and first jump of one
+// column on FILE (an EMPLOYEE table) as two numbers of milliseconds.
 #include "DBCtrls.h"
 #include "DBTables.h"
 #include "DbEngine.h"
@@ -44,6 +49,7 @@ const char* const Operations[] = {
     "prior1000",       "edit_post",       "back_to_edited", "insert_post", "delete_post"};
 constexpr int Moves = 1000;
 constexpr int Writes = 10;
+constexpr int ColdRuns = 31;
 
 // The resident memory of the process in kilobytes.
 long ResidentKb() {
@@ -360,20 +366,60 @@ double Milliseconds(const std::function<void()>& Work, int Repeats = 1) {
          Repeats;
 }
 
-// The sequence of one column on one file, in milliseconds, and the memory it added.
-std::map<std::string, double> Measure(TColumn& Column, const std::string& File) {
-  std::map<std::string, double> ms;
+// A burst: the work of one input message, then the loop idle.
+double Burst(TColumn& Column, const std::function<void()>& Work) {
+  return Milliseconds([&] {
+    Column.BeginBurst();
+    Work();
+    Column.EndBurst();
+  });
+}
+
+// The cold open and the first jump of this process, printed for the parent.
+void MeasureCold(TColumn& Column, const std::string& File) {
+  Column.Setup(File);
+  const double open = Burst(Column, [&] { Column.Open(File); });
+  const double jump = Burst(Column, [&] { Column.Last(); });
+  Column.Close();
+  std::printf("%.4f %.4f\n", open, jump);
+}
+
+// The median of each column's cold open and first jump over ColdRuns fresh
+// processes; a run that fails or prints nothing ends the bench.
+void MeasureColdRuns(const std::vector<TColumn*>& Columns, const std::string& File,
+                     std::map<std::string, std::map<std::string, double>>& Results) {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::map<std::string, std::vector<double>> opens, jumps;
+  for (int run = 0; run < ColdRuns; ++run)
+    for (TColumn* column : Columns) {
+      const std::string command = "'" + self + "' --cold " + column->Name() + " '" + File + "'";
+      FILE* child = popen(command.c_str(), "r");
+      double open = 0, jump = 0;
+      const bool read = child && std::fscanf(child, "%lf %lf", &open, &jump) == 2;
+      if (!child || pclose(child) != 0 || !read) {
+        std::fprintf(stderr, "%s: failed\n", command.c_str());
+        std::exit(1);
+      }
+      opens[column->Name()].push_back(open);
+      jumps[column->Name()].push_back(jump);
+    }
+  auto median = [](std::vector<double>& Values) {
+    std::nth_element(Values.begin(), Values.begin() + Values.size() / 2, Values.end());
+    return Values[Values.size() / 2];
+  };
+  for (TColumn* column : Columns) {
+    Results[column->Name()]["open_first_cold"] = median(opens[column->Name()]);
+    Results[column->Name()]["first_jump_cold"] = median(jumps[column->Name()]);
+  }
+}
+
+// The sequence of one column on one file after its cold open, in
+// milliseconds, and the memory it added.
+void Measure(TColumn& Column, const std::string& File, std::map<std::string, double>& ms) {
   const long before = ResidentKb();
   long peak = before;
   auto note = [&] { peak = std::max(peak, ResidentKb()); };
-  // A burst: the work of one input message, then the loop idle.
-  auto burst = [&](const std::function<void()>& Work) {
-    return Milliseconds([&] {
-      Column.BeginBurst();
-      Work();
-      Column.EndBurst();
-    });
-  };
+  auto burst = [&](const std::function<void()>& Work) { return Burst(Column, Work); };
   auto moves = [&](void (TColumn::*Move)()) {
     return burst([&] {
       for (int i = 0; i < Moves; ++i)
@@ -381,9 +427,6 @@ std::map<std::string, double> Measure(TColumn& Column, const std::string& File) 
     });
   };
   Column.Setup(File);
-  ms["open_first_cold"] = burst([&] { Column.Open(File); });
-  ms["first_jump_cold"] = burst([&] { Column.Last(); });
-  Column.Close();
   ms["open_first"] = Milliseconds(
       [&] {
         Column.BeginBurst();
@@ -411,7 +454,6 @@ std::map<std::string, double> Measure(TColumn& Column, const std::string& File) 
   note();
   Column.Close();
   ms["memory"] = double(peak - before);
-  return ms;
 }
 
 } // namespace
@@ -430,6 +472,17 @@ int main(int argc, char** argv) {
   TEditsColumn edits(false), editsPaint(true);
   std::vector<TColumn*> columns{&direct, &directTxn, &engine, &table, &edits, &editsPaint};
   std::vector<int> sizes{1000, 1000000};
+  auto finish = [&] {
+    DoneApplication();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return 0;
+  };
+  if (argc == 4 && std::string(argv[1]) == "--cold") {
+    for (TColumn* column : columns)
+      if (column->Name() == std::string(argv[2])) MeasureCold(*column, argv[3]);
+    return finish();
+  }
   std::vector<std::string> chosen;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--rows" && i + 1 < argc)
@@ -447,9 +500,12 @@ int main(int argc, char** argv) {
     const std::string file = (dir / ("rows" + std::to_string(rows) + ".sqlite")).string();
     const double generate = Milliseconds([&] { Generate(file, rows); });
     std::printf("generate.rows%d %.1f ms\n", rows, generate);
+    std::map<std::string, std::map<std::string, double>> cold; // column, op
+    MeasureColdRuns(columns, file, cold);
     for (TColumn* column : columns) {
       std::map<std::string, double>& ms = results[column->Name()][rows];
-      ms = Measure(*column, file);
+      ms = cold[column->Name()];
+      Measure(*column, file, ms);
       for (const char* op : Operations)
         std::printf("%s.%s.rows%d %.4f ms\n", column->Name(), op, rows, ms[op]);
       std::printf("%s.memory_growth.rows%d %.0f KB\n", column->Name(), rows, ms["memory"]);
@@ -466,8 +522,5 @@ int main(int argc, char** argv) {
       if (has(column->Name(), 1000) && has(column->Name(), 1000000))
         std::printf("scale.%s.%s %.2f x\n", column->Name(), op,
                     results[column->Name()][1000000][op] / results[column->Name()][1000][op]);
-  DoneApplication();
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
-  return 0;
+  return finish();
 }
