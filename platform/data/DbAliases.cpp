@@ -3,14 +3,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <sstream>
 
 #include <sys/stat.h>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // An XDG base folder: the variable when it holds an absolute path, else HOME/Fallback.
 std::string BaseDir(const char* Variable, const char* Fallback) {
@@ -30,17 +26,20 @@ std::string BaseDir(const char* Variable, const char* Fallback) {
   throw EDatabaseError(FileName + ":" + std::to_string(Line) + ": " + What);
 }
 
-// A path of the alias file: ~/ is the home folder; a relative one is relative to the file.
+// A path of the alias file: ~/ is the home folder; a relative one is relative
+// to the file's folder (the file's name is always a full path).
 std::string AliasPath(const std::string& Path, const std::string& FileName) {
   if (Path.starts_with("~/")) {
     if (const char* home = std::getenv("HOME")) return std::string(home) + Path.substr(1);
   }
-  const fs::path path(Path);
-  return path.is_absolute() ? Path : (fs::path(FileName).parent_path() / path).string();
+  if (Path.starts_with('/')) return Path;
+  return FileName.substr(0, FileName.rfind('/') + 1) + Path;
 }
 
 // No file is no aliases; a file that is there but cannot be read (a folder,
-// a device, no permission) is an error, never taken for none.
+// a device, no permission) is an error, never taken for none. The file is
+// read at every call, so that a change to it shows at the next open: a
+// stat and one read of a few lines, split in place.
 std::vector<TDbAlias> ReadAliasFile(const std::string& FileName) {
   std::vector<TDbAlias> aliases;
   struct stat st {};
@@ -51,10 +50,11 @@ std::vector<TDbAlias> ReadAliasFile(const std::string& FileName) {
   } catch (const EFOpenError& E) {
     throw EDatabaseError(E.Message());
   }
-  std::istringstream in{std::string(SkipByteOrderMark(content))};
-  std::string text;
-  for (int line = 1; std::getline(in, text); ++line) {
-    const std::string trimmed = Trim(text);
+  std::string_view rest = SkipByteOrderMark(content);
+  for (int line = 1; !rest.empty(); ++line) {
+    const std::size_t end = rest.find('\n');
+    const std::string trimmed = Trim(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') continue;
     const std::size_t eq = trimmed.find('=');
     const std::size_t colon = eq == std::string::npos ? eq : trimmed.find(':', eq);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,27 +28,45 @@ std::uint32_t BigEndian(const unsigned char* Bytes, int Count) {
 // as zeros, an empty record with a key of 0. The file is whole pages, and its
 // header (when its "valid for" counter matches the change counter) says how
 // many. Called under a read lock, so that no writer is halfway through
-// growing the file. In WAL mode the log holds what the file lacks, and a
-// checkpoint writes the header before it grows the file: SQLite's own checks
-// apply there. Returns the fault, or nothing.
-std::string CutShort(const std::string& FileName) {
+// growing the file; read through the connection's own open file, so that it
+// costs no open of its own. In WAL mode the log holds what the file lacks,
+// and a checkpoint writes the header before it grows the file: SQLite's own
+// checks apply there. Returns the fault, or nothing.
+std::string CutShort(sqlite3* Handle) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(Handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+      !file || !file->pMethods)
+    return {};
   unsigned char header[100];
-  std::ifstream in(FileName, std::ios::binary);
-  struct stat st {};
-  if (!in.read(reinterpret_cast<char*>(header), sizeof header) ||
-      stat(FileName.c_str(), &st) != 0 || std::memcmp(header, "SQLite format 3", 16) != 0 ||
-      header[18] == 2)
+  sqlite3_int64 fileSize = 0;
+  if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK ||
+      file->pMethods->xFileSize(file, &fileSize) != SQLITE_OK ||
+      std::memcmp(header, "SQLite format 3", 16) != 0 || header[18] == 2)
     return {};
   const std::uint32_t pageSize =
       header[16] == 0 && header[17] == 1 ? 65536 : BigEndian(header + 16, 2);
   if (pageSize < 512) return {};
-  const auto size = std::uint64_t(st.st_size);
+  const auto size = std::uint64_t(fileSize);
   std::uint64_t whole = (size + pageSize - 1) / pageSize * pageSize;
   if (std::memcmp(header + 24, header + 92, 4) == 0)
     whole = std::max<std::uint64_t>(whole, std::uint64_t(BigEndian(header + 28, 4)) * pageSize);
   if (size >= whole) return {};
   return "the file is cut short (" + std::to_string(size) + " of " + std::to_string(whole) +
          " bytes)";
+}
+
+// SQLite reads the file only when first asked: ask now, so that an
+// unreadable, locked, foreign or cut file fails at the open and not at the
+// first move. The schema is read whole, and the statement, standing on its
+// row, holds the read lock while the file's length is checked. Returns the
+// fault, or nothing.
+std::string CheckReadable(sqlite3* Handle) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(Handle, "SELECT count(*) FROM sqlite_schema", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  std::string fault = rc == SQLITE_ROW ? CutShort(Handle) : sqlite3_errmsg(Handle);
+  sqlite3_finalize(stmt);
+  return fault;
 }
 
 } // namespace
@@ -74,19 +91,14 @@ std::shared_ptr<TDbDatabase> TDbDatabase::OpenFile(const std::string& FileName,
   // the engine, which a fetch makes several times a column.
   const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
                     SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
-  int rc = sqlite3_open_v2(FileName.c_str(), &handle, flags, nullptr);
+  const int rc = sqlite3_open_v2(FileName.c_str(), &handle, flags, nullptr);
   std::string fault;
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(handle, DefaultBusyTimeout);
-    // SQLite reads the file only when first asked: ask now, so that an unreadable,
-    // locked, foreign or cut file fails here and not at the first move.
-    rc = sqlite3_exec(handle, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr,
-                      nullptr);
-    if (rc == SQLITE_OK) fault = CutShort(FileName);
-    if (rc == SQLITE_OK && fault.empty())
-      rc = sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+    fault = CheckReadable(handle);
+  } else {
+    fault = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
   }
-  if (rc != SQLITE_OK) fault = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
   if (!fault.empty()) {
     sqlite3_close(handle);
     throw EDBEngineError(action + ": " + fault);
@@ -102,7 +114,7 @@ TDbDatabase::TDbDatabase(sqlite3* Handle, std::string FileName, std::string Name
 
 TDbDatabase::~TDbDatabase() {
   FDataVersion.reset();
-  FTableInfo.reset();
+  FFindTable.reset();
   // Cursors hold the database alive, so every statement is gone by now.
   sqlite3_close(FHandle);
 }

@@ -199,7 +199,7 @@ private:
   sqlite3* FHandle;
   std::string FFileName, FName;
   bool FReadOnly;
-  mutable std::unique_ptr<TDbStatement> FDataVersion, FTableInfo; // prepared when first run
+  mutable std::unique_ptr<TDbStatement> FDataVersion, FFindTable; // prepared when first run
   mutable std::optional<std::uint64_t> FPolledTurn; // the loop's turn of the last look
 };
 

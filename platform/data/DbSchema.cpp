@@ -95,26 +95,28 @@ std::vector<std::string> TDbDatabase::GetTableNames() const {
   return names;
 }
 
-// One statement for the table's name as the database spells it and its
-// columns, prepared once a connection: every open of a table runs it.
+// The table's name as the database spells it, by a statement prepared once a
+// connection; then its columns by the pragma, which SQLite answers from the
+// schema it has read, running no query.
 TDbTableInfo TDbDatabase::GetTableInfo(std::string_view TableName) const {
-  if (!FTableInfo)
-    FTableInfo = std::make_unique<TDbStatement>(
-        *this,
-        "SELECT m.name, p.name, p.type, p.\"notnull\", p.pk FROM sqlite_schema AS m, "
-        "pragma_table_info(m.name) AS p WHERE m.type = 'table' AND m.name = ?1 COLLATE NOCASE",
+  const std::string action =
+      "Cannot open table '" + std::string(TableName) + "' of database '" + FName + "'";
+  if (!FFindTable)
+    FFindTable = std::make_unique<TDbStatement>(
+        *this, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
         "Cannot read the tables of database '" + FName + "'");
-  TDbStatement& stmt = *FTableInfo;
-  stmt.SetAction("Cannot open table '" + std::string(TableName) + "' of database '" + FName + "'");
-  stmt.Bind(1, {TDbValue(StripExtension(TableName))});
-  if (!stmt.Step())
+  FFindTable->SetAction(action);
+  FFindTable->Bind(1, {TDbValue(StripExtension(TableName))});
+  if (!FFindTable->Step())
     throw EDatabaseError("Table '" + std::string(TableName) + "' does not exist in database '" +
                          FName + "'");
   TDbTableInfo info;
-  info.Name = stmt.Column(0).Value.AsText();
+  info.Name = FFindTable->Column(0).Value.AsText();
+  FFindTable->Reset();
+  TDbStatement stmt(*this, "PRAGMA main.table_info(" + QuoteIdent(info.Name) + ")", action);
   const std::string where = "table '" + info.Name + "' of database '" + FName + "'";
   std::vector<std::pair<std::int64_t, int>> keys; // position in the key, column
-  do {
+  while (stmt.Step()) {                           // cid, name, type, notnull, dflt_value, pk
     TDbColumn column;
     column.Name = stmt.Column(1).Value.AsText();
     const TDbStored declared = stmt.Column(2);
@@ -122,16 +124,15 @@ TDbTableInfo TDbDatabase::GetTableInfo(std::string_view TableName) const {
     try {
       column.Type = ParseDeclaredType(column.DeclaredType);
     } catch (const EDBEngineError& E) {
-      stmt.Reset();
       throw EDBEngineError("Cannot open " + where + ": field '" + column.Name +
                            "': " + E.Message());
     }
     column.Required = stmt.ColumnInt64(3) != 0;
-    const std::int64_t pk = stmt.ColumnInt64(4);
+    const std::int64_t pk = stmt.ColumnInt64(5);
     column.PrimaryKey = pk > 0;
     if (pk > 0) keys.emplace_back(pk, int(info.Columns.size()));
     info.Columns.push_back(std::move(column));
-  } while (stmt.Step());
+  }
   std::sort(keys.begin(), keys.end());
   for (const auto& key : keys)
     info.KeyColumns.push_back(key.second);

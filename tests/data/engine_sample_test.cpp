@@ -93,6 +93,17 @@ TEST_F(SampleTest, AliasFileEntries) {
   EXPECT_EQ(TDbDatabase::Open("DBDEMOS")->GetTableNames(), std::vector<std::string>{"PARTS"});
 }
 
+// The file is read again at each open: a rewrite within one tick of the
+// file's clock, of the same length, still shows.
+TEST_F(SampleTest, AliasFileRewrittenIsSeenAtTheNextOpen) {
+  for (const char* name : {"one.sqlite", "two.sqlite"}) {
+    WriteAliases("A = sqlite:" + Path(name) + "\n");
+    EXPECT_EQ(FindAlias("A").Path, Path(name));
+  }
+  WriteAliases("B = sqlite:" + Path("two.sqlite") + "\n");
+  EXPECT_THROW(FindAlias("A"), EDatabaseError);
+}
+
 TEST_F(SampleTest, AliasErrorsNameTheAliasOrTheLine) {
   try {
     TDbDatabase::Open("NOSUCH");
