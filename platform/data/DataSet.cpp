@@ -144,6 +144,8 @@ void TDataSet::ReadCursor() {
 }
 
 void TDataSet::DataEvent(TDataEvent Event, TField* Field) {
+  // One source, the usual case, is simply told: no other is told before it.
+  if (FDataSources.size() == 1) return FDataSources[0]->DataEvent(Event, Field);
   // A copy: a handler may detach a data source.
   const std::vector<TDataSource*> sources = FDataSources;
   for (TDataSource* source : sources)

@@ -112,29 +112,31 @@ TDbStored TDbStatement::Column(int Index) const {
   return stored;
 }
 
+// The column's value is read through one look-up of it, not one a property.
 void TDbStatement::ReadColumn(int Index, TDbStored& Into) const {
+  sqlite3_value* value = sqlite3_column_value(FStmt, Index);
   // Text and blobs go into the string Into already holds, reusing its buffer.
   auto assign = [&](const void* Data, bool Blob) {
     const auto* chars = static_cast<const char*>(Data);
-    const auto size = chars ? std::size_t(sqlite3_column_bytes(FStmt, Index)) : 0;
+    const auto size = chars ? std::size_t(sqlite3_value_bytes(value)) : 0;
     if (auto* text = std::get_if<std::string>(&Into.Value.Data))
       text->assign(chars ? chars : "", size);
     else
       Into.Value.Data.emplace<std::string>(chars ? chars : "", size);
     Into.Blob = Blob;
   };
-  switch (sqlite3_column_type(FStmt, Index)) {
+  switch (sqlite3_value_type(value)) {
   case SQLITE_INTEGER:
-    Into = {TDbValue(sqlite3_column_int64(FStmt, Index))};
+    Into = {TDbValue(sqlite3_value_int64(value))};
     break;
   case SQLITE_FLOAT:
-    Into = {TDbValue(sqlite3_column_double(FStmt, Index))};
+    Into = {TDbValue(sqlite3_value_double(value))};
     break;
   case SQLITE_TEXT:
-    assign(sqlite3_column_text(FStmt, Index), false);
+    assign(sqlite3_value_text(value), false);
     break;
   case SQLITE_BLOB:
-    assign(sqlite3_column_blob(FStmt, Index), true);
+    assign(sqlite3_value_blob(value), true);
     break;
   default:
     Into = {};
