@@ -90,7 +90,10 @@ TForm* BuildForm() {
 
 } // namespace
 
-int main() {
+// `--move-only` measures only the move of six edits, longer, for a profiler;
+// the form of the full repaint stays open beside it as in a whole run.
+int main(int argc, char** argv) {
+  const bool moveOnly = argc > 1 && std::string(argv[1]) == "--move-only";
   auto headless = std::make_unique<THeadlessBackend>();
   SetBackend(std::move(headless));
   TForm* form = BuildForm();
@@ -98,7 +101,7 @@ int main() {
   Application->ProcessMessages();
   const int controls = form->GetComponentCount();
 
-  const int repaints = 1000;
+  const int repaints = moveOnly ? 1 : 1000;
   double repaint = MicrosecondsEach(repaints, [&](int) { form->Repaint(); });
   TRect client = form->GetClientRect();
   std::vector<std::uint32_t> frame(std::size_t(client.Width()) * std::size_t(client.Height()));
@@ -121,12 +124,17 @@ int main() {
   }
   edits->Show();
   Application->ProcessMessages();
-  const int moves = 5000;
+  const int moves = moveOnly ? 100000 : 5000;
   double move = MicrosecondsEach(moves, [&](int i) {
     for (TEdit* edit : fields)
       edit->SetText("Record " + std::to_string(i));
     Application->ProcessMessages();
   });
+  if (moveOnly) {
+    Print("paint.six_edits_move", move, "us");
+    DoneApplication();
+    return 0;
+  }
   double moveText = MicrosecondsEach(moves, [&](int i) {
     for (TEdit* edit : fields)
       edit->SetText("Record " + std::to_string(i));

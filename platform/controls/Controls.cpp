@@ -637,8 +637,8 @@ void TWinControl::ForgetHandles() {
 }
 
 LRESULT TWinControl::MainWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
-  TWinControl* control = FindControl(Wnd);
-  if (!control) control = static_cast<TWinControl*>(GetWindowUserData(Wnd));
+  // Each control's window carries the control as its user data (CreateParams).
+  TWinControl* control = static_cast<TWinControl*>(GetWindowUserData(Wnd));
   if (!control) return 0;
   TMessage m{Msg, WParam, LParam, 0};
   try {

@@ -6,26 +6,22 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <unordered_map>
 #include <utility>
 
 namespace Gdi {
 
 namespace {
 
-std::unordered_map<HDC, std::unique_ptr<TDeviceContext>>& Contexts() {
-  static std::unordered_map<HDC, std::unique_ptr<TDeviceContext>> contexts;
+TGdiTable<TDeviceContext, ContextTag>& Contexts() {
+  static TGdiTable<TDeviceContext, ContextTag> contexts;
   return contexts;
 }
 
-HDC AddContext(std::unique_ptr<TDeviceContext> DC) {
-  DC->State.Font = GetStockObject(SYSTEM_FONT);
-  DC->State.Brush = GetStockObject(WHITE_BRUSH);
-  DC->State.Pen = GetStockObject(BLACK_PEN);
-  const HDC handle = NewHandle();
-  Contexts().emplace(handle, std::move(DC));
-  return handle;
+HDC AddContext(TDeviceContext&& DC) {
+  DC.State.Font = GetStockObject(SYSTEM_FONT);
+  DC.State.Brush = GetStockObject(WHITE_BRUSH);
+  DC.State.Pen = GetStockObject(BLACK_PEN);
+  return Contexts().Add(std::move(DC));
 }
 
 TRect BitmapBounds(HBITMAP Bitmap) {
@@ -42,8 +38,7 @@ TPoint DeviceOffset(const TDeviceContext& DC) {
 } // namespace
 
 TDeviceContext* FindDC(HDC DC) {
-  auto it = Contexts().find(DC);
-  return it == Contexts().end() ? nullptr : it->second.get();
+  return Contexts().Find(DC);
 }
 
 const TFontObject& SelectedFont(TDeviceContext& DC) {
@@ -122,29 +117,29 @@ void TPainter::Invert(int X, int Y) {
 using namespace Gdi;
 
 HDC GdiCreateDC(HWND Wnd, const TPaintTarget& Target) {
-  auto dc = std::make_unique<TDeviceContext>();
-  dc->Wnd = Wnd;
-  dc->Target = Target;
-  dc->State.Clip = Target.Clip;
+  TDeviceContext dc;
+  dc.Wnd = Wnd;
+  dc.Target = Target;
+  dc.State.Clip = Target.Clip;
   return AddContext(std::move(dc));
 }
 
 void GdiDeleteDC(HDC DC) {
-  Contexts().erase(DC);
+  Contexts().Remove(DC);
 }
 
 HDC CreateCompatibleDC(HDC DC) {
-  auto dc = std::make_unique<TDeviceContext>();
-  dc->Memory = true;
-  dc->State.Bitmap = DefaultBitmap();
-  dc->State.Clip = BitmapBounds(dc->State.Bitmap);
+  TDeviceContext dc;
+  dc.Memory = true;
+  dc.State.Bitmap = DefaultBitmap();
+  dc.State.Clip = BitmapBounds(dc.State.Bitmap);
   return AddContext(std::move(dc));
 }
 
 bool DeleteDC(HDC DC) {
   TDeviceContext* dc = FindDC(DC);
   if (!dc || !dc->Memory) return false; // window contexts go back through ReleaseDC or EndPaint
-  Contexts().erase(DC);
+  Contexts().Remove(DC);
   return true;
 }
 

@@ -2,7 +2,6 @@
 #include "Gdi.h"
 
 #include <map>
-#include <unordered_map>
 
 namespace Gdi {
 
@@ -13,15 +12,13 @@ struct TEntry {
   bool Stock = false; // never deleted
 };
 
-std::unordered_map<HGDIOBJ, TEntry>& Objects() {
-  static std::unordered_map<HGDIOBJ, TEntry> objects;
+TGdiTable<TEntry, ObjectTag>& Objects() {
+  static TGdiTable<TEntry, ObjectTag> objects;
   return objects;
 }
 
 HGDIOBJ Add(TGdiObject Object, bool Stock = false) {
-  const HGDIOBJ handle = NewHandle();
-  Objects().emplace(handle, TEntry{std::move(Object), Stock});
-  return handle;
+  return Objects().Add(TEntry{std::move(Object), Stock});
 }
 
 TFontObject MakeFont(const TLogFont& Font) {
@@ -51,15 +48,9 @@ TLogFont SystemLogFont() {
 
 } // namespace
 
-std::uintptr_t NewHandle() {
-  // Above the small integers, so that a stray index or count is never a handle.
-  static std::uintptr_t next = 0x10000;
-  return next += 4;
-}
-
 TGdiObject* FindObject(HGDIOBJ Object) {
-  auto it = Objects().find(Object);
-  return it == Objects().end() ? nullptr : &it->second.Object;
+  TEntry* entry = Objects().Find(Object);
+  return entry ? &entry->Object : nullptr;
 }
 
 HBITMAP DefaultBitmap() {
@@ -112,9 +103,9 @@ HGDIOBJ GetStockObject(int Object) {
 }
 
 bool DeleteObject(HGDIOBJ Object) {
-  auto it = Objects().find(Object);
-  if (it == Objects().end()) return false;
-  if (!it->second.Stock) Objects().erase(it);
+  const TEntry* entry = Objects().Find(Object);
+  if (!entry) return false;
+  if (!entry->Stock) Objects().Remove(Object);
   return true;
 }
 

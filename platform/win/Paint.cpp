@@ -11,19 +11,19 @@
 
 #include <algorithm>
 #include <cassert>
-#include <functional>
 
 namespace {
 
-// Clip: the visible client area on the surface; WindowClip: the same with the frame.
-using TDrawnVisitor =
-    std::function<bool(TWindowRecord&, const TRect& Clip, const TRect& WindowClip, TPoint Origin)>;
-
+// A visitor of drawn windows: bool Visit(TWindowRecord&, const TRect& Clip,
+// const TRect& WindowClip, TPoint Origin), Clip being the visible client area
+// on the surface and WindowClip the same with the frame.
+//
 // R and its children in drawing order, R's client origin on the surface being
 // Origin; the children's origins follow from it, so no window's parents are
 // walked again.
+template <class TVisit>
 bool ForEachDrawnFrom(TWindowRecord& R, const TRect& ParentClip, TPoint Origin,
-                      const TDrawnVisitor& Visit) {
+                      const TVisit& Visit) {
   if (!R.IsVisible()) return true;
   TRect WindowClip, Clip;
   if (!IntersectRect(
@@ -46,7 +46,7 @@ bool ForEachDrawnFrom(TWindowRecord& R, const TRect& ParentClip, TPoint Origin,
 
 // Visits the visible windows from Wnd on in drawing order with their clipped
 // surface rectangles and origins; stops when Visit returns false.
-bool ForEachDrawn(HWND Wnd, const TRect& ParentClip, const TDrawnVisitor& Visit) {
+template <class TVisit> bool ForEachDrawn(HWND Wnd, const TRect& ParentClip, const TVisit& Visit) {
   return ForEachDrawnFrom(*FindWindowRecord(Wnd), ParentClip, SurfaceOrigin(Wnd), Visit);
 }
 
@@ -59,7 +59,7 @@ TRect WholeSurface(HWND TopLevel) {
 // its children, then the later siblings of Wnd and of each of its parents with
 // theirs. The windows drawn before it are not walked, so that a window made
 // or changed after many others costs nothing for those.
-void ForEachDrawnAfter(HWND Wnd, const TDrawnVisitor& Visit) {
+template <class TVisit> void ForEachDrawnAfter(HWND Wnd, const TVisit& Visit) {
   TWindowRecord* R = FindWindowRecord(Wnd);
   if (!ForEachDrawn(Wnd, R->IsChild() ? SurfaceClip(R->Parent) : WholeSurface(Wnd), Visit)) return;
   for (; R->IsChild(); R = FindWindowRecord(R->Parent)) {
@@ -80,12 +80,35 @@ bool NeedsPaint(const TWindowRecord& R) {
   return R.Invalid || R.FrameInvalid;
 }
 
+TWindowRecord* ParentRecord(const TWindowRecord& R) {
+  return R.IsChild() ? FindWindowRecord(R.Parent) : nullptr;
+}
+
+// Delta windows needing paint more (or fewer) in the subtrees of R and its
+// ancestors. One that comes to need paint may lie among the children that
+// the search for the next window to paint passed over.
+void CountPaintNeedFrom(TWindowRecord* R, std::ptrdiff_t Delta) {
+  for (; R; R = ParentRecord(*R)) {
+    assert(Delta >= 0 || R->NeedPaintBelow >= std::size_t(-Delta));
+    R->NeedPaintBelow += std::size_t(Delta);
+    if (Delta > 0) R->PaintScanFrom = 0;
+  }
+}
+
+// Called before R's need of paint changes to Needs.
+void PaintNeedChanges(TWindowRecord& R, bool Needs) {
+  if (NeedsPaint(R) == Needs) return;
+  assert(Needs || WM().InvalidCount > 0);
+  WM().InvalidCount += Needs ? 1 : std::size_t(-1);
+  CountPaintNeedFrom(&R, Needs ? 1 : -1);
+}
+
 void AddUpdate(TWindowRecord& R, const TRect& ClientRect, bool Erase) {
   if (ClientRect.IsEmpty()) return;
   if (R.Invalid) {
     UnionRect(R.Update, R.Update, ClientRect);
   } else {
-    if (!R.FrameInvalid) ++WM().InvalidCount;
+    PaintNeedChanges(R, true);
     R.Update = ClientRect;
   }
   R.Invalid = true;
@@ -94,24 +117,20 @@ void AddUpdate(TWindowRecord& R, const TRect& ClientRect, bool Erase) {
 
 void InvalidateFrame(TWindowRecord& R) {
   if (R.Border == 0 || R.FrameInvalid) return;
-  if (!R.Invalid) ++WM().InvalidCount;
+  PaintNeedChanges(R, true);
   R.FrameInvalid = true;
 }
 
 // Counted from scratch, to check the count that is kept.
 [[maybe_unused]] std::size_t CountInvalid() {
   std::size_t N = 0;
-  for (const auto& [Wnd, R] : WM().Windows)
-    N += NeedsPaint(*R);
+  WM().Windows.ForEach([&](const TWindowRecord& R) { N += NeedsPaint(R); });
   return N;
 }
 
 void Validate(TWindowRecord& R) {
   ++WM().Changes;
-  if (R.Invalid && !R.FrameInvalid) {
-    assert(WM().InvalidCount > 0);
-    --WM().InvalidCount;
-  }
+  if (!R.FrameInvalid) PaintNeedChanges(R, false);
   R.Invalid = false;
   R.Erase = false;
   R.Update = TRect{};
@@ -119,11 +138,36 @@ void Validate(TWindowRecord& R) {
 
 void ValidateFrame(TWindowRecord& R) {
   ++WM().Changes;
-  if (R.FrameInvalid && !R.Invalid) {
-    assert(WM().InvalidCount > 0);
-    --WM().InvalidCount;
-  }
+  if (!R.Invalid) PaintNeedChanges(R, false);
   R.FrameInvalid = false;
+}
+
+// The first window of R's subtree in drawing order that needs paint, R being
+// visible. Subtrees that need none are passed over, and so are the first
+// children for as long as they hold no visible window needing paint, for
+// good: painting many windows one after another searches the tree once.
+TWindowRecord* NextToPaint(TWindowRecord& R) {
+  if (NeedsPaint(R)) return &R;
+  for (std::size_t I = R.PaintScanFrom; I < R.Children.size(); ++I) {
+    TWindowRecord& C = *FindWindowRecord(R.Children[I]);
+    if (C.NeedPaintBelow > 0 && C.IsVisible())
+      if (TWindowRecord* Found = NextToPaint(C)) return Found;
+    if (I == R.PaintScanFrom) ++R.PaintScanFrom;
+  }
+  return nullptr;
+}
+
+// The same found by walking every visible window, to check the search.
+[[maybe_unused]] HWND NextToPaintByWalk() {
+  for (HWND Top : WM().TopLevels) {
+    HWND Found = 0;
+    ForEachDrawn(Top, WholeSurface(Top), [&](TWindowRecord& R, const TRect&, const TRect&, TPoint) {
+      if (NeedsPaint(R)) Found = R.Handle;
+      return Found == 0;
+    });
+    if (Found) return Found;
+  }
+  return 0;
 }
 
 bool Contains(const TRect& Outer, const TRect& Inner) {
@@ -215,23 +259,35 @@ bool GetUpdateRect(HWND Wnd, TRect& Rc) {
   return R && R->Invalid;
 }
 
+void CountPaintNeedInParents(TWindowRecord& R, bool Joins) {
+  const auto N = std::ptrdiff_t(R.NeedPaintBelow);
+  CountPaintNeedFrom(ParentRecord(R), Joins ? N : -N);
+}
+
+void RestartPaintScan(const TWindowRecord& R) {
+  for (TWindowRecord* A = ParentRecord(R); A; A = ParentRecord(*A))
+    A->PaintScanFrom = 0;
+}
+
+void DropPaintNeed(TWindowRecord& R) {
+  PaintNeedChanges(R, false);
+  R.Invalid = R.FrameInvalid = false;
+}
+
 bool FindPaintMessage(MSG& Msg) {
-  // The count decides whether the tree is walked at all: a window missed by
-  // it would never be painted.
+  // The counts decide which trees are searched at all: a window missed by
+  // them would never be painted.
   assert(WM().InvalidCount == CountInvalid());
-  if (WM().InvalidCount == 0) return false; // the usual case: no tree to walk
+  if (WM().InvalidCount == 0) return false; // the usual case: no tree to search
+  TWindowRecord* Found = nullptr;
   for (HWND Top : WM().TopLevels) {
-    HWND Found = 0;
-    ForEachDrawn(Top, WholeSurface(Top), [&](TWindowRecord& R, const TRect&, const TRect&, TPoint) {
-      if (NeedsPaint(R)) Found = R.Handle;
-      return Found == 0;
-    });
-    if (Found) {
-      Msg = MSG{Found, WM_PAINT, 0, 0, GetTickCount()};
-      return true;
-    }
+    TWindowRecord& R = *FindWindowRecord(Top);
+    if (R.NeedPaintBelow > 0 && R.IsVisible() && (Found = NextToPaint(R))) break;
   }
-  return false;
+  assert((Found ? Found->Handle : 0) == NextToPaintByWalk());
+  if (!Found) return false;
+  Msg = MSG{Found->Handle, WM_PAINT, 0, 0, GetTickCount()};
+  return true;
 }
 
 // A window procedure that ignores WM_PAINT would otherwise get it forever, so

@@ -9,17 +9,6 @@
 #include <algorithm>
 #include <cassert>
 
-TWindowManager& WM() {
-  static TWindowManager Manager;
-  return Manager;
-}
-
-TWindowRecord* FindWindowRecord(HWND Wnd) {
-  auto& Windows = WM().Windows;
-  auto It = Windows.find(Wnd);
-  return It == Windows.end() ? nullptr : It->second.get();
-}
-
 bool IsWithin(HWND Wnd, HWND Ancestor) {
   for (TWindowRecord* R = FindWindowRecord(Wnd); R; R = FindWindowRecord(R->Parent))
     if (R->Handle == Ancestor) return true;
@@ -70,15 +59,6 @@ bool AcceptsInput(HWND Wnd) {
 }
 
 namespace {
-
-// Handles count up and are not reused while the counter has not wrapped.
-HWND NewHandle() {
-  auto& M = WM();
-  do {
-    ++M.LastHandle;
-  } while (M.LastHandle == 0 || M.Windows.count(M.LastHandle));
-  return M.LastHandle;
-}
 
 // Bounds within the window manager's limits: no extent below 0 or beyond
 // MaxWindowExtent, no position beyond MaxWindowCoord.
@@ -138,9 +118,10 @@ HWND CreateWindow(const TCreateParams& P) {
     Parent = FindWindowRecord(P.Parent);
     if (!Parent || Parent->Destroying) return 0;
   }
-  auto Owned = std::make_unique<TWindowRecord>();
-  TWindowRecord& R = *Owned;
-  R.Handle = NewHandle();
+  const HWND Wnd = WM().Windows.Add(TWindowRecord{});
+  if (!Wnd) return 0; // as many windows as handles
+  TWindowRecord& R = *FindWindowRecord(Wnd);
+  R.Handle = Wnd;
   R.Parent = Parent ? Parent->Handle : 0;
   const TRect& b = P.Bounds;
   R.Bounds =
@@ -150,8 +131,6 @@ HWND CreateWindow(const TCreateParams& P) {
   R.Caption = P.Caption;
   R.WndProc = P.WndProc;
   R.UserData = P.UserData;
-  HWND Wnd = R.Handle;
-  WM().Windows.emplace(Wnd, std::move(Owned));
   if (Parent)
     Parent->Children.push_back(Wnd);
   else
@@ -187,17 +166,15 @@ bool DestroyWindow(HWND Wnd) {
   R = FindWindowRecord(Wnd);
   KillWindowTimers(Wnd);
   DropWindowMessages(Wnd);
+  DropPaintNeed(*R);
   if (R->IsChild()) {
+    RestartPaintScan(*R);
     if (TWindowRecord* Parent = FindWindowRecord(R->Parent)) EraseFromEnd(Parent->Children, Wnd);
   } else {
     DetachTopLevel(*R);
   }
   ForgetWindow(Wnd);
-  if (R->Invalid || R->FrameInvalid) {
-    assert(WM().InvalidCount > 0);
-    --WM().InvalidCount;
-  }
-  WM().Windows.erase(Wnd);
+  WM().Windows.Remove(Wnd);
   return true;
 }
 
@@ -219,6 +196,8 @@ HWND SetParent(HWND Wnd, HWND NewParent) {
 
   InvalidateUnder(*R);
   if (R->IsChild()) {
+    CountPaintNeedInParents(*R, false);
+    RestartPaintScan(*R);
     EraseFromEnd(FindWindowRecord(Old)->Children, Wnd);
   } else {
     DetachTopLevel(*R);
@@ -228,6 +207,7 @@ HWND SetParent(HWND Wnd, HWND NewParent) {
   if (NewParent) {
     R->Style |= WS_CHILD;
     FindWindowRecord(NewParent)->Children.push_back(Wnd);
+    CountPaintNeedInParents(*R, true);
   } else {
     R->Style &= ~std::uint32_t(WS_CHILD);
     AttachTopLevel(*R);
@@ -307,6 +287,7 @@ bool ShowWindow(HWND Wnd, bool Show) {
     Backend().ShowSurface(Wnd, Show);
   }
   if (Show) {
+    RestartPaintScan(*R); // it may hold windows that needed paint while it was hidden
     InvalidateWindow(Wnd);
     ShownTopLevel(Wnd);
   } else {
@@ -438,6 +419,7 @@ bool BringWindowToTop(HWND Wnd) {
   if (!R) return false;
   if (R->IsChild()) {
     auto& Siblings = FindWindowRecord(R->Parent)->Children;
+    RestartPaintScan(*R);
     EraseFromEnd(Siblings, Wnd);
     Siblings.push_back(Wnd);
     InvalidateWindow(Wnd);

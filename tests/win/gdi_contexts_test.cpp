@@ -20,6 +20,29 @@ TEST_F(GdiContexts, FreshContextDefaults) {
   DeleteObject(pen);
 }
 
+// A deleted object's or context's handle finds nothing, even once another
+// took its place; a context's handle is no object's and the other way round.
+TEST_F(GdiContexts, HandlesOfWhatWasDeletedFindNothing) {
+  HBRUSH Old = CreateSolidBrush(Red);
+  HDC OldDC = CreateCompatibleDC(0);
+  ASSERT_TRUE(DeleteObject(Old));
+  ASSERT_TRUE(DeleteDC(OldDC));
+  HBRUSH New = CreateSolidBrush(Red);
+  HDC NewDC = CreateCompatibleDC(0);
+  EXPECT_NE(New, Old);
+  EXPECT_NE(NewDC, OldDC);
+  EXPECT_EQ(SelectObject(NewDC, Old), 0u);
+  EXPECT_EQ(SetBkMode(OldDC, TRANSPARENT), 0);
+  EXPECT_FALSE(DeleteObject(Old));
+  EXPECT_FALSE(DeleteDC(OldDC));
+  EXPECT_FALSE(DeleteObject(NewDC));
+  EXPECT_FALSE(DeleteDC(New));
+  EXPECT_EQ(SelectObject(NewDC, NewDC), 0u);
+  EXPECT_EQ(SelectObject(NewDC, New), GetStockObject(WHITE_BRUSH));
+  DeleteDC(NewDC);
+  DeleteObject(New);
+}
+
 TEST_F(GdiContexts, NewBitmapsAreBlack) {
   HBITMAP b = CreateBitmap(3, 2);
   TSize size;

@@ -1,6 +1,8 @@
 // Invalidation, WM_PAINT and the way pixels reach the backend.
 #include "WmFixture.h"
 
+#include <utility>
+
 namespace {
 
 class TPaint : public TWmFixture {
@@ -151,6 +153,50 @@ TEST_F(TPaint, HidingOrMovingAChildRepaintsWhatWasUnderIt) {
   EXPECT_EQ(U, Bounds(10, 10, 20, 20));
   ASSERT_TRUE(GetUpdateRect(C, U));
   EXPECT_EQ(U, Rect(0, 0, 20, 20));
+}
+
+// Many windows painted one after another come in drawing order; one that
+// needs paint again meanwhile comes next, though it lies before the last one.
+TEST_F(TPaint, ManyChildrenPaintInOrderAndAnEarlierOneInvalidatedMeanwhileComesNext) {
+  HWND T = Top();
+  std::vector<HWND> C;
+  for (int I = 0; I < 5; ++I)
+    C.push_back(Child(T, Bounds(I * 30, 0, 20, 20)));
+  bool First = true;
+  Handlers[C[2]] = [&](UINT Msg, WPARAM, LPARAM) -> LRESULT {
+    if (Msg != WM_PAINT) return 0;
+    PAINTSTRUCT Ps;
+    BeginPaint(C[2], Ps);
+    EndPaint(C[2], Ps);
+    if (std::exchange(First, false)) InvalidateRect(C[0], nullptr, false);
+    return 0;
+  };
+  Pump();
+  EXPECT_EQ(Painted(), (std::vector<HWND>{T, C[0], C[1], C[2], C[0], C[3], C[4]}));
+}
+
+// The search for the next window to paint passes over windows once it found
+// nothing to paint in them; these still paint: a window hidden while it
+// needed paint, once shown again, and one moved to another parent.
+TEST_F(TPaint, AWindowThatNeededPaintWhileHiddenOrMovedAwayPaintsWhereItIs) {
+  HWND T = Top();
+  HWND B = Child(T, Bounds(0, 0, 20, 20));
+  HWND A = Child(T, Bounds(30, 0, 20, 20));
+  ShowWindow(A, false);
+  Pump();
+  EXPECT_EQ(Painted(), (std::vector<HWND>{T, B}));
+  Log.clear();
+  ShowWindow(A, true);
+  Pump();
+  EXPECT_EQ(Painted(), (std::vector<HWND>{A}));
+
+  HWND Other = Top(Bounds(400, 50, 100, 100));
+  Pump();
+  Log.clear();
+  HWND Moved = Child(T, Bounds(60, 0, 20, 20));
+  SetParent(Moved, Other);
+  Pump();
+  EXPECT_EQ(Painted(), (std::vector<HWND>{T, Moved}));
 }
 
 TEST_F(TPaint, NothingPaintsWhileOtherMessagesWait) {

@@ -1,6 +1,8 @@
 // The window tree, geometry and what the backend is told about top-level windows.
 #include "WmFixture.h"
 
+#include <set>
+
 namespace {
 
 using TWindows = TWmFixture;
@@ -62,6 +64,23 @@ TEST_F(TWindows, DestroyTakesChildrenFirstAndHandlesAreNotReused) {
   for (HWND W : {T, Panel, A, B})
     EXPECT_NE(Next, W);
   EXPECT_EQ(GetTopLevelCount(), 1);
+}
+
+// A handle kept after its window went never names another window, however
+// many come and go after it.
+TEST_F(TWindows, AGoneWindowsHandleNeverNamesAnother) {
+  HWND T = Top();
+  HWND Gone = Child(T, Bounds(0, 0, 10, 10));
+  DestroyWindow(Gone);
+  std::set<HWND> Seen{T, Gone};
+  for (int I = 0; I < 2000; ++I) {
+    HWND W = Child(T, Bounds(0, 0, 10, 10));
+    ASSERT_TRUE(Seen.insert(W).second) << I;
+    DestroyWindow(W);
+  }
+  EXPECT_FALSE(IsWindow(Gone));
+  EXPECT_FALSE(ShowWindow(Gone, true));
+  EXPECT_EQ(GetChildCount(T), 0);
 }
 
 TEST_F(TWindows, DestroyFromInsideDestroyIsRefused) {

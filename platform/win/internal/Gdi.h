@@ -1,12 +1,13 @@
 // Gdi.h - the drawing objects and device contexts behind the handles of
 // WinApi.h, shared by the files of the drawing code. Internal to win/.
 //
-// Handles are keys into tables; a context keeps the handles of what is
+// Handles index tables (HandleTable.h); a context keeps the handles of what is
 // selected into it and looks them up on each use, so deleting a selected
 // object leaves the context on its stock default instead of a dangling one.
 #pragma once
 
 #include "Fonts.h"
+#include "HandleTable.h"
 #include "PaintTarget.h"
 
 #include <cstdint>
@@ -51,8 +52,13 @@ struct TBitmapObject {
 };
 using TGdiObject = std::variant<TFontObject, TBrushObject, TPenObject, TBitmapObject>;
 
-// A fresh handle, unique among objects and contexts.
-std::uintptr_t NewHandle();
+// Objects and contexts: 24-bit slot numbers, tags 1 and 2 above them (so a
+// handle is never a small integer, nor an object's one a context's), 32-bit
+// generations.
+template <class T, std::uintptr_t Tag>
+using TGdiTable = THandleTable<std::uintptr_t, T, 24, 32, Tag << 24>;
+constexpr std::uintptr_t ObjectTag = 1, ContextTag = 2;
+
 TGdiObject* FindObject(HGDIOBJ Object);
 template <class T> T* Find(HGDIOBJ Object) {
   TGdiObject* o = FindObject(Object);

@@ -5,6 +5,7 @@
 // any window, so no record pointer is kept across a SendMessage.
 #pragma once
 
+#include "HandleTable.h"
 #include "PaintTarget.h"
 #include "WinInternal.h"
 
@@ -12,7 +13,6 @@
 #include <array>
 #include <deque>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 struct TWindowRecord {
@@ -34,6 +34,11 @@ struct TWindowRecord {
   bool Erase = false;
   TRect Update;
   unsigned PaintCount = 0; // BeginPaint calls, to spot a WM_PAINT that did not paint
+  // The windows of this one's subtree, itself included, that need paint; and
+  // how many of the first children the search for the next window to paint
+  // may pass over: none of them holds a visible window that needs paint.
+  std::size_t NeedPaintBelow = 0;
+  std::size_t PaintScanFrom = 0;
   // The window manager's Changes when the whole client area was last
   // invalidated with erasing: while nothing has changed since, a further
   // invalidation of the client area has nothing left to mark.
@@ -57,11 +62,15 @@ struct TTimer {
   std::uint64_t Due = 0; // on the backend's clock, which never wraps
 };
 
+// A window handle is a 16-bit slot number and a 16-bit generation; 256
+// emptied slots wait before one is taken again, so a handle comes back only
+// after some 16 million windows.
+using TWindowTable = THandleTable<HWND, TWindowRecord, 16, 16, 0, 256>;
+
 struct TWindowManager {
-  std::unordered_map<HWND, std::unique_ptr<TWindowRecord>> Windows;
-  std::vector<HWND> TopLevels; // creation order
-  std::vector<HWND> ZOrder;    // top-level windows, bottom first
-  HWND LastHandle = 0;
+  TWindowTable Windows;
+  std::vector<HWND> TopLevels;  // creation order
+  std::vector<HWND> ZOrder;     // top-level windows, bottom first
   std::size_t InvalidCount = 0; // windows with Invalid or FrameInvalid set
   // Counts validations and changes of the window tree and its geometry: each
   // may leave a window drawn after another valid where that one is invalid.
@@ -83,8 +92,14 @@ struct TWindowManager {
   bool LeftButton = false, RightButton = false;
 };
 
-TWindowManager& WM();
-TWindowRecord* FindWindowRecord(HWND Wnd);
+// Inline: nearly every call of the window manager looks up a window.
+inline TWindowManager& WM() {
+  static TWindowManager Manager;
+  return Manager;
+}
+inline TWindowRecord* FindWindowRecord(HWND Wnd) {
+  return WM().Windows.Find(Wnd);
+}
 // Wnd is Ancestor or lies inside it.
 bool IsWithin(HWND Wnd, HWND Ancestor);
 // The client origin of a window in the coordinates of its top-level surface.
@@ -106,6 +121,13 @@ void InvalidateArea(HWND Wnd, const TRect& R, bool Erase, bool Frame = false);
 void InvalidateWindow(HWND Wnd);
 // The first visible window needing paint, parents before children.
 bool FindPaintMessage(MSG& Msg);
+// What the search for that window keeps up to date as the tree changes: R's
+// subtree leaves its parent (Joins false) or joins it; R's ancestors are to
+// look at all their children again (R was shown, its siblings changed); R
+// goes, and its need of paint with it.
+void CountPaintNeedInParents(TWindowRecord& R, bool Joins);
+void RestartPaintScan(const TWindowRecord& R);
+void DropPaintNeed(TWindowRecord& R);
 // Sends WM_PAINT; validates the window when its procedure did not paint it.
 LRESULT DispatchPaint(const MSG& Msg);
 
