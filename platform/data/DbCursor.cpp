@@ -5,7 +5,8 @@
 // move past it is one query relative to the key of the window's edge ("key > ?
 // ORDER BY key LIMIT n OFFSET m"), which SQLite answers from the key's index.
 // When the data version shows a write by anyone, the window shrinks to the
-// current row so that the next move reads afresh.
+// current row so that the next move reads afresh. The window before the last
+// read is kept as the spare that the next read fills: two windows at most.
 #include "DbEngine.h"
 
 #include "DbConvert.h"

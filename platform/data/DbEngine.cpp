@@ -128,7 +128,7 @@ void TDbDatabase::SetBusyTimeout(int Milliseconds) {
 // no statement, so a cursor takes it after each fetch for free.
 std::pair<std::int64_t, std::int64_t> TDbDatabase::GetDataVersion() const {
   unsigned version = 0;
-  sqlite3_file_control(FHandle, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+  sqlite3_file_control(FHandle, nullptr, SQLITE_FCNTL_DATA_VERSION, &version); // the main file
   return {version, sqlite3_total_changes64(FHandle)};
 }
 
