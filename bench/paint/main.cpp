@@ -92,8 +92,10 @@ TForm* BuildForm() {
 
 // `--move-only` measures only the move of six edits, longer, for a profiler;
 // the form of the full repaint stays open beside it as in a whole run.
+// `--repaint-only` measures only the full repaint, longer.
 int main(int argc, char** argv) {
-  const bool moveOnly = argc > 1 && std::string(argv[1]) == "--move-only";
+  const std::string only = argc > 1 ? argv[1] : "";
+  const bool moveOnly = only == "--move-only", repaintOnly = only == "--repaint-only";
   auto headless = std::make_unique<THeadlessBackend>();
   SetBackend(std::move(headless));
   TForm* form = BuildForm();
@@ -101,8 +103,13 @@ int main(int argc, char** argv) {
   Application->ProcessMessages();
   const int controls = form->GetComponentCount();
 
-  const int repaints = moveOnly ? 1 : 1000;
+  const int repaints = moveOnly ? 1 : repaintOnly ? 20000 : 1000;
   double repaint = MicrosecondsEach(repaints, [&](int) { form->Repaint(); });
+  if (repaintOnly) {
+    Print("paint.full_repaint", repaint / 1000.0, "ms");
+    DoneApplication();
+    return 0;
+  }
   TRect client = form->GetClientRect();
   std::vector<std::uint32_t> frame(std::size_t(client.Width()) * std::size_t(client.Height()));
   std::vector<std::uint32_t> shown(frame.size());

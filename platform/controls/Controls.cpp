@@ -591,7 +591,9 @@ HWND TWinControl::GetHandle() {
 
 void TWinControl::CreateParams(TCreateParams& Params) {
   Params.Parent = FParent ? FParent->GetHandle() : 0;
-  Params.Style = (FParent ? std::uint32_t(WS_CHILD) : 0u) |
+  // Every windowed control paints its whole rectangle, so a parent leaves
+  // its children's rectangles out of its own painting.
+  Params.Style = std::uint32_t(WS_CLIPCHILDREN) | (FParent ? std::uint32_t(WS_CHILD) : 0u) |
                  (FVisible && FParent ? std::uint32_t(WS_VISIBLE) : 0u) |
                  (FEnabled ? 0u : std::uint32_t(WS_DISABLED)) |
                  (FTabStop ? std::uint32_t(WS_TABSTOP) : 0u);

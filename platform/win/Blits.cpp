@@ -40,13 +40,16 @@ bool Blit(HDC Dst, int X, int Y, int Width, int Height, HDC Src, int SrcX, int S
     std::copy(in, in + w, rows.begin() + std::ptrdiff_t(y - block.Top) * w);
   }
   const Fonts::TPixels& out = to.Raster().Pixels;
-  for (int y = block.Top; y < block.Bottom; ++y) {
-    const std::uint32_t* in = rows.data() + std::ptrdiff_t(y - block.Top) * w;
-    std::uint32_t* row = out.Bits + std::ptrdiff_t(y) * out.Width + block.Left;
-    for (int x = 0; x < w; ++x)
-      if (!Transparent || (in[x] & 0xFFFFFF) != *Transparent) row[x] = in[x];
-  }
-  to.Touch(block);
+  to.Raster().ForEachPart(block, [&](const TRect& Part) {
+    for (int y = Part.Top; y < Part.Bottom; ++y) {
+      const std::uint32_t* in =
+          rows.data() + std::ptrdiff_t(y - block.Top) * w + (Part.Left - block.Left);
+      std::uint32_t* row = out.Bits + std::ptrdiff_t(y) * out.Width + Part.Left;
+      for (int x = 0; x < Part.Width(); ++x)
+        if (!Transparent || (in[x] & 0xFFFFFF) != *Transparent) row[x] = in[x];
+    }
+    to.Touch(Part);
+  });
   return true;
 }
 

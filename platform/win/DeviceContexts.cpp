@@ -67,7 +67,9 @@ bool ResolveRaster(TDeviceContext& DC, TRaster& Raster) {
     Raster.TopLevel = top;
   }
   Raster.Offset = DeviceOffset(DC);
-  Raster.Clip = Intersection(s.Clip, TRect{0, 0, Raster.Pixels.Width, Raster.Pixels.Height});
+  Raster.Clip =
+      Intersection(s.Clip.Bounds(), TRect{0, 0, Raster.Pixels.Width, Raster.Pixels.Height});
+  Raster.Region = &s.Clip;
   return !Raster.Clip.IsEmpty();
 }
 
@@ -81,23 +83,34 @@ TRect TPainter::ToDevice(const TRect& R) const {
 }
 
 void TPainter::Touch(const TRect& DeviceRect) {
-  UnionRect(FTouched, FTouched, Intersection(DeviceRect, FRaster.Clip));
+  const TRect r = Intersection(DeviceRect, FRaster.Clip);
+  if (r.IsEmpty()) return;
+  FTouched = FTouched.IsEmpty()
+                 ? r
+                 : TRect{std::min(FTouched.Left, r.Left), std::min(FTouched.Top, r.Top),
+                         std::max(FTouched.Right, r.Right), std::max(FTouched.Bottom, r.Bottom)};
 }
 
 void TPainter::Fill(const TRect& DeviceRect, std::uint32_t Pixel) {
   if (!FCanDraw) return;
-  const TRect r = Intersection(DeviceRect, FRaster.Clip);
-  if (r.IsEmpty()) return;
-  // One row is filled, the others copied from it: a copy of a row goes at
-  // the speed of memory, whatever the compiler made of the fill.
-  auto row = [&](int Y) {
-    return FRaster.Pixels.Bits + std::ptrdiff_t(Y) * FRaster.Pixels.Width + r.Left;
-  };
-  const std::size_t width = std::size_t(r.Right - r.Left);
-  std::fill_n(row(r.Top), width, Pixel);
-  for (int y = r.Top + 1; y < r.Bottom; ++y)
-    std::memcpy(row(y), row(r.Top), width * sizeof(std::uint32_t));
-  Touch(r);
+  FRaster.ForEachPart(DeviceRect, [&](const TRect& r) {
+    auto row = [&](int Y) {
+      return FRaster.Pixels.Bits + std::ptrdiff_t(Y) * FRaster.Pixels.Width + r.Left;
+    };
+    const std::size_t width = std::size_t(r.Right - r.Left);
+    if (width < 16) {
+      // Lines and narrow bands: a call a row would cost more than the pixels.
+      for (int y = r.Top; y < r.Bottom; ++y)
+        std::fill_n(row(y), width, Pixel);
+    } else {
+      // One row is filled, the others copied from it: a copy of a row goes
+      // at the speed of memory, whatever the compiler made of the fill.
+      std::fill_n(row(r.Top), width, Pixel);
+      for (int y = r.Top + 1; y < r.Bottom; ++y)
+        std::memcpy(row(y), row(r.Top), width * sizeof(std::uint32_t));
+    }
+    Touch(r);
+  });
 }
 
 void TPainter::Plot(int X, int Y, std::uint32_t Pixel) {
@@ -105,9 +118,7 @@ void TPainter::Plot(int X, int Y, std::uint32_t Pixel) {
 }
 
 void TPainter::Invert(int X, int Y) {
-  if (!FCanDraw || X < FRaster.Clip.Left || X >= FRaster.Clip.Right || Y < FRaster.Clip.Top ||
-      Y >= FRaster.Clip.Bottom)
-    return;
+  if (!FCanDraw || !FRaster.Visible(X, Y)) return;
   FRaster.Pixels.Bits[std::ptrdiff_t(Y) * FRaster.Pixels.Width + X] ^= 0xFFFFFF;
   Touch(TRect{X, Y, X + 1, Y + 1});
 }
@@ -119,8 +130,11 @@ using namespace Gdi;
 HDC GdiCreateDC(HWND Wnd, const TPaintTarget& Target) {
   TDeviceContext dc;
   dc.Wnd = Wnd;
-  dc.Target = Target;
-  dc.State.Clip = Target.Clip;
+  // The region is the context's own; the rectangles it was made from are not kept.
+  dc.Target = TPaintTarget{Target.Surface, Target.TopLevel, Target.Origin, Target.Clip, {}};
+  dc.State.Clip = TClipRegion(Target.Clip);
+  for (const TRect& child : Target.Excluded)
+    dc.State.Clip.Subtract(child);
   return AddContext(std::move(dc));
 }
 
@@ -132,7 +146,7 @@ HDC CreateCompatibleDC(HDC DC) {
   TDeviceContext dc;
   dc.Memory = true;
   dc.State.Bitmap = DefaultBitmap();
-  dc.State.Clip = BitmapBounds(dc.State.Bitmap);
+  dc.State.Clip = TClipRegion(BitmapBounds(dc.State.Bitmap));
   return AddContext(std::move(dc));
 }
 
@@ -158,7 +172,7 @@ HGDIOBJ SelectObject(HDC DC, HGDIOBJ Object) {
   } else if (dc->Memory) {
     // A newly selected bitmap is wholly visible again, as on the platform.
     old = std::exchange(s.Bitmap, Object);
-    s.Clip = BitmapBounds(Object);
+    s.Clip = TClipRegion(BitmapBounds(Object));
   }
   return old;
 }
@@ -179,17 +193,24 @@ int SetBkMode(HDC DC, int Mode) {
   return std::exchange(dc->State.BkMode, Mode);
 }
 
+namespace {
+
 // Region kinds that the clipping calls return (values that callers compare).
-enum : int { RegionError = 0, NullRegion = 1, SimpleRegion = 2 };
+enum : int { RegionError = 0, NullRegion = 1, SimpleRegion = 2, ComplexRegion = 3 };
+
+int RegionKind(const TClipRegion& Clip) {
+  return Clip.IsEmpty() ? NullRegion : Clip.Rects().size() == 1 ? SimpleRegion : ComplexRegion;
+}
+
+} // namespace
 
 int IntersectClipRect(HDC DC, int Left, int Top, int Right, int Bottom) {
   TDeviceContext* dc = FindDC(DC);
   if (!dc) return RegionError;
   TDCState& s = dc->State;
   const TPoint offset = DeviceOffset(*dc);
-  s.Clip = Intersection(
-      s.Clip, TRect{Left + offset.X, Top + offset.Y, Right + offset.X, Bottom + offset.Y});
-  return s.Clip.IsEmpty() ? NullRegion : SimpleRegion;
+  s.Clip.Intersect(TRect{Left + offset.X, Top + offset.Y, Right + offset.X, Bottom + offset.Y});
+  return RegionKind(s.Clip);
 }
 
 bool GetClipBox(HDC DC, TRect& R) {
@@ -197,9 +218,10 @@ bool GetClipBox(HDC DC, TRect& R) {
   if (!dc) return false;
   const TDCState& s = dc->State;
   const TPoint offset = DeviceOffset(*dc);
-  R = s.Clip.IsEmpty() ? TRect{}
-                       : TRect{s.Clip.Left - offset.X, s.Clip.Top - offset.Y,
-                               s.Clip.Right - offset.X, s.Clip.Bottom - offset.Y};
+  const TRect& box = s.Clip.Bounds();
+  R = box.IsEmpty() ? TRect{}
+                    : TRect{box.Left - offset.X, box.Top - offset.Y, box.Right - offset.X,
+                            box.Bottom - offset.Y};
   return true;
 }
 

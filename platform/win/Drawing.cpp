@@ -265,7 +265,7 @@ COLORREF SetPixel(HDC DC, int X, int Y, COLORREF Color) {
   if (!dc) return InvalidColor;
   TPainter p(*dc);
   const TPoint d = p.ToDevice(X, Y);
-  if (!p.CanDraw() || !PtInRect(p.Raster().Clip, d)) return InvalidColor;
+  if (!p.CanDraw() || !p.Raster().Visible(d.X, d.Y)) return InvalidColor;
   p.Plot(d.X, d.Y, PixelOf(Color));
   return Color & 0xFFFFFF;
 }
@@ -275,7 +275,7 @@ COLORREF GetPixel(HDC DC, int X, int Y) {
   TRaster raster;
   if (!dc || !ResolveRaster(*dc, raster)) return InvalidColor;
   const TPoint d{X + raster.Offset.X, Y + raster.Offset.Y};
-  if (!PtInRect(raster.Clip, d)) return InvalidColor;
+  if (!raster.Visible(d.X, d.Y)) return InvalidColor;
   return ColorOf(raster.Pixels.Bits[std::ptrdiff_t(d.Y) * raster.Pixels.Width + d.X]);
 }
 

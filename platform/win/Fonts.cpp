@@ -201,14 +201,16 @@ TFontCache& Cache() {
   return cache;
 }
 
-std::uint32_t Blend(std::uint32_t Dst, std::uint32_t Src, unsigned Alpha) {
-  if (Alpha >= 255) return Src;
-  std::uint32_t out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const unsigned s = (Src >> shift) & 0xFF, d = (Dst >> shift) & 0xFF;
-    out |= std::uint32_t((s * Alpha + d * (255 - Alpha) + 127) / 255) << shift;
+// Calls F with each code point of Text; plain ASCII, the usual text, is
+// read without decoding.
+template <class F> void ForEachChar(std::string_view Text, F f) {
+  if (std::all_of(Text.begin(), Text.end(), [](char c) { return (unsigned char)c < 0x80; })) {
+    for (char c : Text)
+      f(Char((unsigned char)c));
+    return;
   }
-  return out;
+  for (Char c : Utf8::Decode(Text))
+    f(c);
 }
 
 } // namespace
@@ -262,20 +264,23 @@ const TGlyph& TFontFace::Glyph(Char C) {
   glyph.Top = slot->bitmap_top;
   glyph.Width = int(bitmap.width);
   glyph.Height = int(bitmap.rows);
-  glyph.Coverage.resize(std::size_t(glyph.Width) * std::size_t(glyph.Height));
   for (int row = 0; row < glyph.Height; ++row) {
     const unsigned char* src = bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch;
-    for (int col = 0; col < glyph.Width; ++col)
-      glyph.Coverage[std::size_t(row) * std::size_t(glyph.Width) + std::size_t(col)] =
-          (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
+    auto set = [&](int Col) { return (src[Col >> 3] & (0x80 >> (Col & 7))) != 0; };
+    for (int col = 0; col < glyph.Width; ++col) {
+      if (!set(col)) continue;
+      const int first = col;
+      while (col < glyph.Width && set(col))
+        ++col;
+      glyph.Runs.push_back(TGlyphRun{row, first, col - first});
+    }
   }
   return glyph;
 }
 
 int TFontFace::TextWidth(std::string_view Text) {
   int width = 0;
-  for (Char c : Utf8::Decode(Text))
-    width += Glyph(c).Advance;
+  ForEachChar(Text, [&](Char c) { width += Glyph(c).Advance; });
   return width;
 }
 
@@ -287,21 +292,24 @@ TRect TFontFace::DrawText(const TPixels& Target, const TRect& Clip, int X, int B
   TRect touched;
   if (!Target.Bits || clipL >= clipR || clipT >= clipB) return touched;
   int pen = X;
-  for (Char c : Utf8::Decode(Text)) {
+  ForEachChar(Text, [&](Char c) {
     const TGlyph& glyph = Glyph(c);
     const int left = pen + glyph.Left, top = Baseline - glyph.Top;
     pen += glyph.Advance;
     const int x0 = std::max(left, clipL), x1 = std::min(left + glyph.Width, clipR);
     const int y0 = std::max(top, clipT), y1 = std::min(top + glyph.Height, clipB);
-    if (x0 >= x1 || y0 >= y1) continue;
-    UnionRect(touched, touched, TRect{x0, y0, x1, y1});
-    for (int y = y0; y < y1; ++y) {
-      const std::uint8_t* cover = glyph.Coverage.data() + std::ptrdiff_t(y - top) * glyph.Width;
-      std::uint32_t* row = Target.Bits + std::ptrdiff_t(y) * Target.Width;
-      for (int x = x0; x < x1; ++x)
-        if (const unsigned a = cover[x - left]) row[x] = Blend(row[x], Color, a);
+    if (x0 >= x1 || y0 >= y1) return;
+    touched = touched.IsEmpty() ? TRect{x0, y0, x1, y1}
+                                : TRect{std::min(touched.Left, x0), std::min(touched.Top, y0),
+                                        std::max(touched.Right, x1), std::max(touched.Bottom, y1)};
+    for (const TGlyphRun& run : glyph.Runs) {
+      const int y = top + run.Row;
+      const int from = std::max(left + run.Left, x0);
+      const int to = std::min(left + run.Left + run.Length, x1);
+      if (y < y0 || y >= y1 || from >= to) continue;
+      std::fill_n(Target.Bits + std::ptrdiff_t(y) * Target.Width + from, to - from, Color);
     }
-  }
+  });
   return touched;
 }
 

@@ -2,9 +2,11 @@
 // presenting changed surfaces.
 //
 // Windows are drawn in tree order (a parent, then its children in z-order),
-// each over what came before, with no clipping of children or siblings. So an
-// invalid area of a window also invalidates that area in every visible window
-// drawn after it, and WM_PAINT goes to the first invalid window in that order.
+// each over what came before, with no clipping of siblings. So an invalid
+// area of a window also invalidates that area in every visible window drawn
+// after it, and WM_PAINT goes to the first invalid window in that order. A
+// window with WS_CLIPCHILDREN leaves its shown children out of its own
+// painting: they are invalid wherever it is, and paint those parts themselves.
 // A window with a frame (a border outside its client area) gets WM_NCPAINT
 // first when the frame is invalid, then WM_PAINT for its client area.
 #include "WindowManager.h"
@@ -325,6 +327,22 @@ bool UpdateWindow(HWND Wnd) {
   return true;
 }
 
+namespace {
+
+// A window that clips its children leaves out their whole rectangles, frames
+// included, where they meet its clip.
+void ExcludeChildren(const TWindowRecord& R, TPaintTarget& Target) {
+  if (!(R.Style & WS_CLIPCHILDREN)) return;
+  for (HWND Child : R.Children) {
+    const TWindowRecord& C = *FindWindowRecord(Child);
+    TRect Area = C.Bounds;
+    OffsetRect(Area, Target.Origin.X, Target.Origin.Y);
+    if (C.IsVisible() && IntersectRect(Area, Area, Target.Clip)) Target.Excluded.push_back(Area);
+  }
+}
+
+} // namespace
+
 HDC BeginPaint(HWND Wnd, PAINTSTRUCT& Paint) {
   Paint = PAINTSTRUCT{};
   TWindowRecord* R = FindWindowRecord(Wnd);
@@ -338,6 +356,7 @@ HDC BeginPaint(HWND Wnd, PAINTSTRUCT& Paint) {
   TRect Update = Paint.rcPaint;
   OffsetRect(Update, Target.Origin.X, Target.Origin.Y);
   if (!IntersectRect(Target.Clip, Target.Clip, Update)) Target.Clip = TRect{};
+  ExcludeChildren(*R, Target);
   Paint.hdc = GdiCreateDC(Wnd, Target);
   // The window erases its background on WM_ERASEBKGND; fErase tells it to
   // do so in WM_PAINT when it did not.
@@ -353,6 +372,7 @@ bool EndPaint(HWND Wnd, const PAINTSTRUCT& Paint) {
 HDC GetDC(HWND Wnd) {
   TPaintTarget Target;
   if (Wnd && !GetPaintTarget(Wnd, Target)) return 0;
+  if (Wnd) ExcludeChildren(*FindWindowRecord(Wnd), Target);
   return GdiCreateDC(Wnd, Target);
 }
 
@@ -372,7 +392,7 @@ void SurfaceChanged(HWND TopLevel, const TRect& SurfaceRect) {
   TWindowRecord* R = FindWindowRecord(TopLevel);
   if (!R || !R->Surface) return;
   TRect Part;
-  if (!IntersectRect(Part, SurfaceRect, WholeSurface(TopLevel))) return;
+  if (!IntersectRect(Part, SurfaceRect, Rect(0, 0, R->Surface->Width, R->Surface->Height))) return;
   if (R->Dirty.IsEmpty())
     R->Dirty = Part;
   else

@@ -47,7 +47,9 @@ bool ExtTextOut(HDC DC, int X, int Y, UINT Options, const TRect* R, const std::s
 
   const int baseline = at.Y + tm.tmAscent;
   const std::uint32_t ink = PixelOf(s.TextColor);
-  p.Touch(face.DrawText(p.Raster().Pixels, clip, at.X, baseline, Text, ink));
+  p.Raster().ForEachPart(clip, [&](const TRect& Part) {
+    p.Touch(face.DrawText(p.Raster().Pixels, Part, at.X, baseline, Text, ink));
+  });
   if (font.LogFont.Underline) {
     const int y = baseline + face.UnderlineOffset();
     p.Fill(Intersection(TRect{cell.Left, y, cell.Right, y + 1}, clip), ink);

@@ -215,6 +215,9 @@ enum : std::uint32_t {
   WS_TABSTOP = 0x0010,
   WS_POPUP = 0x0020,      // top-level: not activated when shown (hints, drop-down lists)
   WS_THICKFRAME = 0x0040, // top-level: the user can size it
+  // Painting the window leaves out its visible children, which paint their
+  // own rectangles in full: no pixel is drawn twice.
+  WS_CLIPCHILDREN = 0x0080,
 };
 
 struct TCreateParams {

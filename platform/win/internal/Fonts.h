@@ -1,6 +1,6 @@
 // Fonts.h - the font cache behind the fonts of device contexts: FreeType
-// faces found through fontconfig, their text metrics, and anti-aliased glyphs
-// blended into 0x00RRGGBB pixels. Internal to win/.
+// faces found through fontconfig, their text metrics, and glyphs in whole
+// pixels drawn into 0x00RRGGBB pixels. Internal to win/.
 #pragma once
 
 #include "WinApi.h"
@@ -15,13 +15,18 @@ struct FT_FaceRec_;
 
 namespace Fonts {
 
-// One rendered glyph: a coverage mask (0..255 a pixel) placed relative to the
+// A run of set pixels in a glyph's mask: Length columns from column Left of row Row.
+struct TGlyphRun {
+  int Row = 0, Left = 0, Length = 0;
+};
+
+// One rendered glyph: its mask as runs of set pixels, placed relative to the
 // pen position on the baseline.
 struct TGlyph {
   int Advance = 0;       // whole pixels, so text widths are sums of integers
   int Left = 0, Top = 0; // mask origin: Left columns right of the pen, Top rows above the baseline
   int Width = 0, Height = 0;
-  std::vector<std::uint8_t> Coverage;
+  std::vector<TGlyphRun> Runs; // row by row, left to right
 };
 
 // A block of pixels to draw on: 0x00RRGGBB, top row first.
@@ -48,7 +53,7 @@ public:
   const TGlyph& Glyph(Char C);
   // The sum of the advances of the code points of Text (UTF-8).
   int TextWidth(std::string_view Text);
-  // Blends Text (UTF-8) in Color (0x00RRGGBB) into Target inside Clip, the pen
+  // Draws Text (UTF-8) in Color (0x00RRGGBB) into Target inside Clip, the pen
   // starting at X on the baseline row Baseline; returns the part it touched.
   TRect DrawText(const TPixels& Target, const TRect& Clip, int X, int Baseline,
                  std::string_view Text, std::uint32_t Color);

@@ -6,6 +6,7 @@
 // object leaves the context on its stock default instead of a dangling one.
 #pragma once
 
+#include "ClipRegion.h"
 #include "Fonts.h"
 #include "HandleTable.h"
 #include "PaintTarget.h"
@@ -25,13 +26,6 @@ constexpr COLORREF ColorOf(std::uint32_t Pixel) {
 }
 
 constexpr COLORREF InvalidColor = 0xFFFFFFFF;
-
-// The common part of A and B; all zero when they do not meet.
-inline TRect Intersection(const TRect& A, const TRect& B) {
-  TRect r;
-  IntersectRect(r, A, B);
-  return r;
-}
 
 // ---- objects -----------------------------------------------------------------------
 struct TFontObject {
@@ -76,7 +70,7 @@ struct TDCState {
   HBITMAP Bitmap = 0; // memory contexts
   COLORREF TextColor = RGB(0, 0, 0), BkColor = RGB(255, 255, 255);
   int BkMode = OPAQUE;
-  TRect Clip;
+  TClipRegion Clip;
   TPoint ViewportOrg;
   TPoint PenPos;
 };
@@ -96,9 +90,19 @@ const TFontObject& SelectedFont(TDeviceContext& DC);
 // The pixels a context draws on, with the device offset of its logical origin.
 struct TRaster {
   Fonts::TPixels Pixels;
-  TRect Clip; // inside Pixels
+  TRect Clip;                          // inside Pixels: the bounds of Region there
+  const TClipRegion* Region = nullptr; // the context's, while the drawing lasts
   TPoint Offset;
   HWND TopLevel = 0;
+
+  bool Visible(int X, int Y) const {
+    return PtInRect(Clip, TPoint{X, Y}) && Region->Contains(X, Y);
+  }
+  // Calls F with each part of R (device) that may be drawn on.
+  template <class F> void ForEachPart(const TRect& R, F f) const {
+    const TRect inside = Intersection(R, Clip);
+    if (!inside.IsEmpty()) Region->ForEachPart(inside, f);
+  }
 };
 // False when DC has nothing to draw on (the screen, a memory context without
 // pixels, a window that is gone).

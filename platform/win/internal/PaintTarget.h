@@ -5,6 +5,8 @@
 #include "Backend.h"
 #include "WinApi.h"
 
+#include <vector>
+
 // ---- window manager -> drawing ----------------------------------------------------
 // Where a window's pixels are: its top-level surface, the surface position of
 // its client origin, and the part of the surface it may draw on (its visible
@@ -15,6 +17,7 @@ struct TPaintTarget {
   HWND TopLevel = 0;
   TPoint Origin;
   TRect Clip;
+  std::vector<TRect> Excluded; // surface rectangles left out of Clip
 };
 bool GetPaintTarget(HWND Wnd, TPaintTarget& Target, bool Frame = false);
 // The drawing code reports the part of a top-level surface that it changed.
