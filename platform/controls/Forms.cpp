@@ -196,6 +196,9 @@ void TCustomForm::SetFocus() {
 }
 
 void TCustomForm::CMVisibleChanged(TMessage& Message) {
+  // A form stored visible keeps only the flag while it loads: it is placed and
+  // shown once read whole, with its size and its controls (see DoCreate).
+  if (IsLoading()) return;
   if (FVisible) {
     bool fresh = !HandleAllocated();
     if (fresh) PlaceOnScreen();

@@ -118,4 +118,22 @@ TEST_F(FormWindowTest, AFormNestedInAFormFileIsWrittenOnce) {
   EXPECT_EQ(WriteComponentToText(again.get()), written);
 }
 
+// A form stored visible is shown only once read whole: placed with the size
+// that comes after Visible in its text, and never while a bare read builds it.
+TEST_F(FormWindowTest, AFormStoredVisibleIsShownOnceReadWhole) {
+  const std::string text = "object Form1: TForm\n  Visible = True\n  Position = poScreenCenter\n"
+                           "  Width = 400\n  Height = 300\nend\n";
+  std::unique_ptr<TComponent> read(
+      ReadComponentFromText(text, "visible.dfm", nullptr, Application));
+  EXPECT_FALSE(static_cast<TCustomForm*>(read.get())->HandleAllocated());
+  read.reset();
+
+  TForm* form = NewForm("Form1");
+  form->LoadFromText(text, "visible.dfm");
+  ASSERT_TRUE(form->HandleAllocated());
+  EXPECT_TRUE(form->GetVisible());
+  EXPECT_EQ(form->GetLeft(), (Screen->GetWidth() - 400) / 2);
+  EXPECT_EQ(form->GetTop(), (Screen->GetHeight() - 300) / 2);
+}
+
 } // namespace

@@ -1,0 +1,4 @@
+object F: TForm
+  Position = poDefault
+  Visible = True
+end
