@@ -167,10 +167,14 @@ std::string TEditMaskModel::GetText() const {
   return Utf8::Encode(R);
 }
 
-// With saved literals the value is read field by field, a field being the run
-// of positions between two literals: a field's characters end where the value
-// holds the literal that follows, and a short field is justified left (right
-// with '!'). Without saved literals the value fills the positions as one run.
+// With saved literals a value as Text gives it (one character a position,
+// each literal in its place) is taken position by position, since a field's
+// own character may equal the literal after it (an empty position reads as a
+// space, and a literal may be one). Any other value is read field by field, a
+// field being the run of positions between two literals: a field's characters
+// end where the value holds the literal that follows, and a short field is
+// justified left (right with '!'). Without saved literals the value fills the
+// positions as one run.
 void TEditMaskModel::SetText(std::string_view Value) {
   if (!GetMasked()) {
     Apply(Utf8::Decode(Value), 0, 0);
@@ -188,7 +192,15 @@ void TEditMaskModel::SetText(std::string_view Value) {
       T[P] = Chars[K] == U' ' ? FMaskBlank : Convert(FMask[P], Chars[K]);
     }
   };
-  if (FMaskSave) {
+  const auto literalsInPlace = [&] {
+    for (int I = 0; I < N; ++I)
+      if (!IsEditPos(I) && V[std::size_t(I)] != FMask[std::size_t(I)].Literal) return false;
+    return true;
+  };
+  if (FMaskSave && V.size() == T.size() && literalsInPlace()) {
+    for (int I = 0; I < N; ++I)
+      if (IsEditPos(I)) Fill({I}, std::u32string_view(V).substr(std::size_t(I), 1));
+  } else if (FMaskSave) {
     std::size_t VI = 0;
     for (int I = 0; I < N;) {
       if (!IsEditPos(I)) {

@@ -182,6 +182,10 @@ const SetTextCase SetTextCases[] = {
     {">LL<ll", "abCD", "ABcd", "ABcd"},
     {"\\(999\\) 000-0000;0;_", "5551234567", "(555) 123-4567", "5551234567"},
     {"\\(999\\) 000-0000;1;_", "(555) 123-4567", "(555) 123-4567", "(555) 123-4567"},
+    // A field's own character equal to the literal after it: an empty
+    // position (a space) before a space literal, a '-' before a '-'.
+    {"0C F00", "A", "A_ F__", "A  F  "},
+    {"cc-cc", "a--bb", "a--bb", "a--bb"},
     {"CCCCCC", "Łukasz", "Łukasz", "Łukasz"},
     {"", "as it is", "as it is", "as it is"},
 };
