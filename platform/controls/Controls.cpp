@@ -1392,17 +1392,21 @@ bool IsAccel(Char Key, const std::string& Caption) {
 
 namespace {
 // The caption without its & marks, and the index of the underlined character (or npos).
+// Bytes are enough: '&' never occurs inside the UTF-8 sequence of another
+// character, so a mark is dropped and whatever follows kept whole.
 std::pair<std::string, std::size_t> StripAccel(const std::string& Caption) {
-  std::u32string s = Utf8::Decode(Caption), out;
-  std::size_t accel = std::u32string::npos;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == U'&' && i + 1 < s.size()) {
+  if (Caption.find('&') == std::string::npos) return {Caption, std::string::npos};
+  std::string out;
+  out.reserve(Caption.size());
+  std::size_t accel = std::string::npos;
+  for (std::size_t i = 0; i < Caption.size(); ++i) {
+    if (Caption[i] == '&' && i + 1 < Caption.size()) {
       ++i;
-      if (s[i] != U'&' && accel == std::u32string::npos) accel = out.size();
+      if (Caption[i] != '&' && accel == std::string::npos) accel = Utf8::Length(out);
     }
-    out.push_back(s[i]);
+    out.push_back(Caption[i]);
   }
-  return {Utf8::Encode(out), accel};
+  return {out, accel};
 }
 } // namespace
 

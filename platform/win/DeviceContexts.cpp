@@ -54,12 +54,12 @@ bool ResolveRaster(TDeviceContext& DC, TRaster& Raster) {
     Raster.Pixels = Fonts::TPixels{bitmap->Pixels.data(), bitmap->Width, bitmap->Height};
   } else {
     // A window's surface may have been replaced or resized since the context
-    // was made, so it is looked up again; the clip stays the context's own.
-    HWND top = DC.Target.TopLevel;
+    // was made, so it is looked up again; the clip stays the context's own,
+    // and so does the top-level window it was made for.
+    const HWND top = DC.Target.TopLevel;
     TSurface* surface = DC.Target.Surface;
     if (DC.Wnd != 0) {
-      top = GetTopLevel(DC.Wnd);
-      const TWindowRecord* record = top ? FindWindowRecord(top) : nullptr;
+      const TWindowRecord* record = FindWindowRecord(DC.Wnd) ? FindWindowRecord(top) : nullptr;
       surface = record ? record->Surface.get() : nullptr;
     }
     if (!surface) return false;

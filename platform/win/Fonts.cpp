@@ -7,6 +7,7 @@
 // partly repainted text stable.
 #include "Fonts.h"
 
+#include "ClipRegion.h"
 #include "SysUtils.h"
 #include "Utf8.h"
 
@@ -284,30 +285,36 @@ int TFontFace::TextWidth(std::string_view Text) {
   return width;
 }
 
-TRect TFontFace::DrawText(const TPixels& Target, const TRect& Clip, int X, int Baseline,
+TRect TFontFace::DrawText(const TPixels& Target, std::span<const TRect> Clips, int X, int Baseline,
                           std::string_view Text, std::uint32_t Color) {
-  const int clipL = std::max(Clip.Left, 0), clipT = std::max(Clip.Top, 0);
-  const int clipR = std::min(Clip.Right, Target.Width),
-            clipB = std::min(Clip.Bottom, Target.Height);
   TRect touched;
-  if (!Target.Bits || clipL >= clipR || clipT >= clipB) return touched;
+  if (!Target.Bits) return touched;
+  const TRect pixels{0, 0, Target.Width, Target.Height};
   int pen = X;
   ForEachChar(Text, [&](Char c) {
     const TGlyph& glyph = Glyph(c);
     const int left = pen + glyph.Left, top = Baseline - glyph.Top;
     pen += glyph.Advance;
-    const int x0 = std::max(left, clipL), x1 = std::min(left + glyph.Width, clipR);
-    const int y0 = std::max(top, clipT), y1 = std::min(top + glyph.Height, clipB);
-    if (x0 >= x1 || y0 >= y1) return;
-    touched = touched.IsEmpty() ? TRect{x0, y0, x1, y1}
-                                : TRect{std::min(touched.Left, x0), std::min(touched.Top, y0),
-                                        std::max(touched.Right, x1), std::max(touched.Bottom, y1)};
-    for (const TGlyphRun& run : glyph.Runs) {
-      const int y = top + run.Row;
-      const int from = std::max(left + run.Left, x0);
-      const int to = std::min(left + run.Left + run.Length, x1);
-      if (y < y0 || y >= y1 || from >= to) continue;
-      std::fill_n(Target.Bits + std::ptrdiff_t(y) * Target.Width + from, to - from, Color);
+    const TRect box{left, top, left + glyph.Width, top + glyph.Height};
+    for (const TRect& clip : Clips) {
+      const TRect part = Gdi::Intersection(Gdi::Intersection(box, clip), pixels);
+      if (part.IsEmpty()) continue;
+      touched =
+          touched.IsEmpty()
+              ? part
+              : TRect{std::min(touched.Left, part.Left), std::min(touched.Top, part.Top),
+                      std::max(touched.Right, part.Right), std::max(touched.Bottom, part.Bottom)};
+      std::uint32_t* origin = Target.Bits + std::ptrdiff_t(top) * Target.Width + left;
+      const bool whole = part == box; // the runs go in as they are
+      for (const TGlyphRun& run : glyph.Runs) {
+        const int y = top + run.Row;
+        const int from = whole ? left + run.Left : std::max(left + run.Left, part.Left);
+        const int to =
+            whole ? from + run.Length : std::min(left + run.Left + run.Length, part.Right);
+        if (!whole && (y < part.Top || y >= part.Bottom || from >= to)) continue;
+        std::fill_n(origin + std::ptrdiff_t(run.Row) * Target.Width + (from - left), to - from,
+                    Color);
+      }
     }
   });
   return touched;

@@ -391,12 +391,14 @@ int ReleaseDC(HWND Wnd, HDC DC) {
 void SurfaceChanged(HWND TopLevel, const TRect& SurfaceRect) {
   TWindowRecord* R = FindWindowRecord(TopLevel);
   if (!R || !R->Surface) return;
-  TRect Part;
-  if (!IntersectRect(Part, SurfaceRect, Rect(0, 0, R->Surface->Width, R->Surface->Height))) return;
-  if (R->Dirty.IsEmpty())
-    R->Dirty = Part;
-  else
-    UnionRect(R->Dirty, R->Dirty, Part);
+  const TRect Part{std::max(SurfaceRect.Left, 0), std::max(SurfaceRect.Top, 0),
+                   std::min(SurfaceRect.Right, R->Surface->Width),
+                   std::min(SurfaceRect.Bottom, R->Surface->Height)};
+  if (Part.IsEmpty()) return;
+  TRect& D = R->Dirty;
+  D = D.IsEmpty() ? Part
+                  : TRect{std::min(D.Left, Part.Left), std::min(D.Top, Part.Top),
+                          std::max(D.Right, Part.Right), std::max(D.Bottom, Part.Bottom)};
 }
 
 // Hidden surfaces keep their changes until they are shown.

@@ -6,6 +6,8 @@
 // background colour first.
 #include "Gdi.h"
 
+#include <vector>
+
 using namespace Gdi;
 
 bool GetTextMetrics(HDC DC, TEXTMETRIC& Metrics) {
@@ -38,18 +40,20 @@ bool ExtTextOut(HDC DC, int X, int Y, UINT Options, const TRect* R, const std::s
   const TDCState& s = dc->State;
 
   const TPoint at = p.ToDevice(X, Y);
-  const TRect cell{at.X, at.Y, at.X + face.TextWidth(Text), at.Y + tm.tmHeight};
+  // The cell's width only matters to what is drawn across it.
+  const bool across = s.BkMode == OPAQUE || font.LogFont.Underline || font.LogFont.StrikeOut;
+  const TRect cell{at.X, at.Y, at.X + (across ? face.TextWidth(Text) : 0), at.Y + tm.tmHeight};
   TRect clip = p.Raster().Clip;
   if (R && (Options & ETO_CLIPPED)) clip = Intersection(clip, p.ToDevice(*R));
   if (R && (Options & ETO_OPAQUE)) p.Fill(p.ToDevice(*R), PixelOf(s.BkColor));
   if (s.BkMode == OPAQUE) p.Fill(Intersection(cell, clip), PixelOf(s.BkColor));
-  if (clip.IsEmpty() || cell.IsEmpty()) return true;
+  if (clip.IsEmpty() || Text.empty()) return true;
 
   const int baseline = at.Y + tm.tmAscent;
   const std::uint32_t ink = PixelOf(s.TextColor);
-  p.Raster().ForEachPart(clip, [&](const TRect& Part) {
-    p.Touch(face.DrawText(p.Raster().Pixels, Part, at.X, baseline, Text, ink));
-  });
+  std::vector<TRect> parts;
+  p.Raster().ForEachPart(clip, [&](const TRect& Part) { parts.push_back(Part); });
+  p.Touch(face.DrawText(p.Raster().Pixels, parts, at.X, baseline, Text, ink));
   if (font.LogFont.Underline) {
     const int y = baseline + face.UnderlineOffset();
     p.Fill(Intersection(TRect{cell.Left, y, cell.Right, y + 1}, clip), ink);

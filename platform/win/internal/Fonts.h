@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -53,9 +54,10 @@ public:
   const TGlyph& Glyph(Char C);
   // The sum of the advances of the code points of Text (UTF-8).
   int TextWidth(std::string_view Text);
-  // Draws Text (UTF-8) in Color (0x00RRGGBB) into Target inside Clip, the pen
-  // starting at X on the baseline row Baseline; returns the part it touched.
-  TRect DrawText(const TPixels& Target, const TRect& Clip, int X, int Baseline,
+  // Draws Text (UTF-8) in Color (0x00RRGGBB) into Target inside the union of
+  // Clips (rectangles that do not overlap), the pen starting at X on the
+  // baseline row Baseline; returns the part it touched.
+  TRect DrawText(const TPixels& Target, std::span<const TRect> Clips, int X, int Baseline,
                  std::string_view Text, std::uint32_t Color);
 
 private:
