@@ -1,7 +1,7 @@
 // GdiObjects.cpp - fonts, brushes, pens and memory bitmaps, and the stock objects.
 #include "Gdi.h"
 
-#include <map>
+#include <array>
 
 namespace Gdi {
 
@@ -75,10 +75,12 @@ HPEN CreatePen(int Style, int Width, COLORREF Color) {
 }
 
 HGDIOBJ GetStockObject(int Object) {
-  static std::map<int, HGDIOBJ> stock;
-  auto it = stock.find(Object);
-  if (it != stock.end()) return it->second;
-  HGDIOBJ handle = 0;
+  static_assert(WHITE_BRUSH < SYSTEM_FONT && BLACK_BRUSH < SYSTEM_FONT &&
+                NULL_BRUSH < SYSTEM_FONT && BLACK_PEN < SYSTEM_FONT);
+  static std::array<HGDIOBJ, SYSTEM_FONT + 1> stock{};
+  if (Object < 0 || Object > SYSTEM_FONT) return 0;
+  HGDIOBJ& handle = stock[std::size_t(Object)];
+  if (handle) return handle;
   switch (Object) {
   case WHITE_BRUSH:
     handle = Add(TBrushObject{RGB(255, 255, 255), false}, true);
@@ -98,7 +100,6 @@ HGDIOBJ GetStockObject(int Object) {
   default:
     return 0;
   }
-  stock.emplace(Object, handle);
   return handle;
 }
 

@@ -186,11 +186,10 @@ bool Contains(const TRect& Outer, const TRect& Inner) {
 void InvalidateArea(HWND Wnd, const TRect& ClientRect, bool Erase, bool Frame) {
   TWindowRecord* Self = FindWindowRecord(Wnd);
   if (!Self || (!Frame && Self->WholeInvalidAt == WM().Changes)) return;
-  HWND Top = GetTopLevel(Wnd);
-  if (!Top || !IsWindowVisible(Wnd)) return;
   TPoint O = SurfaceOrigin(Wnd);
   TRect Area = ClientRect;
   OffsetRect(Area, O.X, O.Y);
+  // Empty also when the window or a parent is hidden.
   if (!IntersectRect(Area, Area, Frame ? SurfaceWindowClip(Wnd) : SurfaceClip(Wnd))) return;
   if (Erase && Contains(ClientRect, Rect(0, 0, Self->ClientWidth(), Self->ClientHeight())))
     Self->WholeInvalidAt = WM().Changes;
@@ -395,17 +394,27 @@ void SurfaceChanged(HWND TopLevel, const TRect& SurfaceRect) {
                    std::min(SurfaceRect.Right, R->Surface->Width),
                    std::min(SurfaceRect.Bottom, R->Surface->Height)};
   if (Part.IsEmpty()) return;
+  WM().SurfacesChanged = true;
   TRect& D = R->Dirty;
   D = D.IsEmpty() ? Part
                   : TRect{std::min(D.Left, Part.Left), std::min(D.Top, Part.Top),
                           std::max(D.Right, Part.Right), std::max(D.Bottom, Part.Bottom)};
 }
 
-// Hidden surfaces keep their changes until they are shown.
+// Hidden surfaces keep their changes until they are shown. The loop calls
+// this each time it finds nothing to do, so it looks at no surface when none
+// changed since.
 void PresentChangedSurfaces() {
-  for (HWND Top : WM().TopLevels) {
+  auto& M = WM();
+  if (!M.SurfacesChanged) return;
+  M.SurfacesChanged = false;
+  for (HWND Top : M.TopLevels) {
     TWindowRecord* R = FindWindowRecord(Top);
-    if (R->Dirty.IsEmpty() || !R->IsVisible()) continue;
+    if (R->Dirty.IsEmpty()) continue;
+    if (!R->IsVisible()) {
+      M.SurfacesChanged = true;
+      continue;
+    }
     Backend().Present(Top, *R->Surface, R->Dirty);
     R->Dirty = TRect{};
   }

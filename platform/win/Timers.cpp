@@ -53,6 +53,7 @@ bool NextTimerDue(std::uint64_t& At) {
 // The timer due longest ago goes first, so that no timer starves another.
 bool TakeDueTimer(MSG& Msg, bool Remove) {
   auto& Timers = WM().Timers;
+  if (Timers.empty()) return false; // the usual case: no clock to read
   std::uint64_t Now = Backend().Now();
   TTimer* Best = nullptr;
   for (TTimer& T : Timers)

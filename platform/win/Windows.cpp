@@ -25,20 +25,21 @@ TPoint SurfaceOrigin(HWND Wnd) {
   return P;
 }
 
+// Each parent's origin is its child's less the child's offset, so the
+// parents are walked once.
 TRect SurfaceClip(HWND Wnd) {
-  TRect Clip;
-  bool First = true;
-  for (TWindowRecord* R = FindWindowRecord(Wnd); R; R = FindWindowRecord(R->Parent)) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R) return TRect{};
+  TPoint O = SurfaceOrigin(Wnd);
+  TRect Clip = Bounds(O.X, O.Y, R->ClientWidth(), R->ClientHeight());
+  for (;;) {
     if (!R->IsVisible()) return TRect{};
-    TPoint O = SurfaceOrigin(R->Handle);
-    TRect Own = Bounds(O.X, O.Y, R->ClientWidth(), R->ClientHeight());
-    if (First)
-      Clip = Own;
-    else if (!IntersectRect(Clip, Clip, Own))
+    if (!R->IsChild()) return Clip;
+    O = Point(O.X - R->Bounds.Left - R->Border, O.Y - R->Bounds.Top - R->Border);
+    if (!(R = FindWindowRecord(R->Parent))) return Clip;
+    if (!IntersectRect(Clip, Clip, Bounds(O.X, O.Y, R->ClientWidth(), R->ClientHeight())))
       Clip = TRect{};
-    First = false;
   }
-  return Clip;
 }
 
 TRect SurfaceWindowClip(HWND Wnd) {

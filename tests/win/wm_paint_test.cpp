@@ -252,6 +252,28 @@ TEST_F(TPaint, SurfacesArePresentedBeforeTheLoopGoesIdle) {
   EXPECT_EQ(SeenByScript, 0xFF0000u);
 }
 
+// What was drawn on a window that is hidden meanwhile waits, however often
+// the loop presents, until the window is shown, though nothing is drawn then.
+TEST_F(TPaint, AHiddenSurfaceKeepsItsChangesUntilShown) {
+  HWND T = Top(Bounds(0, 0, 40, 40));
+  Fills(T, RGB(0, 255, 0));
+  Pump();
+  ASSERT_EQ(Shown(T, 5, 5), 0x00FF00u);
+  Handlers.erase(T); // paints nothing from now on
+  HDC DC = GetDC(T);
+  ShowWindow(T, false);
+  HBRUSH Red = CreateSolidBrush(RGB(255, 0, 0));
+  FillRect(DC, Rect(0, 0, 10, 10), Red);
+  DeleteObject(Red);
+  ReleaseDC(T, DC);
+  PresentChangedSurfaces();
+  PresentChangedSurfaces();
+  EXPECT_EQ(Shown(T, 5, 5), 0x00FF00u);
+  ShowWindow(T, true);
+  Pump();
+  EXPECT_EQ(Shown(T, 5, 5), 0xFF0000u);
+}
+
 TEST_F(TPaint, ResizedTopLevelWindowRepaintsWhole) {
   HWND T = Top(Bounds(0, 0, 40, 40));
   Pump();

@@ -72,6 +72,8 @@ struct TWindowManager {
   std::vector<HWND> TopLevels;  // creation order
   std::vector<HWND> ZOrder;     // top-level windows, bottom first
   std::size_t InvalidCount = 0; // windows with Invalid or FrameInvalid set
+  // Some top-level window's Dirty may be set: the surfaces are to be looked at.
+  bool SurfacesChanged = false;
   // Counts validations and changes of the window tree and its geometry: each
   // may leave a window drawn after another valid where that one is invalid.
   std::uint64_t Changes = 1;
