@@ -133,8 +133,7 @@ std::string TCustomEdit::GetText() const {
 void TCustomEdit::SetText(const std::string& Value) {
   const std::string v = ConvertCase(ShortString(Value));
   if (v == GetText()) return; // the same text keeps the caret and the selection
-  ChangeText([&](TEditMaskModel& M) { return Replace(M, [&] { M.SetText(v); }); },
-             TChangeKind::Code);
+  ChangeText([&](TEditMaskModel& M) { return M.SetText(v); }, TChangeKind::Code);
 }
 
 void TCustomEdit::AppendText(std::string_view Value) {
@@ -203,9 +202,8 @@ void TCustomEdit::SetCharCase(TEditCharCase Value) {
   if (FCharCase == Value) return;
   FCharCase = Value;
   if (Value == ecNormal) return;
-  ChangeText(
-      [&](TEditMaskModel& M) { return Replace(M, [&] { M.SetText(ConvertCase(M.GetText())); }); },
-      TChangeKind::Format);
+  ChangeText([&](TEditMaskModel& M) { return M.SetText(ConvertCase(M.GetText())); },
+             TChangeKind::Format);
 }
 
 void TCustomEdit::SetPasswordChar(Char Value) {
@@ -559,10 +557,15 @@ int TCustomEdit::PosAt(int X, int Y) const {
 }
 
 void TCustomEdit::ScrollCaretIntoView() {
-  const std::u32string& text = DisplayText();
   const int caret = FModel.GetCaret();
   if (!FMultiLine) {
-    // A text set by code puts the caret at the start: nothing to measure yet.
+    // A text set by code puts the caret at the start, which shows unscrolled:
+    // nothing to measure. A mask's caret is a character, measured below.
+    if (caret == 0 && !FModel.GetMasked()) {
+      FScrollX = 0;
+      return;
+    }
+    const std::u32string& text = DisplayText();
     const int avail = std::max(1, TextRect().Width());
     const int x = caret == 0 ? 0 : TextWidth(0, caret);
     // With a mask the caret is a character: all of it is to be seen.

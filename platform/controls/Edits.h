@@ -128,13 +128,6 @@ protected:
   // Text set by code at the end of the text: what SetText(GetText() + Value)
   // does, costing what Value holds rather than what the text does.
   void AppendText(std::string_view Value);
-  // For ChangeText: runs Set, an operation of the model that reports
-  // nothing, and tells whether the text changed.
-  template <class F> static TEditResult Replace(TEditMaskModel& M, F&& Set) {
-    const std::u32string old = M.GetEditChars();
-    Set();
-    return old == M.GetEditChars() ? TEditResult::Unchanged : TEditResult::Changed;
-  }
   // The case conversion of CharCase.
   std::string ConvertCase(std::string_view S) const;
   Char ConvertCase(Char C) const;

@@ -37,15 +37,13 @@ const TClassInfo& TMaskEdit::StaticClass() {
 TCustomMaskEdit::TCustomMaskEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
 
 void TCustomMaskEdit::SetEditMask(const std::string& Value) {
-  if (Value == GetEditMask()) return;
-  ChangeText([&](TEditMaskModel& M) { return Replace(M, [&] { M.SetEditMask(Value); }); },
-             TChangeKind::Format);
+  if (Value == Model().GetEditMask()) return;
+  ChangeText([&](TEditMaskModel& M) { return M.SetEditMask(Value); }, TChangeKind::Format);
 }
 
 void TCustomMaskEdit::SetEditText(const std::string& Value) {
   if (Utf8::Equal(Value, Model().GetEditChars())) return; // as SetText: nothing moves
-  ChangeText([&](TEditMaskModel& M) { return Replace(M, [&] { M.SetEditText(Value); }); },
-             TChangeKind::Code);
+  ChangeText([&](TEditMaskModel& M) { return M.SetEditText(Value); }, TChangeKind::Code);
 }
 
 void TCustomMaskEdit::SetCursor(int Pos) {

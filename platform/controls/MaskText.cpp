@@ -60,7 +60,7 @@ const TEditMaskModel::TPosClass* TEditMaskModel::FindPosClass(Char C) {
 
 // Parses the three fields. The case state runs over the whole mask; '\' makes
 // the next character, ';' included, a literal.
-void TEditMaskModel::SetEditMask(std::string_view EditMask) {
+TEditResult TEditMaskModel::SetEditMask(std::string_view EditMask) {
   std::string OldText = GetText();
   const std::u32string M = Utf8::Decode(EditMask);
   const TFormatSettings& FS = FormatSettings();
@@ -116,7 +116,7 @@ void TEditMaskModel::SetEditMask(std::string_view EditMask) {
   }
   if (I + 1 < M.size()) FMaskBlank = M[I + 1];
 
-  SetText(OldText);
+  return SetText(OldText);
 }
 
 void TEditMaskModel::SetMaxLength(int Value) {
@@ -135,15 +135,18 @@ std::string TEditMaskModel::GetEditText() const {
   return Utf8::Encode(FText);
 }
 
-void TEditMaskModel::SetEditText(std::string_view Value) {
-  std::u32string T = Utf8::Decode(Value);
-  if (GetMasked()) {
-    const std::u32string Empty = EmptyText();
-    if (T.size() > Empty.size()) T.resize(Empty.size());
-    T += Empty.substr(T.size());
+TEditResult TEditMaskModel::SetEditText(std::string_view Value) {
+  std::u32string& T = FSpare;
+  Utf8::Decode(Value, T);
+  if (GetMasked()) { // cut or padded with the empty mask
+    const std::size_t Given = std::min(T.size(), FMask.size());
+    T.resize(FMask.size());
+    for (std::size_t I = Given; I < FMask.size(); ++I)
+      T[I] = FMask[I].Kind == TPosKind::Literal ? FMask[I].Literal : FMaskBlank;
   }
-  Apply(std::move(T), 0, 0);
+  const TEditResult R = Apply(T, 0, 0);
   if (GetMasked()) SetCursor(0);
+  return R;
 }
 
 std::string TEditMaskModel::GetText() const {
@@ -175,10 +178,10 @@ std::string TEditMaskModel::GetText() const {
 // end where the value holds the literal that follows, and a short field is
 // justified left (right with '!'). Without saved literals the value fills the
 // positions as one run.
-void TEditMaskModel::SetText(std::string_view Value) {
+TEditResult TEditMaskModel::SetText(std::string_view Value) {
   if (!GetMasked()) {
-    Apply(Utf8::Decode(Value), 0, 0);
-    return;
+    Utf8::Decode(Value, FSpare);
+    return Apply(FSpare, 0, 0);
   }
   const std::u32string V = Utf8::Decode(Value);
   std::u32string T = EmptyText();
@@ -225,8 +228,9 @@ void TEditMaskModel::SetText(std::string_view Value) {
       Chars = FReverse ? Chars.substr(Chars.size() - Slots.size()) : Chars.substr(0, Slots.size());
     Fill(Slots, Chars);
   }
-  Apply(std::move(T), 0, 0);
+  const TEditResult R = Apply(T, 0, 0);
   SetCursor(0);
+  return R;
 }
 
 bool TEditMaskModel::IsEditPos(int Pos) const {
@@ -361,7 +365,7 @@ TEditResult TEditMaskModel::TypeChar(Char C) {
     if (FMaxLength > 0 && Kept + 1 > FMaxLength) return TEditResult::Refused;
     std::u32string T = FText;
     T.replace(Start, GetSelLength(), 1, C);
-    return Apply(std::move(T), Start + 1, Start + 1);
+    return Apply(T, Start + 1, Start + 1);
   }
   std::u32string T = FText;
   if (HasRange()) BlankSelection(T);
@@ -370,7 +374,7 @@ TEditResult TEditMaskModel::TypeChar(Char C) {
   const int Pos = NextEditPos(Start);
   if (Pos >= Length() || !PutChar(T, Pos, C)) return TEditResult::Refused;
   const int Next = NextEditPos(Pos + 1);
-  return Apply(std::move(T), Next, Next);
+  return Apply(T, Next, Next);
 }
 
 TEditResult TEditMaskModel::ClearSelection() {
@@ -378,11 +382,11 @@ TEditResult TEditMaskModel::ClearSelection() {
   std::u32string T = FText;
   if (!GetMasked()) {
     T.erase(Start, GetSelLength());
-    return Apply(std::move(T), Start, Start);
+    return Apply(T, Start, Start);
   }
   BlankSelection(T);
   const int Next = NextEditPos(Start);
-  return Apply(std::move(T), Next, Next);
+  return Apply(T, Next, Next);
 }
 
 TEditResult TEditMaskModel::Backspace() {
@@ -391,12 +395,12 @@ TEditResult TEditMaskModel::Backspace() {
   if (!GetMasked()) {
     if (FCaret == 0) return TEditResult::Unchanged;
     T.erase(FCaret - 1, 1);
-    return Apply(std::move(T), FCaret - 1, FCaret - 1);
+    return Apply(T, FCaret - 1, FCaret - 1);
   }
   const int P = PrevEditPos(FCaret);
   if (P < 0) return TEditResult::Unchanged;
   T[P] = FMaskBlank;
-  return Apply(std::move(T), P, P);
+  return Apply(T, P, P);
 }
 
 TEditResult TEditMaskModel::Delete() {
@@ -404,7 +408,7 @@ TEditResult TEditMaskModel::Delete() {
   if (FCaret >= Length()) return TEditResult::Unchanged;
   std::u32string T = FText;
   T.erase(FCaret, 1);
-  return Apply(std::move(T), FCaret, FCaret);
+  return Apply(T, FCaret, FCaret);
 }
 
 TEditResult TEditMaskModel::Paste(std::string_view Value) {
@@ -420,7 +424,7 @@ TEditResult TEditMaskModel::Paste(std::string_view Value) {
     V.resize(std::min(V.size(), std::size_t(Room)));
     T.replace(Start, GetSelLength(), V);
     const int Caret = Start + int(V.size());
-    return Apply(std::move(T), Caret, Caret);
+    return Apply(T, Caret, Caret);
   }
   if (HasRange()) BlankSelection(T);
   // Start on the literals just before the caret, so that a text holding them
@@ -439,7 +443,7 @@ TEditResult TEditMaskModel::Paste(std::string_view Value) {
     ++Pos;
   }
   const int Next = NextEditPos(Pos);
-  return Apply(std::move(T), Next, Next);
+  return Apply(T, Next, Next);
 }
 
 int TEditMaskModel::Validate() const {
@@ -462,12 +466,12 @@ void TEditMaskModel::ValidateEdit() const {
   if (const int Fault = Validate(); Fault >= 0) throw EMaskValidateError(Fault);
 }
 
-TEditResult TEditMaskModel::Apply(std::u32string Text, int Anchor, int Caret) {
+TEditResult TEditMaskModel::Apply(std::u32string& Text, int Anchor, int Caret) {
   assert(!GetMasked() || Text.size() == FMask.size());
   // Compared as memory: a long text is compared at the speed of a copy.
   const bool Changed = Text.size() != FText.size() ||
                        std::memcmp(Text.data(), FText.data(), Text.size() * sizeof(Char)) != 0;
-  FText = std::move(Text);
+  FText.swap(Text);
   Commit(Changed, 0, Anchor, Caret);
   return Changed ? TEditResult::Changed : TEditResult::Unchanged;
 }

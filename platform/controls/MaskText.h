@@ -68,8 +68,9 @@ class TEditMaskModel {
 public:
   explicit TEditMaskModel(std::string_view EditMask = {});
 
-  // A new mask; the current Text is put in again through it.
-  void SetEditMask(std::string_view EditMask);
+  // A new mask; the current Text is put in again through it. The setters of
+  // the text say whether EditText changed.
+  TEditResult SetEditMask(std::string_view EditMask);
   const std::string& GetEditMask() const { return FEditMask; }
   bool GetMasked() const { return !FEditMask.empty(); }
   bool GetMaskSave() const { return FMaskSave; }
@@ -92,11 +93,11 @@ public:
   // holding the text of the version before need look only at what follows.
   int GetKeptHead() const { return FKeptHead; }
   // Takes the text as it is, cut or padded with the empty mask to its length.
-  void SetEditText(std::string_view Value);
+  TEditResult SetEditText(std::string_view Value);
   std::string GetText() const;
   // Puts a value in through the mask (see above); the case conversions apply,
   // characters that do not fit are kept for Validate to find.
-  void SetText(std::string_view Value);
+  TEditResult SetText(std::string_view Value);
 
   // The selection as the edit shows it. With a mask the caret is a
   // one-character selection on its position (nothing at the end of the text).
@@ -175,7 +176,8 @@ private:
   bool PutChar(std::u32string& Text, int Pos, Char C) const;
   void Place(int Anchor, int Caret);
   // The one function through which every change of text goes but Append.
-  TEditResult Apply(std::u32string Text, int Anchor, int Caret);
+  // Text is swapped in: it comes back holding the text before.
+  TEditResult Apply(std::u32string& Text, int Anchor, int Caret);
   // What both end with: the new version of a changed text, and the selection.
   void Commit(bool Changed, int KeptHead, int Anchor, int Caret);
 
@@ -186,6 +188,9 @@ private:
   Char FMaskBlank = U'_';
   int FMaxLength = 0;
   std::u32string FText;
+  // What a text set by code is decoded into; after Apply it keeps the storage
+  // of the text before, so that setting text after text allocates nothing.
+  std::u32string FSpare;
   int FAnchor = 0; // the fixed end of the selection
   int FCaret = 0;  // the moving end; with a mask a character position or the end
   std::uint64_t FVersion = 1;

@@ -295,6 +295,12 @@ std::string FloatToStr(double Value) {
   if (std::isnan(Value)) return "NAN";
   if (std::isinf(Value)) return Value < 0 ? "-INF" : "INF";
   if (Value == 0) return "0";
+  // A whole number below 10^15 shows all its digits and no more: written as
+  // an integer, without finding the shortest digits first.
+  if (std::fabs(Value) < 1e15 && Value == std::trunc(Value)) {
+    char digits[24];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, (long long)Value).ptr);
+  }
   const TDecimal d = ToDecimal(Value, 0);
   const std::string decimal = Separator(FormatSettings().DecimalSeparator);
   std::string out = Value < 0 ? "-" : "";

@@ -117,13 +117,20 @@ std::string Encode(Char C) {
 
 std::u32string Decode(std::string_view S) {
   std::u32string out;
-  out.reserve(S.size());
+  Decode(S, out);
+  return out;
+}
+
+// Sized for one code point a byte, the most there can be, and cut to what came.
+void Decode(std::string_view S, std::u32string& Out) {
+  Out.resize(S.size());
+  std::size_t n = 0;
   Char c;
   for (std::size_t pos = 0; pos < S.size();) {
     pos += Next(S, pos, c);
-    out += c;
+    Out[n++] = c;
   }
-  return out;
+  Out.resize(n);
 }
 
 std::string Encode(std::u32string_view S) {

@@ -20,6 +20,8 @@ std::string Truncate(std::string_view S, std::size_t MaxChars);
 Char At(std::string_view S, std::size_t Index);
 std::string Encode(Char C);
 std::u32string Decode(std::string_view S); // invalid bytes become U+FFFD
+// Decode into Out, whose storage a caller that decodes often keeps for the next text.
+void Decode(std::string_view S, std::u32string& Out);
 std::string Encode(std::u32string_view S);
 // Whether S decodes to Chars; compares without building either form.
 bool Equal(std::string_view S, std::u32string_view Chars);

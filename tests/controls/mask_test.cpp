@@ -232,9 +232,10 @@ TEST_F(MaskTest, SeparatorsAreTakenWhenTheMaskIsSet) {
 
 TEST_F(MaskTest, SetEditTextTakesRawTextCutOrPadded) {
   TEditMaskModel M("!99/99/00;1;_");
-  M.SetEditText("12/28/1988");
+  EXPECT_EQ(M.SetEditText("12/28/1988"), TEditResult::Changed);
   EXPECT_EQ(M.GetEditText(), "12/28/19");
-  M.SetEditText("1");
+  EXPECT_EQ(M.SetEditText("12/28/19xx"), TEditResult::Unchanged) << "cut to the same text";
+  EXPECT_EQ(M.SetEditText("1"), TEditResult::Changed);
   EXPECT_EQ(M.GetEditText(), "1_/__/__");
   M.SetEditText("");
   EXPECT_EQ(M.GetEditText(), "__/__/__");
@@ -314,14 +315,15 @@ TEST_F(MaskTest, ShiftExtendsAndTypingClearsTheSelectionFirst) {
 
 TEST_F(MaskTest, ChangingTheMaskKeepsTheText) {
   TEditMaskModel M;
-  M.SetText("28/12/88");
-  M.SetEditMask("!99/99/00;1;_");
+  EXPECT_EQ(M.SetText("28/12/88"), TEditResult::Changed);
+  EXPECT_EQ(M.SetText("28/12/88"), TEditResult::Unchanged);
+  EXPECT_EQ(M.SetEditMask("!99/99/00;1;_"), TEditResult::Unchanged);
   EXPECT_EQ(M.GetEditText(), "28/12/88");
   M.SetEditMask("");
   EXPECT_FALSE(M.GetMasked());
   EXPECT_EQ(M.GetEditText(), "28/12/88");
   // A mask shorter than the text takes what fits its positions.
-  M.SetEditMask("99;1;_");
+  EXPECT_EQ(M.SetEditMask("99;1;_"), TEditResult::Changed);
   EXPECT_EQ(M.GetEditText(), "28");
 }
 

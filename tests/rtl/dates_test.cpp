@@ -278,6 +278,29 @@ TEST_F(FormatDateTimeTest, ValuesWithoutACalendarDateGiveZeros) {
   EXPECT_EQ(FormatDateTime("dddd yyyy", 1e300), "Saturday 0000") << "the epoch's weekday";
 }
 
+// Formats are read once and kept by their text; what a format takes from the
+// settings is taken when the text is made. More formats than are kept, each
+// naming settings' formats that change between calls, are each written right.
+TEST_F(FormatDateTimeTest, FormatsReadBeforeFollowTheSettings) {
+  TFormatSettings& fs = FormatSettings();
+  const TDateTime t = EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0);
+  EXPECT_EQ(DateToStr(t), "3/5/2024");
+  EXPECT_EQ(FormatDateTime("dd/mm hh:nn", t), "05/03 14:07");
+  fs.ShortDateFormat = "yyyy-mm-dd";
+  fs.DateSeparator = U'.';
+  fs.TimeSeparator = U'h';
+  EXPECT_EQ(DateToStr(t), "2024-03-05");
+  EXPECT_EQ(FormatDateTime("dd/mm hh:nn", t), "05.03 14h07");
+  fs.TimeSeparator = U':';
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    const std::string n = std::to_string(i);
+    fs.ShortDateFormat = "'" + n + "' d/m tt";
+    fs.LongTimeFormat = "h:nn '" + n + "'";
+    EXPECT_EQ(FormatDateTime("c|" + n, t), n + " 5.3 14:07 " + n + " 14:07 " + n + "|" + n);
+  }
+}
+
 TEST_F(FormatDateTimeTest, FormatsThatNameThemselvesEnd) {
   FormatSettings().ShortDateFormat = "ddddd";
   EXPECT_EQ(FormatDateTime("ddddd", 0), "");

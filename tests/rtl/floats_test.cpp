@@ -69,6 +69,7 @@ TEST_F(Floats, FloatToStrGivesTheShortestTextThatReadsBack) {
       {-2.25, "-2.25"},
       {0.1, "0.1"},
       {100, "100"},
+      {-40000, "-40000"},
       {0.0001, "0.0001"},
       {0.00001, "1E-5"},
       {1.5e-7, "1.5E-7"},

@@ -41,6 +41,15 @@ TEST(Utf8, InvalidBytesBecomeReplacementCharacters) {
   EXPECT_EQ(Utf8::At("\xC0\xAF", 1), U'\uFFFD');
 }
 
+// Decoding into a buffer that held a longer text leaves only the new one.
+TEST(Utf8, DecodesIntoAKeptBuffer) {
+  std::u32string out = U"a much longer text than the next";
+  for (const char* text : {"d\xC3\xA9j\xC3\xA0", "a\xFF", "", "\xE2\x82xyz"}) {
+    Utf8::Decode(text, out);
+    EXPECT_EQ(out, Utf8::Decode(text)) << text;
+  }
+}
+
 TEST(Utf8, CutsAtCodePoints) {
   EXPECT_EQ(Utf8::Truncate("Müller", 2), "Mü");
   EXPECT_EQ(Utf8::Truncate("Łukasz", 1), "Ł");
