@@ -468,9 +468,13 @@ void TEditMaskModel::ValidateEdit() const {
 
 TEditResult TEditMaskModel::Apply(std::u32string& Text, int Anchor, int Caret) {
   assert(!GetMasked() || Text.size() == FMask.size());
-  // Compared as memory: a long text is compared at the speed of a copy.
-  const bool Changed = Text.size() != FText.size() ||
-                       std::memcmp(Text.data(), FText.data(), Text.size() * sizeof(Char)) != 0;
+  // A text that differs at its end (the next number or name that a dataset's
+  // move shows) is told by its last character; any other is compared as
+  // memory, a long text at the speed of a copy.
+  const bool Changed =
+      Text.size() != FText.size() ||
+      (!Text.empty() && (Text.back() != FText.back() ||
+                         std::memcmp(Text.data(), FText.data(), Text.size() * sizeof(Char)) != 0));
   FText.swap(Text);
   Commit(Changed, 0, Anchor, Caret);
   return Changed ? TEditResult::Changed : TEditResult::Unchanged;

@@ -208,15 +208,11 @@ private:
   std::size_t FNext = 0;
 };
 
-TFormatCache& Cache() {
-  thread_local TFormatCache Formats;
-  return Formats;
-}
-
 // Level counts how deep the settings' own formats nest, so a format that
 // names itself ends instead of recursing forever.
-void AppendFormatted(std::string& Out, std::string_view F, const TDateParts& P, int Level) {
-  TFormatCache::TEntry& entry = Cache().Find(F);
+void AppendFormatted(std::string& Out, std::string_view F, const TDateParts& P, TFormatCache& Cache,
+                     int Level) {
+  TFormatCache::TEntry& entry = Cache.Find(F);
   struct TUse {
     int& InUse;
     explicit TUse(int& N) : InUse(N) { ++InUse; }
@@ -224,7 +220,7 @@ void AppendFormatted(std::string& Out, std::string_view F, const TDateParts& P, 
   } use{entry.InUse};
   const TFormatSettings& fs = FormatSettings();
   auto nested = [&](std::string_view Format) {
-    if (Level < 2) AppendFormatted(Out, Format, P, Level + 1);
+    if (Level < 2) AppendFormatted(Out, Format, P, Cache, Level + 1);
   };
   for (const TPiece& piece : entry.Pieces) {
     const int w = piece.Width;
@@ -301,8 +297,9 @@ void AppendFormatted(std::string& Out, std::string_view F, const TDateParts& P, 
 } // namespace
 
 std::string FormatDateTime(std::string_view Format, TDateTime DateTime) {
+  thread_local TFormatCache Cache;
   std::string out;
-  AppendFormatted(out, Format, Split(DateTime), 0);
+  AppendFormatted(out, Format, Split(DateTime), Cache, 0);
   return out;
 }
 

@@ -307,14 +307,18 @@ std::string FloatToStr(double Value) {
   const int e = d.Exponent - 1; // as in d.ddd x 10^e
   if (e < -4 || e >= 15) {
     out += d.Digits[0];
-    if (d.Digits.size() > 1) out += decimal + d.Digits.substr(1);
-    return out + "E" + std::to_string(e);
+    if (d.Digits.size() > 1) out.append(decimal).append(d.Digits, 1);
+    out.append("E").append(std::to_string(e));
+    return out;
   }
-  if (d.Exponent <= 0)
-    return out + "0" + decimal + std::string(std::size_t(-d.Exponent), '0') + d.Digits;
+  if (d.Exponent <= 0) {
+    out.append("0").append(decimal).append(std::size_t(-d.Exponent), '0').append(d.Digits);
+    return out;
+  }
   for (int i = 0; i < d.Exponent; ++i)
     out += DigitAt(d, i);
-  if (int(d.Digits.size()) > d.Exponent) out += decimal + d.Digits.substr(std::size_t(d.Exponent));
+  if (int(d.Digits.size()) > d.Exponent)
+    out.append(decimal).append(d.Digits, std::size_t(d.Exponent));
   return out;
 }
 
