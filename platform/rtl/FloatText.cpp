@@ -334,6 +334,6 @@ std::string FormatFloat(std::string_view Format, double Value) {
   std::string out = FormatSection(sections[ownSign ? 1 : 0], Value, zero);
   if (zero && sections.size() >= 3 && !sections[2].empty())
     return FormatSection(sections[2], 0.0, zero);
-  if (negative && !ownSign && !zero) out.insert(0, "-");
+  if (negative && !ownSign && !zero) out.insert(out.begin(), '-');
   return out;
 }
