@@ -98,7 +98,12 @@ void TPainter::Fill(const TRect& DeviceRect, std::uint32_t Pixel) {
       return FRaster.Pixels.Bits + std::ptrdiff_t(Y) * FRaster.Pixels.Width + r.Left;
     };
     const std::size_t width = std::size_t(r.Right - r.Left);
-    if (width < 16) {
+    if (width == 1) {
+      // A vertical line, the most common narrow fill: one store a row.
+      std::uint32_t* p = row(r.Top);
+      for (int y = r.Top; y < r.Bottom; ++y, p += FRaster.Pixels.Width)
+        *p = Pixel;
+    } else if (width < 16) {
       // Lines and narrow bands: a call a row would cost more than the pixels.
       for (int y = r.Top; y < r.Bottom; ++y)
         std::fill_n(row(y), width, Pixel);

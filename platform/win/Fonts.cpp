@@ -305,13 +305,23 @@ TRect TFontFace::DrawText(const TPixels& Target, std::span<const TRect> Clips, i
               : TRect{std::min(touched.Left, part.Left), std::min(touched.Top, part.Top),
                       std::max(touched.Right, part.Right), std::max(touched.Bottom, part.Bottom)};
       std::uint32_t* origin = Target.Bits + std::ptrdiff_t(top) * Target.Width + left;
-      const bool whole = part == box; // the runs go in as they are
+      if (part == box) {
+        if (glyph.Stride != Target.Width) {
+          glyph.Stride = Target.Width;
+          glyph.Offsets.clear();
+          for (const TGlyphRun& run : glyph.Runs)
+            for (int x = run.Left; x < run.Left + run.Length; ++x)
+              glyph.Offsets.push_back(std::ptrdiff_t(run.Row) * Target.Width + x);
+        }
+        for (const std::ptrdiff_t offset : glyph.Offsets)
+          origin[offset] = Color;
+        continue;
+      }
       for (const TGlyphRun& run : glyph.Runs) {
         const int y = top + run.Row;
-        const int from = whole ? left + run.Left : std::max(left + run.Left, part.Left);
-        const int to =
-            whole ? from + run.Length : std::min(left + run.Left + run.Length, part.Right);
-        if (!whole && (y < part.Top || y >= part.Bottom || from >= to)) continue;
+        const int from = std::max(left + run.Left, part.Left);
+        const int to = std::min(left + run.Left + run.Length, part.Right);
+        if (y < part.Top || y >= part.Bottom || from >= to) continue;
         std::fill_n(origin + std::ptrdiff_t(run.Row) * Target.Width + (from - left), to - from,
                     Color);
       }

@@ -197,6 +197,29 @@ TEST_F(GdiText, ClippedTextIsStable) {
   EXPECT_EQ(std::vector<std::uint32_t>(Bits(), Bits() + W * H), whole);
 }
 
+// Glyphs keep where their pixels go in a row of one width: text drawn on
+// pixels of another width, and back, lands the same.
+TEST_F(GdiText, TextIsTheSameOnPixelsOfAnyWidth) {
+  Select(Font("MS Sans Serif", -11));
+  const std::string text = "Wig & Quill";
+  TextOut(DC, 2, 3, text);
+  const std::vector<std::uint32_t> wide(Bits(), Bits() + W * H);
+  constexpr int narrow = 97;
+  HBITMAP other = CreateBitmap(narrow, H);
+  std::uint32_t* bits = GetBitmapBits(other);
+  std::fill(bits, bits + narrow * H, 0xFFFFFFu);
+  SelectObject(DC, other);
+  TextOut(DC, 2, 3, text);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < narrow; ++x)
+      ASSERT_EQ(bits[y * narrow + x], wide[std::size_t(y * W + x)]) << x << "," << y;
+  SelectObject(DC, Bitmap);
+  std::fill(Bits(), Bits() + W * H, 0xFFFFFFu);
+  TextOut(DC, 2, 3, text);
+  EXPECT_EQ(std::vector<std::uint32_t>(Bits(), Bits() + W * H), wide);
+  DeleteObject(other);
+}
+
 TEST_F(GdiText, UnderlineAndStrikeOutAreOnePixelLines) {
   TLogFont f = Font("MS Sans Serif", -11);
   f.Underline = true;

@@ -28,6 +28,11 @@ struct TGlyph {
   int Left = 0, Top = 0; // mask origin: Left columns right of the pen, Top rows above the baseline
   int Width = 0, Height = 0;
   std::vector<TGlyphRun> Runs; // row by row, left to right
+  // The set pixels as offsets from the mask origin in pixels of Stride to a
+  // row: text mostly goes to surfaces of one width, so a whole glyph is then
+  // one store a pixel.
+  mutable int Stride = 0;
+  mutable std::vector<std::ptrdiff_t> Offsets;
 };
 
 // A block of pixels to draw on: 0x00RRGGBB, top row first.
