@@ -322,6 +322,38 @@ INSTANTIATE_TEST_SUITE_P(
                                                      TDataSource& S) { S.SetAutoEdit(false); }}),
     [](const ::testing::TestParamInfo<TReadOnlyCase>& I) { return std::string(I.param.Name); });
 
+// Names the edits whose OnChange ran, in order.
+struct TChangeLog : TObject {
+  std::vector<std::string> Names;
+  void Change(TObject* Sender) { Names.push_back(static_cast<TComponent*>(Sender)->GetName()); }
+};
+
+// A move changes each shown text once, by code: OnChange once in each edit
+// whose text changed, none where it stayed, Modified clear, the caret at the
+// start; the focused edit shows the edit form.
+TEST_F(DBEditTest, AMoveChangesEachShownTextOnce) {
+  TChangeLog log;
+  for (TDBEdit* e : {Name, Age, NameAgain})
+    e->SetOnChange(TNotifyEvent(&log, &TChangeLog::Change));
+  TabInto(Age);
+  log.Names.clear(); // entering showed the edit form
+  Table->Next();
+  EXPECT_EQ(log.Names, (std::vector<std::string>{"NameAgain", "AgeEdit", "NameEdit"}));
+  EXPECT_EQ(Name->GetText(), "P20");
+  EXPECT_EQ(Age->GetText(), "22") << "the edit form while focused";
+  for (TDBEdit* e : {Name, Age, NameAgain}) {
+    EXPECT_FALSE(e->GetModified()) << e->GetName();
+    EXPECT_EQ(e->GetSelStart(), 0) << e->GetName();
+    EXPECT_EQ(e->GetSelLength(), 0) << e->GetName();
+  }
+  log.Names.clear();
+  Table->Refresh();
+  EXPECT_TRUE(log.Names.empty()) << "the same record shows the same texts";
+  Table->Prior();
+  EXPECT_EQ(log.Names, (std::vector<std::string>{"NameAgain", "AgeEdit", "NameEdit"}));
+  EXPECT_EQ(Name->GetText(), "P10");
+}
+
 TEST_F(DBEditTest, TwoEditsOnOneFieldStayInStep) {
   TabInto(Name);
   Type("Zed");
