@@ -69,7 +69,14 @@ void CopyRect(TSurface& Dst, int DX, int DY, const TSurface& Src, const TRect& R
   int Right = std::min({R.Right, Src.Width, Dst.Width - DX});
   int Top = std::max({R.Top, 0, -DY});
   int Bottom = std::min({R.Bottom, Src.Height, Dst.Height - DY});
-  if (Left >= Right) return;
+  if (Left >= Right || Top >= Bottom) return;
+  if (Left == 0 && Right == Src.Width && DX == 0 && Dst.Width == Src.Width) {
+    // Whole rows of surfaces of one width: one block.
+    auto From = Src.Pixels.begin() + std::ptrdiff_t(Top) * Src.Width;
+    std::copy(From, From + std::ptrdiff_t(Bottom - Top) * Src.Width,
+              Dst.Pixels.begin() + std::ptrdiff_t(Top + DY) * Dst.Width);
+    return;
+  }
   for (int Y = Top; Y < Bottom; ++Y) {
     auto From = Src.Pixels.begin() + std::ptrdiff_t(Y) * Src.Width;
     auto To = Dst.Pixels.begin() + std::ptrdiff_t(Y + DY) * Dst.Width + DX;
