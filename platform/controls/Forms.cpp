@@ -156,7 +156,8 @@ TPoint TCustomForm::ClientOrigin() const {
 void TCustomForm::CreateParams(TCreateParams& Params) {
   inherited::CreateParams(Params);
   Params.Parent = 0;
-  Params.Style = (FBorderStyle == bsNone ? std::uint32_t(WS_POPUP) : std::uint32_t(WS_CAPTION)) |
+  Params.Style = (Params.Style & WS_CLIPCHILDREN) |
+                 (FBorderStyle == bsNone ? std::uint32_t(WS_POPUP) : std::uint32_t(WS_CAPTION)) |
                  (FBorderStyle == bsSizeable ? std::uint32_t(WS_THICKFRAME) : 0u) |
                  (FEnabled ? 0u : std::uint32_t(WS_DISABLED));
   TPoint origin = ClientOrigin();

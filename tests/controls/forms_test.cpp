@@ -73,6 +73,25 @@ TEST_F(FormWindowTest, SizedByTheUserItRealignsAndPaints) {
   EXPECT_EQ(resized.Count, 1);
 }
 
+// A form's drawing leaves its windowed controls alone: they paint their own
+// rectangles, in a paint of the form or outside one.
+TEST_F(FormWindowTest, DrawingOnTheFormLeavesItsControlsAlone) {
+  TForm* form = NewForm("Form1", 200, 100);
+  auto* panel = Add<TPanel>(form, "Panel1", Bounds(20, 10, 60, 40));
+  panel->SetColor(clRed);
+  form->Show();
+  Pump();
+  TControlCanvas canvas;
+  canvas.SetControl(form);
+  canvas.GetBrush()->SetColor(clBlack);
+  canvas.FillRect(form->GetClientRect());
+  canvas.FreeHandle();
+  EXPECT_EQ(PixelAt(form, 5, 5), 0x000000u);
+  EXPECT_EQ(PixelAt(form, 50, 30), 0xFF0000u);
+  form->Repaint();
+  EXPECT_EQ(PixelAt(form, 50, 30), 0xFF0000u);
+}
+
 // Alt+F4 closes the window that holds the focus, asking its OnCloseQuery.
 TEST_F(FormWindowTest, AltF4ClosesTheFormAsItsCloseBoxWould) {
   TForm* form = NewForm("Form1");
