@@ -1,7 +1,8 @@
 // bench/paint: the cost of a full repaint of a 640 x 299 form with about 40
 // controls, and of one posted message through the loop, each beside a
 // baseline measured in the same run: filling and copying the same
-// framebuffer, and an empty round trip of a plain queue.
+// framebuffer, and an empty round trip of a plain queue. Besides: a move of
+// six edits repainted, and a repaint of 100 and of 1,000 controls, a control.
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Headless.h"
@@ -88,6 +89,28 @@ TForm* BuildForm() {
   return form;
 }
 
+// A repaint of a whole form of Count small windowed controls, in microseconds
+// a control: the same at 100 controls and at 1,000 when each paint finds the
+// next window to paint without searching from the first one.
+double PaintEachOfMany(int Count) {
+  TForm* many = new TForm(Application);
+  many->SetBounds(0, 0, 640, 480);
+  for (int i = 0; i < Count; ++i) {
+    TPanel* panel = new TPanel(many);
+    panel->SetParent(many);
+    panel->SetBounds(Integer(i % 40 * 16), Integer(i / 40 * 16), 12, 12);
+  }
+  many->Show();
+  Application->ProcessMessages();
+  const double each = MicrosecondsEach(10, [&](int) {
+    many->Invalidate();
+    Application->ProcessMessages();
+  });
+  delete many;
+  Application->ProcessMessages();
+  return each / Count;
+}
+
 } // namespace
 
 // `--move-only` measures only the move of six edits, longer, for a profiler;
@@ -152,6 +175,8 @@ int main(int argc, char** argv) {
   delete edits;
   Application->ProcessMessages();
 
+  const double paintEach100 = PaintEachOfMany(100), paintEach1000 = PaintEachOfMany(1000);
+
   const int messages = 100000;
   HWND wnd = form->GetHandle();
   double posted = MicrosecondsEach(messages, [&](int) {
@@ -174,6 +199,9 @@ int main(int argc, char** argv) {
   Print("paint.repaint_vs_baseline", repaint / fillCopy, "x");
   Print("paint.six_edits_move", move, "us");
   Print("paint.six_edits_move_unpainted", moveText, "us");
+  Print("paint.many_controls_each_100", paintEach100, "us");
+  Print("paint.many_controls_each_1000", paintEach1000, "us");
+  Print("paint.many_controls_1000_vs_100", paintEach1000 / paintEach100, "x");
   Print("loop.posted_message", posted, "us");
   Print("loop.baseline_plain_queue", plain, "us");
   Print("loop.posted_vs_baseline", posted / plain, "x");

@@ -22,16 +22,18 @@ namespace {
 //
 // R and its children in drawing order, R's client origin on the surface being
 // Origin; the children's origins follow from it, so no window's parents are
-// walked again.
+// walked again. With Within, a window drawn wholly outside it is passed over
+// with its children, which are drawn inside it.
 template <class TVisit>
-bool ForEachDrawnFrom(TWindowRecord& R, const TRect& ParentClip, TPoint Origin,
-                      const TVisit& Visit) {
+bool ForEachDrawnFrom(TWindowRecord& R, const TRect& ParentClip, TPoint Origin, const TVisit& Visit,
+                      const TRect* Within = nullptr) {
   if (!R.IsVisible()) return true;
   TRect WindowClip, Clip;
   if (!IntersectRect(
           WindowClip, ParentClip,
           Bounds(Origin.X - R.Border, Origin.Y - R.Border, R.Bounds.Width(), R.Bounds.Height())))
     WindowClip = TRect{};
+  if (Within && !IntersectRect(Clip, WindowClip, *Within)) return true;
   if (!IntersectRect(Clip, WindowClip,
                      Bounds(Origin.X, Origin.Y, R.ClientWidth(), R.ClientHeight())))
     Clip = TRect{};
@@ -40,7 +42,7 @@ bool ForEachDrawnFrom(TWindowRecord& R, const TRect& ParentClip, TPoint Origin,
     TWindowRecord& C = *FindWindowRecord(Child);
     if (!ForEachDrawnFrom(C, Clip,
                           {Origin.X + C.Bounds.Left + C.Border, Origin.Y + C.Bounds.Top + C.Border},
-                          Visit))
+                          Visit, Within))
       return false;
   }
   return true;
@@ -57,13 +59,17 @@ TRect WholeSurface(HWND TopLevel) {
   return Rect(0, 0, S->Width, S->Height);
 }
 
-// Visits Wnd (of a visible top-level window) and every window drawn after it:
-// its children, then the later siblings of Wnd and of each of its parents with
-// theirs. The windows drawn before it are not walked, so that a window made
-// or changed after many others costs nothing for those.
-template <class TVisit> void ForEachDrawnAfter(HWND Wnd, const TVisit& Visit) {
+// Visits Wnd (of a visible top-level window) and every window drawn after it
+// that meets Area (surface coordinates): its children, then the later
+// siblings of Wnd and of each of its parents with theirs. The windows drawn
+// before it are not walked, so that a window made or changed after many
+// others costs nothing for those; nor are those that Area misses, so that a
+// change to one control costs little for the many beside it.
+template <class TVisit> void ForEachDrawnAfter(HWND Wnd, const TRect& Area, const TVisit& Visit) {
   TWindowRecord* R = FindWindowRecord(Wnd);
-  if (!ForEachDrawn(Wnd, R->IsChild() ? SurfaceClip(R->Parent) : WholeSurface(Wnd), Visit)) return;
+  if (!ForEachDrawnFrom(*R, R->IsChild() ? SurfaceClip(R->Parent) : WholeSurface(Wnd),
+                        SurfaceOrigin(Wnd), Visit, &Area))
+    return;
   for (; R->IsChild(); R = FindWindowRecord(R->Parent)) {
     const TWindowRecord& Parent = *FindWindowRecord(R->Parent);
     const TRect Clip = SurfaceClip(Parent.Handle);
@@ -72,7 +78,8 @@ template <class TVisit> void ForEachDrawnAfter(HWND Wnd, const TVisit& Visit) {
     for (auto It = Self.base(); It != Parent.Children.end(); ++It) {
       TWindowRecord& C = *FindWindowRecord(*It);
       if (!ForEachDrawnFrom(C, Clip,
-                            {O.X + C.Bounds.Left + C.Border, O.Y + C.Bounds.Top + C.Border}, Visit))
+                            {O.X + C.Bounds.Left + C.Border, O.Y + C.Bounds.Top + C.Border}, Visit,
+                            &Area))
         return;
     }
   }
@@ -193,7 +200,7 @@ void InvalidateArea(HWND Wnd, const TRect& ClientRect, bool Erase, bool Frame) {
   if (!IntersectRect(Area, Area, Frame ? SurfaceWindowClip(Wnd) : SurfaceClip(Wnd))) return;
   if (Erase && Contains(ClientRect, Rect(0, 0, Self->ClientWidth(), Self->ClientHeight())))
     Self->WholeInvalidAt = WM().Changes;
-  ForEachDrawnAfter(Wnd,
+  ForEachDrawnAfter(Wnd, Area,
                     [&](TWindowRecord& R, const TRect& Clip, const TRect& WindowClip, TPoint P) {
                       TRect Part;
                       if (IntersectRect(Part, Area, Clip)) {
