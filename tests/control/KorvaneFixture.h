@@ -43,7 +43,7 @@ protected:
   // Extra lines of its own, an edit Other before it and a button Cancel
   // after it; the focus starts in Other.
   void LoadKorvane(const std::string& Field, const std::string& Extra = "") {
-    LoadForm(std::string(R"(object KForm: TForm
+    LoadForm(OnTable(std::string(R"(object KForm: TForm
   Left = 100
   Top = 80
   Width = 300
@@ -61,8 +61,8 @@ protected:
     Top = 40
     Width = 121
     Height = 21
-    DataField = ')") +
-                 Field + R"('
+    DataField = ')") + Field +
+                         R"('
     DataSource = Source
     TabOrder = 1
 )" + Extra + R"(  end
@@ -74,16 +74,8 @@ protected:
     Caption = 'Cancel'
     TabOrder = 2
   end
-  object Table: TTable
-    Active = True
-    DatabaseName = 'KINDSDB'
-    TableName = 'KINDS'
-  end
-  object Source: TDataSource
-    DataSet = Table
-  end
-end
 )",
+                     "KINDSDB", "KINDS"),
              "kinds.dfm");
     K = Find<TKorvane>("K");
     Other = Find<TEdit>("Other");

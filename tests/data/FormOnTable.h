@@ -19,6 +19,15 @@ protected:
     Forms.Stop();
     DataSetTest::TearDown();
   }
+  // The text of a form whose Head (its object line, properties and controls)
+  // the table Table, open on DatabaseName's TableName, and its data source
+  // Source close.
+  static std::string OnTable(const std::string& Head, const std::string& DatabaseName = "TESTDB",
+                             const std::string& TableName = "PEOPLE") {
+    return Head + "  object Table: TTable\n    Active = True\n    DatabaseName = '" + DatabaseName +
+           "'\n    TableName = '" + TableName +
+           "'\n  end\n  object Source: TDataSource\n    DataSet = Table\n  end\nend\n";
+  }
   // As a program builds its forms: the instance first, then its form file.
   void LoadForm(const std::string& Text, const std::string& FileName) {
     Form = new F(Application);

@@ -17,7 +17,8 @@ struct TExitProbe : TObject {
 };
 
 // Two edits on Name, one on Age (the form asks for lengths the fields
-// override), and a plain edit to move to. The focus starts in the plain edit.
+// override), and a plain edit to move to, over PEOPLE. The focus starts in
+// the plain edit.
 constexpr const char* PeopleForm = R"(object PeopleForm: TForm
   Left = 100
   Top = 80
@@ -60,22 +61,13 @@ constexpr const char* PeopleForm = R"(object PeopleForm: TForm
     Height = 21
     TabOrder = 3
   end
-  object Table: TTable
-    Active = True
-    DatabaseName = 'TESTDB'
-    TableName = 'PEOPLE'
-  end
-  object Source: TDataSource
-    DataSet = Table
-  end
-end
 )";
 
 class DBEditTest : public TFormOnTableTest<TForm> {
 protected:
   void SetUp() override {
     TFormOnTableTest::SetUp();
-    LoadForm(PeopleForm, "people.dfm");
+    LoadForm(OnTable(PeopleForm), "people.dfm");
     Name = Find<TDBEdit>("NameEdit");
     Age = Find<TDBEdit>("AgeEdit");
     NameAgain = Find<TDBEdit>("NameAgain");

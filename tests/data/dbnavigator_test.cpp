@@ -32,7 +32,8 @@ const TClassInfo& TNavForm::StaticClass() {
   return Info;
 }
 
-// The focus starts in the edit; the navigator keeps its defaults otherwise.
+// An edit and a navigator over PEOPLE. The focus starts in the edit; the
+// navigator keeps its defaults otherwise.
 constexpr const char* NavigatorForm = R"(object NavForm: TNavForm
   Left = 100
   Top = 80
@@ -55,15 +56,6 @@ constexpr const char* NavigatorForm = R"(object NavForm: TNavForm
     TabOrder = 1
     OnClick = NavigatorClick
   end
-  object Table: TTable
-    Active = True
-    DatabaseName = 'TESTDB'
-    TableName = 'PEOPLE'
-  end
-  object Source: TDataSource
-    DataSet = Table
-  end
-end
 )";
 
 constexpr TButtonSet AllButtons{nbFirst,  nbPrior, nbNext, nbLast,   nbInsert,
@@ -84,7 +76,7 @@ class DBNavigatorTest : public TFormOnTableTest<TNavForm> {
 protected:
   void SetUp() override {
     TFormOnTableTest::SetUp();
-    Load(NavigatorForm);
+    Load(OnTable(NavigatorForm));
   }
   // The form of Text, the focus in its edit; a test may load a form again.
   void Load(const std::string& Text) {
