@@ -4,9 +4,7 @@
 // settings, a deadline and its own process group.
 #pragma once
 
-#include "Process.h"
-
-#include <nlohmann/json.hpp>
+#include "ScriptRun.h"
 
 #include <filesystem>
 #include <map>
@@ -33,19 +31,9 @@ public:
   // Runs Tolvern on the headless backend with the script's lines.
   TRunResult Run(const std::vector<std::string>& Script, std::vector<std::string> Env = {});
 
-  // The JSON lines of a run's output, in order.
-  static std::vector<nlohmann::json> Dumps(const std::string& Output);
-  // A control of a dump by its name, on any form; nullptr when there is none.
-  static const nlohmann::json* Control(const nlohmann::json& Dump, const std::string& Name);
-  static const nlohmann::json* Form(const nlohmann::json& Dump, const std::string& Name);
-  static const nlohmann::json* Dataset(const nlohmann::json& Dump, const std::string& Name);
-
   // The EMPLOYEE table of a database file, read with SQLite itself.
   static TEmployees ReadEmployees(const std::string& File);
 
 private:
   std::filesystem::path FDir;
 };
-
-// Whether the run ended by itself with the exit code.
-bool EndedWith(const TRunResult& R, int Code);

@@ -2,6 +2,7 @@
 // virtual clock, an empty table, a database that cannot be opened, the end
 // of a run while the sidestep form is up, and the layout of the main form.
 #include "DemoRun.h"
+#include "Pictures.h"
 #include "ReadPng.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,10 @@ using nlohmann::json;
 namespace {
 
 std::string Caption(const json& Dump) {
-  return (*TDemoRun::Control(Dump, "MsgPanel1"))["caption"];
+  return (*DumpedControl(Dump, "MsgPanel1"))["caption"];
 }
 std::string Colour(const json& Dump) {
-  return (*TDemoRun::Control(Dump, "MsgPanel1"))["color"];
+  return (*DumpedControl(Dump, "MsgPanel1"))["color"];
 }
 
 // With ColorTime 1000 and WarningTime 3000 the colours go at the 11th tick
@@ -28,7 +29,7 @@ TEST(Tolvern, ThePanelFadesItsMessageOverTheClock) {
   TRunResult R = Demo.Run({"key Tab", "key Tab", "key Delete", "key Tab", "dump", "wait 1000",
                            "dump", "wait 100", "dump", "wait 1900", "dump", "wait 100", "dump"});
   ASSERT_TRUE(EndedWith(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
-  std::vector<json> D = TDemoRun::Dumps(R.Output);
+  std::vector<json> D = Dumps(R.Output);
   ASSERT_EQ(D.size(), 5u) << R.Output;
   const std::pair<std::string, std::string> Expected[] = {{"Required field!", "clRed"},
                                                           {"Required field!", "clRed"},
@@ -61,12 +62,12 @@ TEST(Tolvern, AnEmptyTableTakesItsFirstRecord) {
                 "click DBNavigator2.nbPrior", "dump", "click DBNavigator2.nbInsert", "type 7",
                 "key Tab", "type Quill", "key Tab", "type Penrose", "click Button5", "dump"});
   ASSERT_TRUE(EndedWith(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
-  std::vector<json> D = TDemoRun::Dumps(R.Output);
+  std::vector<json> D = Dumps(R.Output);
   ASSERT_EQ(D.size(), 2u) << R.Output;
   EXPECT_TRUE(D[0]["dialogs"].empty()) << D[0]["dialogs"];
   EXPECT_TRUE(D[0]["errors"].empty()) << D[0]["errors"];
   for (const char* Table : {"Table1", "Table2"})
-    EXPECT_EQ((*TDemoRun::Dataset(D[0], Table))["stateName"], "dsBrowse");
+    EXPECT_EQ((*DumpedDataset(D[0], Table))["stateName"], "dsBrowse");
   EXPECT_TRUE(D[1]["errors"].empty()) << D[1]["errors"];
   EXPECT_EQ(D[1]["activeControl"], "Form1.Button5");
 
@@ -84,10 +85,10 @@ TEST(Tolvern, AnEditedHireDateKeepsItsYear) {
   const TEmployees Before = TDemoRun::ReadEmployees(Demo.DatabaseFile());
   TRunResult R = Demo.Run({"click Korvane6", "key Home", "type 03", "click Button5", "dump"});
   ASSERT_TRUE(EndedWith(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
-  const nlohmann::json D = TDemoRun::Dumps(R.Output).at(0);
+  const nlohmann::json D = Dumps(R.Output).at(0);
   EXPECT_TRUE(D["errors"].empty()) << D["errors"];
   EXPECT_EQ(D["activeControl"], "Form1.Button5");
-  const std::string EmpNo = (*TDemoRun::Dataset(D, "Table2"))["fields"]["EmpNo"];
+  const std::string EmpNo = (*DumpedDataset(D, "Table2"))["fields"]["EmpNo"];
   const std::string Was = Before.at(EmpNo).at("HireDate"); // yyyy-mm-dd
   EXPECT_EQ(TDemoRun::ReadEmployees(Demo.DatabaseFile()).at(EmpNo).at("HireDate"),
             Was.substr(0, 5) + "03" + Was.substr(7));
@@ -104,7 +105,7 @@ TEST(Tolvern, ADatabaseThatCannotBeOpenedEndsTheProgram) {
   EXPECT_TRUE(EndedWith(R, 1)) << DescribeStatus(R.Ended, R.Status);
   EXPECT_NE(R.Output.find("tolvern: "), std::string::npos) << R.Output;
   EXPECT_NE(R.Output.find("DBDEMOS"), std::string::npos) << R.Output;
-  EXPECT_TRUE(TDemoRun::Dumps(R.Output).empty()) << "no form was shown";
+  EXPECT_TRUE(Dumps(R.Output).empty()) << "no form was shown";
 }
 
 // At the end of a run the sidestep form is closed by its close box, which
@@ -115,9 +116,9 @@ TEST(Tolvern, ARunThatEndsWhileTheSidestepIsUpEndsCleanly) {
   TRunResult R = Demo.Run(
       {"click Korvane3", "key Home", "key Shift+End", "key Delete", "click Button2", "dump"});
   ASSERT_TRUE(EndedWith(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
-  std::vector<json> D = TDemoRun::Dumps(R.Output);
+  std::vector<json> D = Dumps(R.Output);
   ASSERT_EQ(D.size(), 1u) << R.Output;
-  EXPECT_EQ((*TDemoRun::Form(D[0], "Form2"))["visible"], true);
+  EXPECT_EQ((*DumpedForm(D[0], "Form2"))["visible"], true);
 }
 
 // The main form as the screen shows it: the frame's client area starts at
@@ -129,15 +130,8 @@ TEST(Tolvern, TheMainFormShowsItsLayout) {
   TSurface Shot = ReadPng(Demo.Path("start.png"));
   ASSERT_EQ(Shot.Width, 640);
   ASSERT_EQ(Shot.Height, 299);
-  auto At = [&](int X, int Y) {
-    return Shot.Pixels[std::size_t(Y + 23) * std::size_t(Shot.Width) + std::size_t(X + 4)];
-  };
   constexpr std::uint32_t Face = 0xC0C0C0, Shadow = 0x808080, White = 0xFFFFFF;
-  struct TProbe {
-    int X, Y;
-    std::uint32_t Colour;
-    const char* What;
-  } Points[] = {
+  const TPixelProbe Points[] = {
       {0, 120, Shadow, "the left group box's etched left edge"},
       {1, 120, White, "the left group box's etched left edge"},
       {380, 120, Shadow, "the right group box's etched left edge"},
@@ -148,8 +142,7 @@ TEST(Tolvern, TheMainFormShowsItsLayout) {
       {140, 30, White, "the first ordinary edit"},
       {144, 29, White, "the first validated edit"},
   };
-  for (const TProbe& P : Points)
-    EXPECT_EQ(At(P.X, P.Y), P.Colour) << P.What << " at " << P.X << "," << P.Y;
+  ExpectPixels(Shot, Points, 4, 23);
 }
 
 TEST(Tolvern, HelpListsTheDriversOptions) {

@@ -329,9 +329,9 @@ class ScenarioTest : public ::testing::TestWithParam<TScenario> {};
 
 // The value of a dump under a control, form or dataset name.
 json StateValue(const json& Dump, const std::string& Name, const std::string& Key) {
-  const json* Item = TDemoRun::Control(Dump, Name);
-  if (!Item) Item = TDemoRun::Form(Dump, Name);
-  if (!Item) Item = TDemoRun::Dataset(Dump, Name);
+  const json* Item = DumpedControl(Dump, Name);
+  if (!Item) Item = DumpedForm(Dump, Name);
+  if (!Item) Item = DumpedDataset(Dump, Name);
   return Item ? Item->value(Key, json()) : json("no " + Name);
 }
 
@@ -359,9 +359,9 @@ TEST_P(ScenarioTest, EndsAsExpected) {
   Script.push_back("dump");
   const TRunResult R = Demo.Run(Script);
   ASSERT_TRUE(EndedWith(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
-  const std::vector<json> Dumps = TDemoRun::Dumps(R.Output);
-  ASSERT_EQ(Dumps.size(), 1u) << R.Output;
-  const json& D = Dumps.back();
+  const std::vector<json> All = Dumps(R.Output);
+  ASSERT_EQ(All.size(), 1u) << R.Output;
+  const json& D = All.back();
 
   EXPECT_EQ(D["activeControl"], S.Focus);
   std::vector<std::string> Dialogs;

@@ -1,7 +1,8 @@
 // The example programs as a user of the driver runs them: a script in, JSON
 // lines and screenshots out, an exit status. Each run is a process of its own
 // with a deadline, its database and settings in a folder of the test's own.
-#include "Process.h"
+#include "ScriptRun.h"
+#include "Pictures.h"
 #include "ReadPng.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -36,44 +35,15 @@ protected:
 
   std::string Path(const std::string& Name) const { return (FDir / Name).string(); }
 
-  // Runs Program with the script's lines; the result's Output holds what it
-  // wrote to standard output and error.
   TRunResult RunScript(const std::string& Program, const std::string& Script,
                        std::vector<std::string> Env = {}) {
-    std::ofstream(Path("script.txt")) << Script;
-    TSpawn Spawn;
-    Spawn.Argv = {Program, "--headless", "--script", Path("script.txt")};
-    Env.push_back("XDG_DATA_HOME=" + Path("data"));
-    Env.push_back("XDG_CONFIG_HOME=" + Path("config"));
-    Spawn.Env = Env;
-    Spawn.LogPath = Path("log.txt"); // standard error then goes with the output
-    return ::Run(Spawn, RunTimeoutMs);
-  }
-
-  // The JSON lines of a run's output, in order.
-  static std::vector<json> Dumps(const std::string& Output) {
-    std::vector<json> Result;
-    std::istringstream In(Output);
-    for (std::string Line; std::getline(In, Line);)
-      if (!Line.empty() && Line.front() == '{') Result.push_back(json::parse(Line));
-    return Result;
-  }
-
-  static const json* Control(const json& Dump, const std::string& Name) {
-    for (const json& Form : Dump["forms"])
-      for (const json& C : Form["controls"])
-        if (C["name"] == Name) return &C;
-    return nullptr;
+    return ::RunScript(Program, FDir, Script, std::move(Env), RunTimeoutMs);
   }
 
   static json Fields(const json& Dump) { return Dump["datasets"].at(0)["fields"]; }
 
   fs::path FDir;
 };
-
-bool Ended(const TRunResult& R, int Code) {
-  return R.Ended && WIFEXITED(R.Status) && WEXITSTATUS(R.Status) == Code;
-}
 
 // The buttons a dump lists for a dialog, by name.
 std::vector<std::string> ButtonNames(const json& Dialog) {
@@ -96,12 +66,12 @@ TEST_F(ProgramsTest, GalleryFollowsItsScriptThroughTimersFocusAndAModalForm) {
                                            "key Return\n"
                                            "dump\n"
                                            "click GalleryForm.Button3\n");
-  ASSERT_TRUE(Ended(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
+  ASSERT_TRUE(EndedWith(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
   std::vector<json> D = Dumps(R.Output);
   ASSERT_EQ(D.size(), 3u) << R.Output;
 
-  EXPECT_EQ((*Control(D[0], "Panel1"))["text"], "Ticks: 3");
-  EXPECT_EQ((*Control(D[0], "Label2"))["text"], "Left the group 1 time");
+  EXPECT_EQ((*DumpedControl(D[0], "Panel1"))["text"], "Ticks: 3");
+  EXPECT_EQ((*DumpedControl(D[0], "Label2"))["text"], "Left the group 1 time");
   EXPECT_EQ(D[0]["activeControl"], "GalleryForm.Button3");
 
   // The modal form is on top, with the focus on its OK button.
@@ -131,27 +101,13 @@ TEST_F(ProgramsTest, GalleryFollowsItsScriptThroughTimersFocusAndAModalForm) {
 // at (4, 23) inside the frame and the title bar.
 TEST_F(ProgramsTest, GalleryScreenshotShowsItsLayout) {
   TRunResult R = RunScript(KV_GALLERY, "screenshot " + Path("start.png") + "\n");
-  ASSERT_TRUE(Ended(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
+  ASSERT_TRUE(EndedWith(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
   TSurface Shot = ReadPng(Path("start.png"));
   ASSERT_EQ(Shot.Width, 420);
   ASSERT_EQ(Shot.Height, 260);
-  auto At = [&](int X, int Y) {
-    return Shot.Pixels[std::size_t(Y) * std::size_t(Shot.Width) + std::size_t(X)];
-  };
-  auto Count = [&](const TRect& Box, std::uint32_t Colour) {
-    int N = 0;
-    for (int Y = Box.Top; Y < Box.Bottom; ++Y)
-      for (int X = Box.Left; X < Box.Right; ++X)
-        N += At(X, Y) == Colour;
-    return N;
-  };
   constexpr std::uint32_t Navy = 0x000080, Face = 0xC0C0C0, Shadow = 0x808080, White = 0xFFFFFF,
                           Black = 0x000000;
-  struct TProbe {
-    int X, Y;
-    std::uint32_t Colour;
-    const char* What;
-  } Points[] = {
+  const TPixelProbe Points[] = {
       {200, 10, Navy, "the active title bar"},
       {380, 150, Face, "the form's client area"},
       {20, 120, Shadow, "the group box's etched left edge"},
@@ -161,13 +117,14 @@ TEST_F(ProgramsTest, GalleryScreenshotShowsItsLayout) {
       {10, 231, White, "the panel's raised top edge, 25 pixels above the client's bottom"},
       {10, 255, Shadow, "the panel's bottom edge"},
   };
-  for (const TProbe& P : Points)
-    EXPECT_EQ(At(P.X, P.Y), P.Colour) << P.What << " at " << P.X << "," << P.Y;
+  ExpectPixels(Shot, Points);
   // The panel's caption sits in its middle; the disabled button's is
   // engraved, with no black in it.
-  EXPECT_GT(Count({190, 236, 232, 252}, Black), 10) << "the panel's caption";
-  EXPECT_EQ(Count({224, 103, 305, 120}, Black), 0) << "the disabled button's caption";
-  EXPECT_GT(Count({224, 103, 305, 120}, Shadow), 10) << "the disabled button's caption";
+  const TSurface Caption = Crop(Shot, {190, 236, 232, 252}),
+                 Disabled = Crop(Shot, {224, 103, 305, 120});
+  EXPECT_GT(CountOf(Caption, Black), 10u) << "the panel's caption";
+  EXPECT_EQ(CountOf(Disabled, Black), 0u) << "the disabled button's caption";
+  EXPECT_GT(CountOf(Disabled, Shadow), 10u) << "the disabled button's caption";
 }
 
 // A machine without the DejaVu faces: fontconfig of the test's own knows one
@@ -190,7 +147,7 @@ TEST_F(ProgramsTest, WithoutTheDejaVuSansFacesTheProgramStartsOnAnotherFont) {
       << Path("cache") << "</cachedir>\n</fontconfig>\n";
   TRunResult R = RunScript(KV_GALLERY, "screenshot " + Path("start.png") + "\n",
                            {"FONTCONFIG_FILE=" + Path("fonts.conf")});
-  ASSERT_TRUE(Ended(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
+  ASSERT_TRUE(EndedWith(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
   const std::string warning = "warning: no font of the family \"DejaVu Sans Condensed\" found; "
                               "using \"";
   const std::size_t at = R.Output.find(warning);
@@ -218,7 +175,7 @@ TEST_F(ProgramsTest, AScriptErrorNamesItsLineAndEndsTheProgram) {
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Line);
     TRunResult R = RunScript(KV_GALLERY, "key Tab\ndump\n" + C.Line + "\ndump\n");
-    EXPECT_TRUE(Ended(R, 1)) << DescribeStatus(R.Ended, R.Status);
+    EXPECT_TRUE(EndedWith(R, 1)) << DescribeStatus(R.Ended, R.Status);
     EXPECT_NE(R.Output.find(C.Message), std::string::npos) << R.Output;
     EXPECT_EQ(Dumps(R.Output).size(), 1u) << "nothing runs after the failing line";
   }
@@ -231,7 +188,7 @@ TEST_F(ProgramsTest, WithoutADisplayTheProgramSaysToRunHeadless) {
   Spawn.Env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
   Spawn.LogPath = Path("log.txt");
   TRunResult R = ::Run(Spawn, RunTimeoutMs);
-  EXPECT_TRUE(Ended(R, 1)) << DescribeStatus(R.Ended, R.Status);
+  EXPECT_TRUE(EndedWith(R, 1)) << DescribeStatus(R.Ended, R.Status);
   EXPECT_NE(R.Output.find("--headless"), std::string::npos) << R.Output;
 }
 
@@ -265,7 +222,7 @@ TEST_F(ProgramsTest, TheCommandLineAnswersANewUser) {
       Spawn.Env = {"XDG_DATA_HOME=" + Path("data"), "XDG_CONFIG_HOME=" + Path("config")};
       Spawn.LogPath = Path("log.txt");
       TRunResult R = ::Run(Spawn, RunTimeoutMs);
-      EXPECT_TRUE(Ended(R, C.Code)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
+      EXPECT_TRUE(EndedWith(R, C.Code)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
       for (const std::string& Text : C.Output)
         EXPECT_NE(R.Output.find(Text), std::string::npos) << R.Output;
     }
@@ -287,7 +244,7 @@ TEST_F(ProgramsTest, EmployeesEditsPostsAndCancelsThroughItsButtons) {
                                              Path("employees.png") +
                                              "\n"
                                              "dump\n");
-  ASSERT_TRUE(Ended(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
+  ASSERT_TRUE(EndedWith(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
   std::vector<json> D = Dumps(R.Output);
   ASSERT_EQ(D.size(), 4u) << R.Output;
   const std::string First = Fields(D[0])["FirstName"];
@@ -295,7 +252,7 @@ TEST_F(ProgramsTest, EmployeesEditsPostsAndCancelsThroughItsButtons) {
 
   // Typing at the caret, which the click put after the text, began editing.
   EXPECT_EQ(D[1]["datasets"][0]["stateName"], "dsEdit");
-  const std::string Second = (*Control(D[1], "DBEdit2"))["editText"];
+  const std::string Second = (*DumpedControl(D[1], "DBEdit2"))["editText"];
   ASSERT_FALSE(Second.empty());
   EXPECT_EQ(Second.back(), 'X');
 
@@ -311,7 +268,7 @@ TEST_F(ProgramsTest, EmployeesEditsPostsAndCancelsThroughItsButtons) {
 
   // The post reached the database file: a new run shows it.
   TRunResult Again = RunScript(KV_EMPLOYEES, "click DBNavigator1.nbNext\ndump\n");
-  ASSERT_TRUE(Ended(Again, 0)) << Again.Output;
+  ASSERT_TRUE(EndedWith(Again, 0)) << Again.Output;
   EXPECT_EQ(Fields(Dumps(Again.Output).at(0))["FirstName"], Second);
 }
 
@@ -324,7 +281,7 @@ TEST_F(ProgramsTest, EmployeesAsksBeforeDeletingARecord) {
                                          "click DBNavigator1.nbDelete\n"
                                          "click OK\n"
                                          "dump\n");
-  ASSERT_TRUE(Ended(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
+  ASSERT_TRUE(EndedWith(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
   std::vector<json> D = Dumps(R.Output);
   ASSERT_EQ(D.size(), 4u) << R.Output;
 
@@ -354,7 +311,7 @@ TEST_F(ProgramsTest, EmployeesAsksToSaveAChangeWhenClosed) {
                                          "dump\n"
                                          "key Alt+F4\n"
                                          "click No\n");
-  ASSERT_TRUE(Ended(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
+  ASSERT_TRUE(EndedWith(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
   std::vector<json> D = Dumps(R.Output);
   ASSERT_EQ(D.size(), 3u) << R.Output;
   const std::string First = Fields(D[0])["FirstName"];
@@ -363,11 +320,11 @@ TEST_F(ProgramsTest, EmployeesAsksToSaveAChangeWhenClosed) {
   EXPECT_EQ(ButtonNames(D[1]["dialogs"][0]), (std::vector<std::string>{"Yes", "No", "Cancel"}));
   EXPECT_TRUE(D[2]["dialogs"].empty());
   EXPECT_EQ(D[2]["datasets"][0]["stateName"], "dsEdit");
-  EXPECT_EQ((*Control(D[2], "DBEdit2"))["editText"], First + "X");
+  EXPECT_EQ((*DumpedControl(D[2], "DBEdit2"))["editText"], First + "X");
 
   TRunResult Saved =
       RunScript(KV_EMPLOYEES, "dump\nclick DBEdit2\ntype Y\nkey Alt+F4\nclick Yes\n");
-  ASSERT_TRUE(Ended(Saved, 0)) << Saved.Output;
+  ASSERT_TRUE(EndedWith(Saved, 0)) << Saved.Output;
   EXPECT_EQ(Fields(Dumps(Saved.Output).at(0))["FirstName"], First) << "No threw X away";
   TRunResult After = RunScript(KV_EMPLOYEES, "dump\n");
   EXPECT_EQ(Fields(Dumps(After.Output).at(0))["FirstName"], First + "Y") << "Yes posted Y";
@@ -382,7 +339,7 @@ TEST_F(ProgramsTest, EmployeesAsksToSaveAChangeWhenClosed) {
                                              "dump\n"
                                              "key Return\n"
                                              "dump\n");
-  ASSERT_TRUE(Ended(Fails, 0)) << Fails.Output;
+  ASSERT_TRUE(EndedWith(Fails, 0)) << Fails.Output;
   D = Dumps(Fails.Output);
   ASSERT_EQ(D.size(), 2u) << Fails.Output;
   ASSERT_EQ(D[0]["errors"].size(), 1u) << D[0].dump();
@@ -390,7 +347,7 @@ TEST_F(ProgramsTest, EmployeesAsksToSaveAChangeWhenClosed) {
   EXPECT_TRUE(D[1]["dialogs"].empty());
   EXPECT_EQ(D[1]["forms"][0]["visible"], true);
   EXPECT_EQ(D[1]["datasets"][0]["stateName"], "dsEdit");
-  EXPECT_EQ((*Control(D[1], "DBEdit1"))["editText"], "2");
+  EXPECT_EQ((*DumpedControl(D[1], "DBEdit1"))["editText"], "2");
 }
 
 TEST_F(ProgramsTest, EmployeesWithADatabaseItCannotOpenReportsItAndEnds) {
@@ -399,7 +356,7 @@ TEST_F(ProgramsTest, EmployeesWithADatabaseItCannotOpenReportsItAndEnds) {
   fs::create_directories(Path("folder"));
   std::ofstream(Path("config/kvdb/aliases.ini")) << "DBDEMOS = sqlite:" << Path("folder") << "\n";
   TRunResult R = RunScript(KV_EMPLOYEES, "dump\n");
-  EXPECT_TRUE(Ended(R, 1)) << DescribeStatus(R.Ended, R.Status);
+  EXPECT_TRUE(EndedWith(R, 1)) << DescribeStatus(R.Ended, R.Status);
   EXPECT_NE(R.Output.find("employees: "), std::string::npos) << R.Output;
   EXPECT_NE(R.Output.find("DBDEMOS"), std::string::npos) << R.Output;
   EXPECT_TRUE(Dumps(R.Output).empty()) << "no form was shown";

@@ -3,6 +3,7 @@
 // click below reaches the panel inside ShowMsg's own wait.
 #include "PanelFixture.h"
 #include "NotifyCounter.h"
+#include "ScriptRun.h"
 
 #include "Driver.h"
 #include "SysUtils.h"
@@ -52,17 +53,11 @@ protected:
   // The script's dumps so far, one JSON object each.
   std::vector<json> Dumps() {
     Capturing = false;
-    std::vector<json> dumps;
-    std::istringstream in(::testing::internal::GetCapturedStdout());
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty() && line[0] == '{') dumps.push_back(json::parse(line));
-    return dumps;
+    return ::Dumps(::testing::internal::GetCapturedStdout());
   }
   static json PanelIn(const json& Dump) {
-    for (const json& f : Dump["forms"])
-      for (const json& c : f["controls"])
-        if (c["name"] == "MsgPanel1") return c;
-    return json();
+    const json* Panel = DumpedControl(Dump, "MsgPanel1");
+    return Panel ? *Panel : json();
   }
 
   struct TLog : TObject {

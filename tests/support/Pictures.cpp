@@ -1,5 +1,7 @@
 #include "Pictures.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 TSurface Crop(const TSurface& S, const TRect& R) {
@@ -26,4 +28,16 @@ std::size_t Differing(const TSurface& A, const TSurface& B) {
 
 std::size_t CountOf(const TSurface& S, std::uint32_t Rgb) {
   return std::size_t(std::count(S.Pixels.begin(), S.Pixels.end(), Rgb));
+}
+
+void ExpectPixels(const TSurface& S, std::span<const TPixelProbe> Probes, int Left, int Top) {
+  for (const TPixelProbe& P : Probes) {
+    const int X = P.X + Left, Y = P.Y + Top;
+    if (X < 0 || Y < 0 || X >= S.Width || Y >= S.Height) {
+      ADD_FAILURE() << P.What << " at " << P.X << "," << P.Y << ": outside the picture";
+      continue;
+    }
+    EXPECT_EQ(S.Pixels[std::size_t(Y) * std::size_t(S.Width) + std::size_t(X)], P.Colour)
+        << P.What << " at " << P.X << "," << P.Y;
+  }
 }
