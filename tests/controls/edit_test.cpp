@@ -28,19 +28,6 @@ protected:
     Headless->PressKey(VirtKey, false, true);
     Pump();
   }
-  // Presses, moves to and releases at points of the edit's client area.
-  void Drag(TPoint From, TPoint To) {
-    for (auto [kind, p] :
-         {std::pair{TInputEvent::MouseDown, From}, std::pair{TInputEvent::MouseMove, To},
-          std::pair{TInputEvent::MouseUp, To}}) {
-      TInputEvent e;
-      e.Kind = kind;
-      e.Button = 1;
-      e.Pos = Edit->ClientToScreen(p);
-      Headless->PushEvent(e);
-    }
-    Pump();
-  }
   // The colours shown inside an edit, border excluded.
   std::vector<std::uint32_t> Inside(TControl* Control) {
     std::vector<std::uint32_t> pixels;
@@ -177,7 +164,7 @@ TEST_F(EditTest, AutoSelectOnKeyboardEntryAndClickPlacesTheCaret) {
 
 TEST_F(EditTest, MouseSelectsByDragAndWordsByDoubleClick) {
   Edit->SetText("Müller Łukasz");
-  Drag(Point(Edit->GetWidth() - 5, 10), Point(2, 10));
+  Drag(Edit, Point(Edit->GetWidth() - 5, 10), Point(2, 10));
   EXPECT_EQ(Edit->GetSelText(), "Müller Łukasz");
   Key(VK_RIGHT, true); // the caret end is on the left: the selection shrinks there
   EXPECT_EQ(Edit->GetSelText(), "üller Łukasz");

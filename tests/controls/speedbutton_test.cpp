@@ -37,14 +37,6 @@ protected:
   }
   std::uint32_t Centre() { return PixelAt(Form, Button->GetLeft() + 9, Button->GetTop() + 9); }
   std::uint32_t GlyphCorner() { return PixelAt(Form, Button->GetLeft() + 5, Button->GetTop() + 5); }
-  void Mouse(TInputEvent::TKind Kind, TPoint P) {
-    TInputEvent e;
-    e.Kind = Kind;
-    e.Button = 1;
-    e.Pos = Button->ClientToScreen(P);
-    Headless->PushEvent(e);
-    Pump();
-  }
 
   TForm* Form = nullptr;
   TEdit* Edit = nullptr;
@@ -66,13 +58,13 @@ TEST_F(SpeedButtonTest, GlyphIsDrawnWithItsTransparentColourLeftOut) {
 }
 
 TEST_F(SpeedButtonTest, HeldDownItLooksPressedAndReleasingOutsideDoesNotClick) {
-  Mouse(TInputEvent::MouseDown, Point(9, 9));
+  Mouse(Button, TInputEvent::MouseDown, Point(9, 9));
   EXPECT_EQ(PixelAt(Form, Button->GetLeft(), Button->GetTop()), Rgb(cl3DDkShadow));
   EXPECT_EQ(PixelAt(Form, Button->GetLeft() + 10, Button->GetTop() + 10), 0xFF0000u)
       << "glyph one pixel down";
-  Mouse(TInputEvent::MouseMove, Point(40, 40));
+  Mouse(Button, TInputEvent::MouseMove, Point(40, 40));
   EXPECT_EQ(PixelAt(Form, Button->GetLeft(), Button->GetTop()), Rgb(clBtnHighlight));
-  Mouse(TInputEvent::MouseUp, Point(40, 40));
+  Mouse(Button, TInputEvent::MouseUp, Point(40, 40));
   EXPECT_EQ(Clicks.Count, 0);
 }
 

@@ -51,17 +51,7 @@ TEST_F(ButtonTest, MouseClickFocusesAndClicksOnce) {
 }
 
 TEST_F(ButtonTest, ReleaseOutsideDoesNotClick) {
-  TPoint inside = Apply->ClientToScreen(Point(5, 5)), outside = Apply->ClientToScreen(Point(5, 60));
-  for (auto [kind, pos] :
-       {std::pair{TInputEvent::MouseDown, inside}, std::pair{TInputEvent::MouseMove, outside},
-        std::pair{TInputEvent::MouseUp, outside}}) {
-    TInputEvent e;
-    e.Kind = kind;
-    e.Button = 1;
-    e.Pos = pos;
-    Headless->PushEvent(e);
-  }
-  Pump();
+  Drag(Apply, Point(5, 5), Point(5, 60));
   EXPECT_TRUE(Clicks.Log.empty());
   EXPECT_TRUE(Apply->Focused()) << "the press took the focus";
   EXPECT_EQ(GetCapture(), HWND(0));
@@ -150,12 +140,7 @@ TEST_F(ButtonTest, FacePaintsDefaultFocusAndPress) {
   Pump();
   EXPECT_EQ(at(Apply, 0, 0), Rgb(clWindowFrame)) << "focused button";
   EXPECT_EQ(at(Ok, 0, 0), Rgb(clBtnHighlight)) << "another button has the focus";
-  TInputEvent down;
-  down.Kind = TInputEvent::MouseDown;
-  down.Button = 1;
-  down.Pos = Apply->ClientToScreen(Point(5, 5));
-  Headless->PushEvent(down);
-  Pump();
+  Mouse(Apply, TInputEvent::MouseDown, Point(5, 5));
   EXPECT_EQ(at(Apply, 1, 1), Rgb(clBtnShadow)) << "held down";
 }
 

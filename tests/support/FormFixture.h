@@ -64,6 +64,26 @@ public:
     PushClick(Control);
     Pump();
   }
+  // The left button's event of Kind at point P of Control's client area:
+  // queued, or handled at once.
+  void PushMouse(TControl* Control, TInputEvent::TKind Kind, TPoint P) {
+    TInputEvent e;
+    e.Kind = Kind;
+    e.Button = 1;
+    e.Pos = Control->ClientToScreen(P);
+    Headless->PushEvent(e);
+  }
+  void Mouse(TControl* Control, TInputEvent::TKind Kind, TPoint P) {
+    PushMouse(Control, Kind, P);
+    Pump();
+  }
+  // Pressed at From, moved to and released at To, points of Control's client area.
+  void Drag(TControl* Control, TPoint From, TPoint To) {
+    PushMouse(Control, TInputEvent::MouseDown, From);
+    PushMouse(Control, TInputEvent::MouseMove, To);
+    PushMouse(Control, TInputEvent::MouseUp, To);
+    Pump();
+  }
   // Keys and typed text as a user gives them, each handled at once.
   void Key(Word VirtKey, bool Shift = false, bool Ctrl = false) {
     Headless->PressKey(VirtKey, Shift, Ctrl);
