@@ -103,45 +103,44 @@ TEST(Component, SiblingsHearOfInsertionAndRemoval) {
   EXPECT_EQ(a->GetOwner(), &root);
 }
 
+// A source on one form and its user on another, both noting in Log the
+// removals they hear of; each test frees the forms in its own order.
+struct TTwoForms {
+  std::vector<std::string> Log;
+  TProbe* Form1 = new TProbe(nullptr);
+  TProbe* Form2 = new TProbe(nullptr);
+  TProbe* Source = Named(Form1, "Source", &Log);
+  TProbe* User = Named(Form2, "User", &Log);
+};
+
 TEST(Component, FreeNotificationCrossesOwners) {
-  std::vector<std::string> log;
-  auto* form1 = new TProbe(nullptr);
-  auto* form2 = new TProbe(nullptr);
-  TProbe* source = Named(form1, "Source", &log);
-  TProbe* user = Named(form2, "User", &log);
-  user->FreeNotification(source);
-  delete form1;
-  EXPECT_EQ(log, (std::vector<std::string>{"User -Source"}));
-  log.clear();
-  delete form2; // the link was dropped with the source: nothing dangles
-  EXPECT_TRUE(log.empty());
+  TTwoForms f;
+  f.User->FreeNotification(f.Source);
+  delete f.Form1;
+  EXPECT_EQ(f.Log, (std::vector<std::string>{"User -Source"}));
+  f.Log.clear();
+  delete f.Form2; // the link was dropped with the source: nothing dangles
+  EXPECT_TRUE(f.Log.empty());
   EXPECT_EQ(TProbe::Live, 0);
 }
 
 TEST(Component, FreeNotificationIsDroppedWhenTheListenerGoesFirst) {
-  std::vector<std::string> log;
-  auto* form1 = new TProbe(nullptr);
-  auto* form2 = new TProbe(nullptr);
-  TProbe* source = Named(form1, "Source", &log);
-  Named(form2, "User", &log)->FreeNotification(source);
-  delete form2;
-  log.clear();
-  delete form1; // would reach the freed listener if the link had stayed
-  EXPECT_TRUE(log.empty());
+  TTwoForms f;
+  f.User->FreeNotification(f.Source);
+  delete f.Form2;
+  f.Log.clear();
+  delete f.Form1; // would reach the freed listener if the link had stayed
+  EXPECT_TRUE(f.Log.empty());
 }
 
 TEST(Component, RemoveFreeNotificationDropsTheLinkBothWays) {
-  std::vector<std::string> log;
-  auto* form1 = new TProbe(nullptr);
-  auto* form2 = new TProbe(nullptr);
-  TProbe* source = Named(form1, "Source", &log);
-  TProbe* user = Named(form2, "User", &log);
-  user->FreeNotification(source);
-  user->RemoveFreeNotification(source);
-  delete form2;
-  log.clear();
-  delete form1; // the source must not tell the freed user
-  EXPECT_TRUE(log.empty());
+  TTwoForms f;
+  f.User->FreeNotification(f.Source);
+  f.User->RemoveFreeNotification(f.Source);
+  delete f.Form2;
+  f.Log.clear();
+  delete f.Form1; // the source must not tell the freed user
+  EXPECT_TRUE(f.Log.empty());
 }
 
 TEST(Component, LoadingStateFlags) {
