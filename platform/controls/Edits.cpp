@@ -133,7 +133,19 @@ std::string TCustomEdit::GetText() const {
 void TCustomEdit::SetText(const std::string& Value) {
   const std::string v = ConvertCase(ShortString(Value));
   if (v == GetText()) return; // the same text keeps the caret and the selection
-  ChangeText([&](TEditMaskModel& M) { return M.SetText(v); }, TChangeKind::Code);
+  ChangeText(
+      [&](TEditMaskModel& M) {
+        return M.GetMasked() ? PutMaskedText(M, ShortString(Value)) : M.SetText(v);
+      },
+      TChangeKind::Code);
+}
+
+TEditResult TCustomEdit::PutMaskedText(TEditMaskModel& M, std::string_view Value) const {
+  if (FCharCase == ecNormal) return M.SetText(Value);
+  const std::u32string old = M.GetEditChars();
+  M.SetText(Value);
+  M.ConvertChars([this](Char C) { return ConvertCase(C); });
+  return old == M.GetEditChars() ? TEditResult::Unchanged : TEditResult::Changed;
 }
 
 void TCustomEdit::AppendText(std::string_view Value) {
@@ -202,8 +214,11 @@ void TCustomEdit::SetCharCase(TEditCharCase Value) {
   if (FCharCase == Value) return;
   FCharCase = Value;
   if (Value == ecNormal) return;
-  ChangeText([&](TEditMaskModel& M) { return M.SetText(ConvertCase(M.GetText())); },
-             TChangeKind::Format);
+  ChangeText(
+      [&](TEditMaskModel& M) {
+        return M.GetMasked() ? PutMaskedText(M, M.GetText()) : M.SetText(ConvertCase(M.GetText()));
+      },
+      TChangeKind::Format);
 }
 
 void TCustomEdit::SetPasswordChar(Char Value) {

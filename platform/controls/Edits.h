@@ -131,6 +131,11 @@ protected:
   // The case conversion of CharCase.
   std::string ConvertCase(std::string_view S) const;
   Char ConvertCase(Char C) const;
+  // Puts Value in as a mask's text, in the case of CharCase: the mask reads the
+  // value first, matching its literals as they stand, and then only the
+  // characters of its positions change case, so a literal letter stays as the
+  // mask has it.
+  TEditResult PutMaskedText(TEditMaskModel& M, std::string_view Value) const;
 
   // The multi-line kind of edit window (the memo sets these).
   bool FMultiLine = false;

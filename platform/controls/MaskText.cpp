@@ -233,6 +233,14 @@ TEditResult TEditMaskModel::SetText(std::string_view Value) {
   return R;
 }
 
+void TEditMaskModel::ConvertChars(const std::function<Char(Char)>& Map) {
+  std::u32string T = FText;
+  for (int I = 0; I < Length(); ++I)
+    if (IsEditPos(I) && FMask[std::size_t(I)].Case == TCase::None && !IsEmpty(T[std::size_t(I)]))
+      T[std::size_t(I)] = Map(T[std::size_t(I)]);
+  Apply(T, FAnchor, FCaret);
+}
+
 bool TEditMaskModel::IsEditPos(int Pos) const {
   return Pos >= 0 && Pos < int(FMask.size()) && FMask[Pos].Kind != TPosKind::Literal;
 }

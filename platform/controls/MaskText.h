@@ -43,6 +43,7 @@
 #include "SysUtils.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,10 @@ public:
   // Puts a value in through the mask (see above); the case conversions apply,
   // characters that do not fit are kept for Validate to find.
   TEditResult SetText(std::string_view Value);
+  // Changes the character in each filled editable position through Map (the
+  // edit's CharCase), leaving literals, blanks and the positions that the mask
+  // gives a case ('>', '<') as they are; a plain text has no such positions.
+  void ConvertChars(const std::function<Char(Char)>& Map);
 
   // The selection as the edit shows it. With a mask the caret is a
   // one-character selection on its position (nothing at the end of the text).

@@ -163,6 +163,17 @@ TEST_F(MaskEditTest, WithoutAMaskItIsAPlainEdit) {
   EXPECT_FALSE(Other->GetMasked());
 }
 
+// CharCase changes what fills the positions, never a literal of the mask, so
+// that a text set by code or read from a form file matches its literals.
+TEST_F(MaskEditTest, CharCaseLeavesTheLiteralsAsTheMaskHasThem) {
+  Other->SetEditMask("j-cc;1;_");
+  Other->SetText("j-ab");
+  Other->SetCharCase(ecUpperCase);
+  EXPECT_EQ(Other->GetText(), "j-AB");
+  Other->SetText("j-cd");
+  EXPECT_EQ(Other->GetText(), "j-CD");
+}
+
 TEST_F(MaskEditTest, MaxLengthIsStoredAsTheProfileSays) {
   const TPropInfo* p = TMaskEdit::StaticClass().FindProp("MaxLength");
   ASSERT_NE(p, nullptr);
