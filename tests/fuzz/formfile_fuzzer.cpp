@@ -2,18 +2,22 @@
 // writer. Whatever parses must print to a text that parses back to the same
 // print; whatever checks must print to a canonical text that is a fixed point
 // of checking; whatever reads must write a text that reads and writes back to
-// itself. Anything else is a fault: an exception other than the parser's
-// error, a sanitizer report, or a failed fixed point (abort).
+// itself, and a control that reads is shown and painted on the headless
+// backend. Anything else is a fault: an exception other than the parser's
+// error, an error reaching the application while a form shows, a sanitizer
+// report, or a failed fixed point (abort).
 #include "Component.h"
 #include "Filer.h"
 #include "FormCheck.h"
 #include "FormText.h"
+#include "Forms.h"
 #include "Strings.h"
 #include "SysUtils.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <sanitizer/lsan_interface.h>
 #include <string>
 
 namespace {
@@ -121,12 +125,81 @@ const TClassInfo& TFuzzGadget::StaticClass() {
 
 namespace {
 
-[[noreturn]] void Fault(const char* What) {
-  std::fprintf(stderr, "fixed point broken: %s\n", What);
+// A fixed point that does not hold: the texts are printed, so that the
+// difference shows without a debugger.
+[[noreturn]] void Fault(const char* What, const std::string& First, const std::string& Again) {
+  std::fprintf(stderr, "fixed point broken: %s\n--- first\n%s--- again\n%s", What, First.c_str(),
+               Again.c_str());
   std::abort();
 }
 
+void ExpectSame(const char* What, const std::string& First, const std::string& Again) {
+  if (Again != First) Fault(What, First, Again);
+}
+
 [[maybe_unused]] const bool Registered = (RegisterClass(TFuzzGadget::StaticClass()), true);
+
+// Nothing that runs while a form shows (placing, focus, painting) may raise.
+struct TShowErrors : TObject {
+  void Report(TObject*, const std::exception& E) {
+    std::fprintf(stderr, "error while showing: %s\n", E.what());
+    std::abort();
+  }
+} ShowErrors;
+
+// Forms larger than this are read and written but not shown: filling a
+// surface of the largest size takes seconds here, and the window limits have
+// tests of their own.
+constexpr std::int64_t MaxShownPixels = 1024 * 768;
+
+// Shows what was read as a program would, a form itself and any other control
+// on a plain form, and handles every pending message, paints included.
+void ShowAndPaint(TComponent* Root) {
+  auto* control = dynamic_cast<TControl*>(Root);
+  if (!control) return;
+  auto* form = dynamic_cast<TCustomForm*>(Root);
+  std::unique_ptr<TForm> host;
+  if (!form) {
+    host = std::make_unique<TForm>(nullptr);
+    form = host.get();
+    control->SetParent(form);
+  }
+  if (std::int64_t(form->GetWidth()) * form->GetHeight() <= MaxShownPixels) {
+    form->Show();
+    Application->ProcessMessages();
+  }
+  if (host) control->SetParent(nullptr);
+}
+
+const TReaderOptions& Options() {
+  static const TReaderOptions Value = [] {
+    TReaderOptions o;
+    o.OnMissingMethod = [](const std::string&, const std::string&, const std::string&) {};
+    return o;
+  }();
+  return Value;
+}
+
+// A form file read into a plain form that exists already, whatever form class
+// it names, as formview reads one: what it writes reads back into another
+// plain form to the same text, and the form shows, also after a read that
+// failed half-way (which keeps the root and frees what the read created).
+void ReadIntoForm(std::string_view Text, const TFormObject& Tree) {
+  const TClassInfo* cls = GetClass(Tree.ClassName);
+  if (cls && !cls->InheritsFrom(&TCustomForm::StaticClass())) return;
+  auto form = std::make_unique<TForm>(nullptr);
+  try {
+    ReadComponentFromText(Text, "form.dfm", form.get(), nullptr, Options());
+    const std::string written = WriteComponentToText(form.get());
+    auto again = std::make_unique<TForm>(nullptr);
+    ReadComponentFromText(written, "written.dfm", again.get(), nullptr, Options());
+    ExpectSame("write into a form", written, WriteComponentToText(again.get()));
+  } catch (const EParserError&) {
+  }
+  ShowAndPaint(form.get());
+  form.reset();
+  Application->ProcessMessages();
+}
 
 } // namespace
 
@@ -139,7 +212,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     return 0;
   }
   const std::string printed = PrintFormText(tree);
-  if (PrintFormText(ParseFormText(printed, "printed.dfm")) != printed) Fault("print");
+  ExpectSame("print", printed, PrintFormText(ParseFormText(printed, "printed.dfm")));
+  ReadIntoForm(text, tree);
 
   try {
     CheckFormTree(tree, "fuzz.dfm");
@@ -149,19 +223,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const std::string canonical = PrintFormText(tree);
   TFormObject again = ParseFormText(canonical, "canonical.dfm");
   CheckFormTree(again, "canonical.dfm");
-  if (PrintFormText(again) != canonical) Fault("check");
+  ExpectSame("check", canonical, PrintFormText(again));
 
-  TReaderOptions options;
-  options.OnMissingMethod = [](const std::string&, const std::string&, const std::string&) {};
   std::unique_ptr<TComponent> root;
   try {
-    root.reset(ReadComponentFromText(canonical, "canonical.dfm", nullptr, nullptr, options));
+    root.reset(ReadComponentFromText(canonical, "canonical.dfm", nullptr, nullptr, Options()));
   } catch (const EParserError&) {
     return 0;
   }
   const std::string written = WriteComponentToText(root.get());
   std::unique_ptr<TComponent> reread(
-      ReadComponentFromText(written, "written.dfm", nullptr, nullptr, options));
-  if (WriteComponentToText(reread.get()) != written) Fault("write");
+      ReadComponentFromText(written, "written.dfm", nullptr, nullptr, Options()));
+  ExpectSame("write", written, WriteComponentToText(reread.get()));
+
+  ShowAndPaint(root.get());
+  root.reset();
+  Application->ProcessMessages();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Application->SetOnException(TExceptionEvent(&ShowErrors, &TShowErrors::Report));
+  // fontconfig holds its configuration through pointers that the leak check
+  // cannot follow until it is freed at exit: it is loaded here, by a form that
+  // paints text, outside every input's check.
+  __lsan::ScopedDisabler fontconfig;
+  const std::string_view text = "object Form1: TForm\n  object Label1: TLabel\n    Caption = 'Aa'\n"
+                                "  end\nend\n";
+  LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
   return 0;
 }
