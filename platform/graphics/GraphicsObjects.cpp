@@ -35,12 +35,14 @@ TGraphicsObject::~TGraphicsObject() {
 }
 
 HGDIOBJ TGraphicsObject::GetObjectHandle() {
-  if (!FHandle) FHandle = CreateObjectHandle();
+  if (!FHandle)
+    FHandle =
+        TResourceCache::Instance().Acquire(ResourceKey(), [this] { return CreateObjectHandle(); });
   return FHandle;
 }
 
 void TGraphicsObject::FreeHandle() {
-  if (FHandle) DeleteObject(FHandle);
+  if (FHandle) TResourceCache::Instance().Release(FHandle);
   FHandle = 0;
 }
 
@@ -120,6 +122,15 @@ void TFont::SetStyle(TFontStyles Value) {
   Changed();
 }
 
+// The colour is the context's text colour, not part of the font object.
+TResourceKey TFont::ResourceKey() const {
+  return TResourceKey{1,
+                      {std::uint32_t(FHeight), FStyle.Contains(fsBold), FStyle.Contains(fsItalic),
+                       std::uint32_t(FStyle.Contains(fsUnderline)) |
+                           std::uint32_t(FStyle.Contains(fsStrikeOut)) << 1},
+                      FName};
+}
+
 HGDIOBJ TFont::CreateObjectHandle() const {
   TLogFont lf;
   lf.Height = FHeight;
@@ -165,6 +176,11 @@ void TBrush::SetStyle(TBrushStyle Value) {
   Changed();
 }
 
+// Every clear brush is the one stock brush, whatever its colour.
+TResourceKey TBrush::ResourceKey() const {
+  return TResourceKey{2, {std::uint32_t(FStyle), FStyle == bsClear ? 0 : ColorToRGB(FColor)}, {}};
+}
+
 HGDIOBJ TBrush::CreateObjectHandle() const {
   if (FStyle == bsClear) return GetStockObject(NULL_BRUSH);
   return CreateSolidBrush(ColorToRGB(FColor));
@@ -208,6 +224,10 @@ void TPen::SetStyle(TPenStyle Value) {
   if (FStyle == Value) return;
   FStyle = Value;
   Changed();
+}
+
+TResourceKey TPen::ResourceKey() const {
+  return TResourceKey{3, {std::uint32_t(FStyle), std::uint32_t(FWidth), ColorToRGB(FColor)}, {}};
 }
 
 HGDIOBJ TPen::CreateObjectHandle() const {

@@ -1,12 +1,15 @@
 // GraphicsObjects.h - the drawing tools of a canvas: TFont, TBrush and TPen.
 //
-// Each keeps its settings and makes the matching GDI object only when its
-// Handle is asked for; a change frees the handle (the next request makes a new
-// one) and then fires OnChange, so whoever selected the old handle hears of it.
+// Each keeps its settings and asks for the matching GDI object only when its
+// Handle is asked for; a change gives the handle back (the next request gets
+// one of the new settings) and then fires OnChange, so whoever selected the old
+// handle hears of it. Tools of the same settings share one handle
+// (TResourceCache).
 #pragma once
 
 #include "Colors.h"
 #include "Persistent.h"
+#include "ResourceCache.h"
 #include "WinApi.h"
 
 #include <string>
@@ -25,6 +28,8 @@ public:
 
 protected:
   HGDIOBJ GetObjectHandle();
+  // What the handle is shared by, and how a new one is made.
+  virtual TResourceKey ResourceKey() const = 0;
   virtual HGDIOBJ CreateObjectHandle() const = 0;
   void Changed();
 
@@ -62,6 +67,7 @@ public:
   void SetStyle(TFontStyles Value);
 
 protected:
+  TResourceKey ResourceKey() const override;
   HGDIOBJ CreateObjectHandle() const override;
 
 private:
@@ -87,6 +93,7 @@ public:
   void SetStyle(TBrushStyle Value);
 
 protected:
+  TResourceKey ResourceKey() const override;
   HGDIOBJ CreateObjectHandle() const override;
 
 private:
@@ -112,6 +119,7 @@ public:
   void SetStyle(TPenStyle Value);
 
 protected:
+  TResourceKey ResourceKey() const override;
   HGDIOBJ CreateObjectHandle() const override;
 
 private:

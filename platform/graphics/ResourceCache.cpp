@@ -1,0 +1,39 @@
+// ResourceCache.cpp - TResourceCache.
+#include "ResourceCache.h"
+
+#include <algorithm>
+
+// Never destroyed: the handles it holds live in the window manager's table,
+// which may be gone by the time static objects are destroyed.
+TResourceCache& TResourceCache::Instance() {
+  static TResourceCache* cache = new TResourceCache;
+  return *cache;
+}
+
+HGDIOBJ TResourceCache::Acquire(const TResourceKey& Key, const std::function<HGDIOBJ()>& Create) {
+  auto found = std::find_if(FEntries.begin(), FEntries.end(),
+                            [&](const TEntry& Entry) { return Entry.Key == Key; });
+  if (found != FEntries.end()) {
+    if (found->Holders++ == 0) --FUnheld;
+    return found->Handle;
+  }
+  const HGDIOBJ handle = Create();
+  if (handle) FEntries.push_back(TEntry{Key, handle, 1});
+  return handle;
+}
+
+void TResourceCache::Release(HGDIOBJ Handle) {
+  auto found = std::find_if(FEntries.begin(), FEntries.end(),
+                            [&](const TEntry& Entry) { return Entry.Handle == Handle; });
+  if (found == FEntries.end() || --found->Holders > 0) return;
+  ++FUnheld;
+  if (FUnheld > Kept) DropUnheld();
+}
+
+void TResourceCache::DropUnheld() {
+  auto oldest = std::find_if(FEntries.begin(), FEntries.end(),
+                             [](const TEntry& Entry) { return Entry.Holders == 0; });
+  DeleteObject(oldest->Handle);
+  FEntries.erase(oldest);
+  --FUnheld;
+}
