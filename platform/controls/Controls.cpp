@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 // ---- Cursors ----
 
@@ -1352,17 +1353,22 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
   pen->SetWidth(1);
   --Rect.Bottom;
   --Rect.Right;
+  std::optional<TPoint> last;
   // Rings stop where the rectangle runs out: a frame wider than it draws no more.
   for (int i = 0; i < Width && Rect.Left <= Rect.Right && Rect.Top <= Rect.Bottom; ++i) {
+    const TPoint topLeft[] = {
+        {Rect.Left, Rect.Bottom}, {Rect.Left, Rect.Top}, {Rect.Right, Rect.Top}};
+    const TPoint bottomRight[] = {
+        {Rect.Right, Rect.Top}, {Rect.Right, Rect.Bottom}, {Rect.Left - 1, Rect.Bottom}};
     pen->SetColor(TopColor);
-    Canvas->MoveTo(Rect.Left, Rect.Bottom);
-    Canvas->LineTo(Rect.Left, Rect.Top);
-    Canvas->LineTo(Rect.Right, Rect.Top);
+    Canvas->Polyline(topLeft);
     pen->SetColor(BottomColor);
-    Canvas->LineTo(Rect.Right, Rect.Bottom);
-    Canvas->LineTo(Rect.Left - 1, Rect.Bottom);
+    Canvas->Polyline(bottomRight);
+    // Where the lines would have left the pen.
+    last = bottomRight[2];
     InflateRect(Rect, -1, -1);
   }
+  if (last) Canvas->MoveTo(last->X, last->Y);
   ++Rect.Bottom;
   ++Rect.Right;
   // Nothing is left inside such a frame.

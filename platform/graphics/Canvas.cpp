@@ -88,22 +88,18 @@ void TCanvas::DeselectHandles() {
   FOldFont = FOldBrush = FOldPen = 0;
 }
 
+// The tool's old handle is given back before its owner tells of the change:
+// the new one goes straight in its place.
 void TCanvas::FontChanged(TObject*) {
-  if (!FState.Contains(csFontValid)) return;
-  SelectObject(FHandle, FOldFont ? FOldFont : GetStockObject(SYSTEM_FONT));
-  FState.Exclude(csFontValid);
+  if (FState.Contains(csFontValid)) CreateFont();
 }
 
 void TCanvas::BrushChanged(TObject*) {
-  if (!FState.Contains(csBrushValid)) return;
-  SelectObject(FHandle, FOldBrush ? FOldBrush : GetStockObject(WHITE_BRUSH));
-  FState.Exclude(csBrushValid);
+  if (FState.Contains(csBrushValid)) CreateBrush();
 }
 
 void TCanvas::PenChanged(TObject*) {
-  if (!FState.Contains(csPenValid)) return;
-  SelectObject(FHandle, FOldPen ? FOldPen : GetStockObject(BLACK_PEN));
-  FState.Exclude(csPenValid);
+  if (FState.Contains(csPenValid)) CreatePen();
 }
 
 void TCanvas::Changed() {
@@ -156,6 +152,12 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
 void TCanvas::Polygon(std::span<const TPoint> Points) {
   RequiredState({csHandleValid, csPenValid, csBrushValid});
   ::Polygon(FHandle, Points.data(), int(Points.size()));
+  Changed();
+}
+
+void TCanvas::Polyline(std::span<const TPoint> Points) {
+  RequiredState({csHandleValid, csPenValid});
+  ::Polyline(FHandle, Points.data(), int(Points.size()));
   Changed();
 }
 

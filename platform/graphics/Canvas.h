@@ -1,9 +1,9 @@
 // Canvas.h - TCanvas: drawing on a device context with a font, a brush and a pen.
 //
 // The canvas selects its tools into the context only when a drawing call
-// needs them (RequiredState) and drops a tool's selection when the tool
-// changes, so a context handed to the canvas for one paint costs nothing
-// until something is drawn. Setting Handle to 0 puts the context's own
+// needs them (RequiredState), and a tool changed while selected is selected
+// again at once in its new settings, so a context handed to the canvas for
+// one paint costs nothing until something is drawn. Setting Handle to 0 puts the context's own
 // objects back. A canvas that finds no handle asks CreateHandle for one,
 // which a subclass that makes its context on demand overrides.
 #pragma once
@@ -53,6 +53,9 @@ public:
   void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
   void Ellipse(int X1, int Y1, int X2, int Y2);
   void Polygon(std::span<const TPoint> Points);
+  // Lines in the pen through Points, each leaving out its end; the pen
+  // position stays where it was.
+  void Polyline(std::span<const TPoint> Points);
 
   // Text in the font with its top-left corner at (X, Y); the background of
   // its cell in the brush colour unless the brush is clear. The pen position

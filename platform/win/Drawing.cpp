@@ -260,6 +260,18 @@ bool LineTo(HDC DC, int X, int Y) {
   return true;
 }
 
+bool Polyline(HDC DC, const TPoint* Points, int Count) {
+  TDeviceContext* dc = FindDC(DC);
+  if (!dc || !Points || Count < 2) return false;
+  if (const TPenObject* pen = PenOf(*dc)) {
+    TPainter p(*dc);
+    for (int i = 1; i < Count; ++i)
+      PenLine(p, *pen, p.ToDevice(Points[i - 1].X, Points[i - 1].Y),
+              p.ToDevice(Points[i].X, Points[i].Y));
+  }
+  return true;
+}
+
 COLORREF SetPixel(HDC DC, int X, int Y, COLORREF Color) {
   TDeviceContext* dc = FindDC(DC);
   if (!dc) return InvalidColor;

@@ -356,6 +356,9 @@ bool Ellipse(HDC DC, int Left, int Top, int Right, int Bottom);
 bool Polygon(HDC DC, const TPoint* Points, int Count);
 bool MoveToEx(HDC DC, int X, int Y, TPoint* Old);
 bool LineTo(HDC DC, int X, int Y);
+// Lines in the pen from each point to the next, each leaving out its end, as
+// LineTo draws them; the pen position stays where it was.
+bool Polyline(HDC DC, const TPoint* Points, int Count);
 COLORREF SetPixel(HDC DC, int X, int Y, COLORREF Color);
 COLORREF GetPixel(HDC DC, int X, int Y);
 bool DrawFocusRect(HDC DC, const TRect& R);

@@ -98,6 +98,17 @@ const TDrawCase DrawCases[] = {
        LineTo(dc, 4, 4);
      },
      {"..........", ".####.....", "....#.....", "....#....."}},
+    {"PolylineDrawsAsLinesAndLeavesThePenPosition",
+     [](HDC dc) {
+       MoveToEx(dc, 9, 4, nullptr);
+       const TPoint corner[] = {{1, 3}, {1, 1}, {4, 1}, {4, 3}};
+       EXPECT_TRUE(Polyline(dc, corner, 4));
+       EXPECT_FALSE(Polyline(dc, corner, 1));
+       TPoint at;
+       MoveToEx(dc, 0, 0, &at);
+       EXPECT_EQ(at, Point(9, 4));
+     },
+     {"..........", ".####.....", ".#..#.....", ".#........"}},
     {"DottedLine",
      [](HDC dc) {
        WithPen(dc, PS_DOT, [&] {
