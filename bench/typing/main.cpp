@@ -2,7 +2,8 @@
 // headless backend, with the paint each key causes (into one growing text of
 // 10,000 characters, and into lines of 40), beside the cost of as many plain
 // string appends in the same run; and the cost of loading a memo's lines
-// from a form file and of adding them one by one. Prints `name value unit`
+// from a form file, of adding them one by one, and of reading, deleting and
+// inserting lines one at a time in a long memo. Prints `name value unit`
 // lines, with the cost of a key at the end of the long text over its cost in
 // a line of 40, and of a line among 25,000 over its cost among 2,500.
 #include "Forms.h"
@@ -73,6 +74,51 @@ double AddLines(TForm* Form, int Count) {
   return spent.count();
 }
 
+// Milliseconds to read each of Count lines of a memo on a form shown, one by
+// one; to delete Edits lines from its top; and to insert Edits lines in its
+// middle, each outside an update, with one paint after each loop.
+struct TLineCosts {
+  double Read, Delete, Insert;
+};
+TLineCosts EditLines(TForm* Form, int Count, int Edits) {
+  auto* memo = new TMemo(Form);
+  memo->SetBounds(10, 80, 300, 30);
+  memo->SetParent(Form);
+  std::string text;
+  for (int i = 0; i < Count; ++i)
+    text += "line " + std::to_string(i) + " of the memo\r\n";
+  memo->SetText(text);
+  Application->ProcessMessages();
+  TStrings* lines = memo->GetLines();
+  const auto time = [](const std::function<void()>& Loop) {
+    const auto start = std::chrono::steady_clock::now();
+    Loop();
+    Application->ProcessMessages();
+    const std::chrono::duration<double, std::milli> spent =
+        std::chrono::steady_clock::now() - start;
+    return spent.count();
+  };
+  std::size_t read = 0;
+  TLineCosts costs;
+  costs.Read = time([&] {
+    for (int i = 0; i < lines->GetCount(); ++i)
+      read += lines->Get(i).size();
+  });
+  costs.Delete = time([&] {
+    for (int i = 0; i < Edits; ++i)
+      lines->Delete(0);
+  });
+  costs.Insert = time([&] {
+    for (int i = 0; i < Edits; ++i)
+      lines->Insert(lines->GetCount() / 2, "inserted line " + std::to_string(i));
+  });
+  if (read + 2 * Count != text.size() || lines->GetCount() != Count ||
+      lines->Get(0) != "line " + std::to_string(Edits) + " of the memo")
+    std::fprintf(stderr, "the lines are not what was put in\n");
+  delete memo;
+  return costs;
+}
+
 } // namespace
 
 int main() {
@@ -123,6 +169,10 @@ int main() {
   const double add = AddLines(form, 25000), addTenth = AddLines(form, 2500);
   std::printf("memo_add_25000_lines %.3f ms\n", add);
   std::printf("memo_add_per_line_25000_over_2500 %.2f x\n", add / 25000 / (addTenth / 2500));
+  const TLineCosts costs = EditLines(form, 20000, 1000);
+  std::printf("memo_read_20000_lines %.3f ms\n", costs.Read);
+  std::printf("memo_delete_1000_lines_at_top_of_20000 %.3f ms\n", costs.Delete);
+  std::printf("memo_insert_1000_lines_in_middle_of_20000 %.3f ms\n", costs.Insert);
   std::printf("string_append %.4f us\n", append);
   std::printf("edit_over_append %.0f x\n", plain / append);
   DoneApplication();

@@ -40,6 +40,24 @@ bool IsBreak(Char C) {
   return C == U'\r' || C == U'\n';
 }
 
+// The line of Text that starts at Start ends at its line break or at the
+// text's end; the next starts after the break (CR LF, or a lone CR or LF).
+struct TLineEnd {
+  int End, Next;
+};
+TLineEnd LineEnd(const std::u32string& Text, int Start) {
+  const int n = int(Text.size());
+  int end = Start;
+  while (end < n && !IsBreak(Text[std::size_t(end)]))
+    ++end;
+  int next = end;
+  if (next < n)
+    next += Text[std::size_t(next)] == U'\r' && next + 1 < n && Text[std::size_t(next) + 1] == U'\n'
+                ? 2
+                : 1;
+  return TLineEnd{end, next};
+}
+
 // How many characters A and B share from their start, compared a block at a
 // time; with FromEnd, from their ends, at most Limit.
 std::size_t CommonRun(const std::u32string& A, const std::u32string& B, bool FromEnd,
@@ -154,6 +172,20 @@ void TCustomEdit::AppendText(std::string_view Value) {
   if (Value.empty()) return; // the same text keeps the caret and the selection
   ChangeText([&](TEditMaskModel& M) { return M.Append(Utf8::Decode(ConvertCase(Value))); },
              TChangeKind::Code);
+}
+
+void TCustomEdit::ReplaceText(int From, int To, std::string_view Value) {
+  const std::u32string chars = Utf8::Decode(ConvertCase(Value));
+  if constexpr (Profile::ShortStringMax != 0) {
+    // A short string is cut at its limit, which the whole text decides.
+    std::u32string text = Utf8::Decode(GetText());
+    text.replace(std::size_t(From), std::size_t(To - From), chars);
+    return SetText(Utf8::Encode(text));
+  }
+  const std::u32string& text = FModel.GetEditChars();
+  if (std::u32string_view(text).substr(std::size_t(From), std::size_t(To - From)) == chars)
+    return; // the same text keeps the caret and the selection
+  ChangeText([&](TEditMaskModel& M) { return M.Replace(From, To, chars); }, TChangeKind::Code);
 }
 
 int TCustomEdit::GetSelStart() const {
@@ -460,15 +492,7 @@ template <class F> void TCustomEdit::LayoutFrom(int From, int Avail, F&& Resume)
   const int n = int(text.size());
   int start = From;
   while (true) {
-    int end = start;
-    while (end < n && !IsBreak(text[std::size_t(end)]))
-      ++end;
-    int next = end;
-    if (next < n)
-      next +=
-          text[std::size_t(next)] == U'\r' && next + 1 < n && text[std::size_t(next) + 1] == U'\n'
-              ? 2
-              : 1;
+    const auto [end, next] = LineEnd(text, start);
     int ls = start;
     if (Avail > 0) {
       int x = 0, lastBlank = -1;
@@ -1058,6 +1082,11 @@ void TCustomEdit::PaintScrollBar(int LineCount) {
 // the empty line after a last line break is not counted, so that a text that
 // ends with a line break gives back the same lines.
 //
+// The lines of the text's current version are kept as where each starts and
+// ends, so that reading them one by one looks at the text once; a line
+// deleted, inserted or put by code changes the text in place and splits again
+// only the lines that the change reached.
+//
 // Between BeginUpdate and EndUpdate the lines are kept as a list and the
 // memo gets its text once at the end, so loading or adding many lines costs
 // what the lines hold, not the text again for each line. The memo's text
@@ -1071,12 +1100,7 @@ public:
   // split the whole text for each.
   int GetCount() const override {
     if (FBatched) return int(FLines.size());
-    const std::uint64_t version = FMemo->Model().GetVersion();
-    if (FCountVersion != version) {
-      const std::vector<TRange> r = Ranges(FMemo->GetText());
-      FCount = int(r.size()) - (r.back().Start == r.back().End ? 1 : 0);
-      FCountVersion = version;
-    }
+    if (FCountVersion != FMemo->Model().GetVersion()) Count(Split());
     return FCount;
   }
   std::string Get(int Index) const override {
@@ -1084,11 +1108,19 @@ public:
       Check(Index, int(FLines.size()));
       return FLines[std::size_t(Index)];
     }
-    const std::string text = FMemo->GetText();
-    const std::vector<TRange> r = Ranges(text);
     Check(Index, GetCount());
-    return text.substr(r[std::size_t(Index)].Start,
-                       r[std::size_t(Index)].End - r[std::size_t(Index)].Start);
+    return Text(Split()[std::size_t(Index)]);
+  }
+  // Only the line's characters change; its line break stays.
+  void Put(int Index, const std::string& S) override {
+    if (Batch()) {
+      Check(Index, int(FLines.size()));
+      FLines[std::size_t(Index)] = S;
+      return;
+    }
+    Check(Index, GetCount());
+    const TRange l = Split()[std::size_t(Index)];
+    Replace(l.Start, l.End, S);
   }
   // Before line Index; at the end, after the last line.
   void Insert(int Index, const std::string& S) override {
@@ -1099,13 +1131,8 @@ public:
     }
     Check(Index, GetCount() + 1);
     if (Index == GetCount()) return Append(S);
-    std::string text = FMemo->GetText();
-    const std::vector<TRange> r = Ranges(text);
-    if (std::size_t(Index) < r.size())
-      text.insert(r[std::size_t(Index)].Start, S + "\r\n");
-    else
-      text += "\r\n" + S; // the last line has no line break yet
-    FMemo->SetText(text);
+    const int start = Split()[std::size_t(Index)].Start;
+    Replace(start, start, S + "\r\n");
   }
   void Delete(int Index) override {
     if (Batch()) {
@@ -1115,12 +1142,9 @@ public:
       if (Index == int(FLines.size())) FBreakAtEnd = true;
       return;
     }
-    std::string text = FMemo->GetText();
-    const std::vector<TRange> r = Ranges(text);
     Check(Index, GetCount());
-    const TRange& l = r[std::size_t(Index)];
-    text.erase(l.Start, l.Next - l.Start);
-    FMemo->SetText(text);
+    const TRange l = Split()[std::size_t(Index)];
+    Replace(l.Start, l.Next, "");
   }
   void Clear() override {
     if (Batch()) {
@@ -1157,28 +1181,94 @@ protected:
 
 private:
   struct TRange {
-    std::size_t Start, End, Next; // bytes: the line, and where the next begins
+    int Start, End, Next; // characters: the line, and where the next begins
   };
-  static std::vector<TRange> Ranges(const std::string& Text) {
-    std::vector<TRange> r;
-    std::size_t start = 0;
-    while (true) {
-      const std::size_t end = std::min(Text.find_first_of("\r\n", start), Text.size());
-      std::size_t next = end;
-      if (next < Text.size()) next += Text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
-      r.push_back(TRange{start, end, next});
-      if (end == Text.size()) return r;
-      start = next;
+  // The characters that the lines are split from: the memo's text (16-bit: as
+  // cut to a short string's limit). Valid after Split.
+  const std::u32string& Chars() const {
+    if constexpr (Profile::ShortStringMax != 0)
+      return FCut;
+    else
+      return FMemo->Model().GetEditChars();
+  }
+  std::string Text(const TRange& L) const {
+    return Utf8::Encode(
+        std::u32string_view(Chars()).substr(std::size_t(L.Start), std::size_t(L.End - L.Start)));
+  }
+  static TRange Line(const std::u32string& Text, int Start) {
+    const auto [end, next] = LineEnd(Text, Start);
+    return TRange{Start, end, next};
+  }
+  // The lines of the text's current version; the last ends at the text's end.
+  const std::vector<TRange>& Split() const {
+    const std::uint64_t version = FMemo->Model().GetVersion();
+    if (FSplitVersion == version) return FRanges;
+    if constexpr (Profile::ShortStringMax != 0) FCut = Utf8::Decode(FMemo->GetText());
+    const std::u32string& text = Chars();
+    FRanges.clear();
+    for (int start = 0;; start = FRanges.back().Next) {
+      FRanges.push_back(Line(text, start));
+      if (FRanges.back().End == int(text.size())) break;
     }
+    FSplitVersion = version;
+    return FRanges;
+  }
+  void Count(const std::vector<TRange>& Ranges) const {
+    FCount = int(Ranges.size()) - (Ranges.back().Start == Ranges.back().End ? 1 : 0);
+    FCountVersion = FMemo->Model().GetVersion();
+  }
+  // Characters [From, To) of the text set to S by code.
+  void Replace(int From, int To, const std::string& S) {
+    Follow(From, To, [&] { FMemo->ReplaceText(From, To, S); });
+  }
+  // Makes the change Edit of characters [Head, OldEnd) of the text and keeps
+  // the lines, when split from the text before, for the text after.
+  template <class F> void Follow(int Head, int OldEnd, F&& Edit) {
+    const std::uint64_t version = FMemo->Model().GetVersion();
+    const int size = int(FMemo->Model().GetEditChars().size());
+    Edit();
+    // Handlers of OnChange may have read the lines or changed the text again.
+    if (Profile::ShortStringMax == 0 && FSplitVersion == version &&
+        FMemo->Model().GetVersion() == version + 1)
+      Resplit(Head, OldEnd, OldEnd + int(FMemo->Model().GetEditChars().size()) - size);
+  }
+  // Characters [Head, OldEnd) of the text that the lines were split from
+  // became [Head, NewEnd): the lines again from the one whose line break the
+  // change may join, until a line starts past the change where one started
+  // before; from there on they are the old lines, moved.
+  void Resplit(int Head, int OldEnd, int NewEnd) {
+    const std::u32string& text = Chars();
+    const int delta = NewEnd - OldEnd;
+    const auto first = std::lower_bound(FRanges.begin(), FRanges.end(), Head,
+                                        [](const TRange& L, int H) { return L.Next < H; });
+    std::vector<TRange> fresh;
+    auto resume = FRanges.end();
+    for (int start = first->Start;; start = fresh.back().Next) {
+      if (start >= NewEnd) {
+        const auto same = std::lower_bound(first, FRanges.end(), start - delta,
+                                           [](const TRange& L, int S) { return L.Start < S; });
+        if (same != FRanges.end() && same->Start == start - delta) {
+          resume = same;
+          break;
+        }
+      }
+      fresh.push_back(Line(text, start));
+      if (fresh.back().End == int(text.size())) break;
+    }
+    for (auto it = resume; it != FRanges.end(); ++it)
+      *it = TRange{it->Start + delta, it->End + delta, it->Next + delta};
+    const auto at = FRanges.erase(first, resume);
+    FRanges.insert(at, fresh.begin(), fresh.end());
+    FSplitVersion = FMemo->Model().GetVersion();
+    Count(FRanges);
   }
   // True inside an update, the memo's lines then taken into FLines.
   bool Batch() {
     if (!IsUpdating()) return false;
     if (!FBatched) {
-      const std::string text = FMemo->GetText();
-      const std::vector<TRange> r = Ranges(text);
+      const std::vector<TRange>& r = Split();
       for (const TRange& l : r)
-        FLines.push_back(text.substr(l.Start, l.End - l.Start));
+        FLines.push_back(Text(l));
       FBreakAtEnd = r.back().Start == r.back().End;
       if (FBreakAtEnd) FLines.pop_back();
       FBatched = true;
@@ -1190,13 +1280,14 @@ private:
   // the new line is looked at, and the count follows it.
   void Append(const std::string& S) {
     const std::u32string& old = FMemo->Model().GetEditChars();
+    const int size = int(old.size());
     const bool open = !old.empty() && !IsBreak(old.back()); // the last line has no break
     const std::string tail = open ? "\r\n" + S : S + "\r\n";
     // An old lone CR and the tail's first LF become one CR LF.
     const bool joined = !old.empty() && old.back() == U'\r' && tail.front() == '\n';
     const int breaks = GetCount() - open + Breaks(tail) - joined;
     const std::uint64_t version = FMemo->Model().GetVersion();
-    FMemo->AppendText(tail);
+    Follow(size, size, [&] { FMemo->AppendText(tail); });
     // The count of a text cut to a short string's limit is counted again.
     if (Profile::ShortStringMax == 0 && FMemo->Model().GetVersion() == version + 1) {
       FCount = breaks + (tail.back() != '\r' && tail.back() != '\n');
@@ -1223,6 +1314,9 @@ private:
   bool FBreakAtEnd = false; // the text ends in a line break
   mutable int FCount = 0;
   mutable std::uint64_t FCountVersion = 0; // the text's version that FCount counts; 0: none
+  mutable std::vector<TRange> FRanges;     // the lines of the text at FSplitVersion
+  mutable std::uint64_t FSplitVersion = 0; // 0: none
+  mutable std::u32string FCut;             // 16-bit: the text the lines are split from
 };
 
 std::string TCustomMemo::GetText() const {

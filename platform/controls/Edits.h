@@ -128,6 +128,10 @@ protected:
   // Text set by code at the end of the text: what SetText(GetText() + Value)
   // does, costing what Value holds rather than what the text does.
   void AppendText(std::string_view Value);
+  // Text set by code in place of characters [From, To) of the text: what
+  // SetText of the text so changed does, costing a copy of the text rather
+  // than a decoding of it.
+  void ReplaceText(int From, int To, std::string_view Value);
   // The case conversion of CharCase.
   std::string ConvertCase(std::string_view S) const;
   Char ConvertCase(Char C) const;

@@ -496,6 +496,17 @@ TEditResult TEditMaskModel::Append(std::u32string_view Tail) {
   return Tail.empty() ? TEditResult::Unchanged : TEditResult::Changed;
 }
 
+TEditResult TEditMaskModel::Replace(int From, int To, std::u32string_view Chars) {
+  if (GetMasked()) return TEditResult::Refused;
+  From = std::clamp(From, 0, Length());
+  To = std::clamp(To, From, Length());
+  const bool changed =
+      std::u32string_view(FText).substr(std::size_t(From), std::size_t(To - From)) != Chars;
+  if (changed) FText.replace(std::size_t(From), std::size_t(To - From), Chars);
+  Commit(changed, From, 0, 0);
+  return changed ? TEditResult::Changed : TEditResult::Unchanged;
+}
+
 void TEditMaskModel::Commit(bool Changed, int KeptHead, int Anchor, int Caret) {
   if (Changed) {
     ++FVersion;

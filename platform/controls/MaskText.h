@@ -142,6 +142,10 @@ public:
   // leaves it; costs what Tail holds, not what the text does. A mask's
   // positions are fixed: refused there.
   TEditResult Append(std::u32string_view Tail);
+  // Puts Chars in place of characters [From, To) of a plain text, the caret
+  // at the start as SetText leaves it; costs a copy of the text after From,
+  // not a decoding of the whole. A mask's positions are fixed: refused there.
+  TEditResult Replace(int From, int To, std::u32string_view Chars);
 
   // The first position that does not satisfy the mask (a required position
   // empty, a character that does not fit, a literal changed), or -1.
@@ -180,7 +184,8 @@ private:
   // it does not fit there.
   bool PutChar(std::u32string& Text, int Pos, Char C) const;
   void Place(int Anchor, int Caret);
-  // The one function through which every change of text goes but Append.
+  // The one function through which every change of text goes but Append and
+  // Replace.
   // Text is swapped in: it comes back holding the text before.
   TEditResult Apply(std::u32string& Text, int Anchor, int Caret);
   // What both end with: the new version of a changed text, and the selection.

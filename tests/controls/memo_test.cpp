@@ -33,6 +33,24 @@ protected:
     return rows;
   }
 
+  // A change made to the memo's text Before, and the text it leaves
+  // (nullptr: not checked).
+  struct TChangeCase {
+    const char* Before;
+    std::function<void()> Change;
+    const char* After;
+  };
+  // The memo's lines are those of a memo given Text afresh.
+  void ExpectLinesOf(const std::string& Text) {
+    auto* fresh = Add<TMemo>(Form, "Fresh", Bounds(10, 150, 100, 40));
+    fresh->SetText(Text);
+    TStrings* lines = Memo->GetLines();
+    ASSERT_EQ(lines->Count(), fresh->GetLines()->Count()) << Text;
+    for (int i = 0; i < lines->Count(); ++i)
+      EXPECT_EQ(lines->Get(i), fresh->GetLines()->Get(i)) << Text << " line " << i;
+    delete fresh;
+  }
+
   TForm* Form = nullptr;
   TMemo* Memo = nullptr;
   TEdit* Other = nullptr;
@@ -68,6 +86,113 @@ TEST_F(MemoTest, LinesInsertDeleteAndPut) {
   Memo->SetText("no break at the end");
   lines->Add("added");
   EXPECT_EQ(Memo->GetText(), "no break at the end\r\nadded");
+}
+
+// A line deleted, inserted or put by code changes only its characters (and a
+// deleted line its break), as setting the text so changed would: one OnChange
+// when the text changed, Modified cleared, the caret at the start; the lines
+// read before the change give way to the text's.
+TEST_F(MemoTest, ALineChangedByCodeIsTheTextSetWhole) {
+  TNotifyCounter changes;
+  Memo->SetOnChange(changes.Handler());
+  TStrings* lines = Memo->GetLines();
+  // clang-format off
+  const TChangeCase cases[] = {
+      {"a\r\nb\r\n",  [&] { lines->Delete(0); },          "b\r\n"},
+      {"a\r\nb",      [&] { lines->Delete(1); },          "a\r\n"},
+      {"a\nb\rc",     [&] { lines->Delete(1); },          "a\nc"},
+      {"a\r\nb",      [&] { lines->Put(1, "x"); },        "a\r\nx"}, // no break added
+      {"a\nb\nc",     [&] { lines->Put(1, "Łukasz"); },   "a\nŁukasz\nc"},
+      {"a\r\nb",      [&] { lines->Put(0, "x\r\ny"); },   "x\r\ny\r\nb"},
+      {"a\r\nb",      [&] { lines->Put(0, "a"); },        "a\r\nb"}, // the same text: no change
+      {"a\nb",        [&] { lines->Insert(1, "Ł"); },     "a\nŁ\r\nb"},
+      {"a\r",         [&] { lines->Insert(0, "x\r\ny"); }, "x\r\ny\r\na\r"},
+      {"\r\n\r\n",    [&] { lines->Insert(1, ""); },      "\r\n\r\n\r\n"},
+  };
+  // clang-format on
+  for (const TChangeCase& c : cases) {
+    Memo->SetText(c.Before);
+    for (int i = 0; i < lines->Count(); ++i)
+      lines->Get(i);
+    Memo->SetModified(true);
+    Memo->SetSelStart(1);
+    changes.Count = 0;
+    c.Change();
+    const std::string after = c.After;
+    const bool changed = after != c.Before;
+    EXPECT_EQ(Memo->GetText(), after) << c.Before;
+    EXPECT_EQ(changes.Count, changed ? 1 : 0) << c.Before;
+    EXPECT_EQ(Memo->GetModified(), !changed);
+    EXPECT_EQ(Memo->GetSelStart(), changed ? 0 : 1);
+    ExpectLinesOf(after);
+  }
+  EXPECT_THROW(lines->Delete(3), EStringListError);
+  EXPECT_THROW(lines->Put(-1, "x"), EStringListError);
+}
+
+// The lines read back are the text's after every kind of change, whoever made
+// it: lines deleted, inserted and put among many, the user's typing, text set
+// by code, a batch, and a handler of OnChange that reads the lines or changes
+// the text again.
+TEST_F(MemoTest, LinesReadBackFollowEveryChange) {
+  TStrings* lines = Memo->GetLines();
+  std::vector<std::string> expected;
+  const auto same = [&](const std::string& After) {
+    ASSERT_EQ(lines->Count(), int(expected.size())) << After;
+    for (int i = 0; i < lines->Count(); ++i)
+      ASSERT_EQ(lines->Get(i), expected[std::size_t(i)]) << After << " line " << i;
+  };
+  // Short enough for a 16-bit text.
+  for (int i = 0; i < 20; ++i) {
+    expected.push_back("l" + std::to_string(i));
+    lines->Add(expected.back());
+  }
+  same("adding");
+  for (int i = 0; i < 30; ++i) {
+    const std::size_t at = std::size_t(i * 7) % expected.size();
+    const std::string s = "n" + std::to_string(i);
+    switch (i % 3) {
+    case 0:
+      lines->Delete(int(at));
+      expected.erase(expected.begin() + std::ptrdiff_t(at));
+      break;
+    case 1:
+      lines->Insert(int(at), s);
+      expected.insert(expected.begin() + std::ptrdiff_t(at), s);
+      break;
+    default:
+      lines->Put(int(at), s);
+      expected[at] = s;
+    }
+    same("step " + std::to_string(i));
+  }
+  Memo->SetText("one\r\ntwo\r\nthree");
+  expected = {"one", "two", "three"};
+  same("SetText");
+  Memo->SetSelStart(6); // after the t of "two"
+  Type("x");
+  Key(VK_RETURN);
+  expected = {"one", "tx", "wo", "three"};
+  same("typing");
+  lines->BeginUpdate();
+  lines->Delete(0);
+  lines->Add("four");
+  lines->EndUpdate();
+  expected = {"tx", "wo", "three", "four"};
+  same("a batch");
+  TNotifyCounter changes;
+  Memo->SetOnChange(changes.Handler());
+  changes.Then = [&] { lines->Get(lines->Count() - 1); };
+  lines->Delete(1);
+  expected = {"tx", "three", "four"};
+  same("a handler reading the lines");
+  changes.Then = [&] {
+    changes.Then = nullptr;
+    Memo->SetText("a\r\nb");
+  };
+  lines->Insert(1, "lost");
+  expected = {"a", "b"};
+  same("a handler setting the text");
 }
 
 // A line added at the end leaves what setting the text that it makes would:
@@ -115,12 +240,7 @@ TEST_F(MemoTest, ALineAddedAtTheEndIsTheTextSetWhole) {
       EXPECT_FALSE(Memo->GetModified());
       EXPECT_EQ(Memo->GetSelStart(), 0);
       EXPECT_EQ(Memo->GetSelLength(), 0);
-      auto* fresh = Add<TMemo>(Form, "Fresh", Bounds(10, 150, 100, 40));
-      fresh->SetText(after);
-      EXPECT_EQ(lines->Count(), fresh->GetLines()->Count()) << c.Before << " + " << c.Line;
-      for (int i = 0; i < lines->Count(); ++i)
-        EXPECT_EQ(lines->Get(i), fresh->GetLines()->Get(i));
-      delete fresh;
+      ExpectLinesOf(after);
     }
   // Many lines one by one, read back; 16-bit: the text holds its first 255
   // characters, the lines that did not fit are gone.
@@ -144,12 +264,7 @@ TEST_F(MemoTest, ABatchOfLinesSetsTheTextOnce) {
   TNotifyCounter changes;
   Memo->SetOnChange(changes.Handler());
   TStrings* lines = Memo->GetLines();
-  struct TCase {
-    const char* Before;
-    std::function<void()> Change;
-    const char* After;
-  };
-  const TCase cases[] = {
+  const TChangeCase cases[] = {
       {"",
        [&] {
          for (int i = 0; i < 1000; ++i)
@@ -171,7 +286,7 @@ TEST_F(MemoTest, ABatchOfLinesSetsTheTextOnce) {
        },
        "z\r\n"},
   };
-  for (const TCase& c : cases) {
+  for (const TChangeCase& c : cases) {
     Memo->SetText(c.Before);
     changes.Count = 0;
     lines->BeginUpdate();
