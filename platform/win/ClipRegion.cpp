@@ -2,11 +2,74 @@
 #include "ClipRegion.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Gdi {
 
 TClipRegion::TClipRegion(const TRect& R) {
   if (!R.IsEmpty()) FRects.push_back(R);
+  UpdateBounds();
+}
+
+// The holes' top and bottom edges cut R into bands in which the same holes
+// stand. Across the sweep a list of the holes standing, sorted by their left
+// edge, is kept; each band's gaps between their merged x intervals become
+// rectangles, and a band whose gaps are those of the band above lengthens
+// the rectangles above instead, so a grid of holes leaves one rectangle per
+// gap rather than one per cell.
+TClipRegion::TClipRegion(const TRect& R, std::span<const TRect> Holes) {
+  if (R.IsEmpty()) {
+    UpdateBounds();
+    return;
+  }
+  struct TEdge {
+    int Y;
+    bool Opens;
+    int Left, Right;
+  };
+  std::vector<TEdge> edges;
+  edges.reserve(Holes.size() * 2);
+  for (const TRect& hole : Holes) {
+    const TRect h = Intersection(hole, R);
+    if (h.IsEmpty()) continue;
+    edges.push_back(TEdge{h.Top, true, h.Left, h.Right});
+    edges.push_back(TEdge{h.Bottom, false, h.Left, h.Right});
+  }
+  std::sort(edges.begin(), edges.end(), [](const TEdge& A, const TEdge& B) { return A.Y < B.Y; });
+
+  std::vector<std::pair<int, int>> standing; // x intervals, by left edge
+  std::vector<std::pair<int, int>> gaps, above;
+  std::size_t next = 0;
+  int top = R.Top;
+  while (top < R.Bottom) {
+    for (; next < edges.size() && edges[next].Y == top; ++next) {
+      const std::pair<int, int> x{edges[next].Left, edges[next].Right};
+      const auto at = std::lower_bound(standing.begin(), standing.end(), x);
+      if (edges[next].Opens)
+        standing.insert(at, x);
+      else
+        standing.erase(at); // the hole opened at a smaller Y, so it stands
+    }
+    const int bottom = next < edges.size() ? edges[next].Y : R.Bottom;
+
+    gaps.clear();
+    int x = R.Left;
+    for (const auto& [left, right] : standing) {
+      if (x < left) gaps.emplace_back(x, left);
+      x = std::max(x, right);
+    }
+    if (x < R.Right) gaps.emplace_back(x, R.Right);
+
+    // The band above's rectangles are the last ones made.
+    if (gaps == above && !gaps.empty())
+      for (std::size_t i = FRects.size() - gaps.size(); i < FRects.size(); ++i)
+        FRects[i].Bottom = bottom;
+    else
+      for (const auto& [left, right] : gaps)
+        FRects.push_back(TRect{left, top, right, bottom});
+    std::swap(gaps, above);
+    top = bottom;
+  }
   UpdateBounds();
 }
 

@@ -137,9 +137,7 @@ HDC GdiCreateDC(HWND Wnd, const TPaintTarget& Target) {
   dc.Wnd = Wnd;
   // The region is the context's own; the rectangles it was made from are not kept.
   dc.Target = TPaintTarget{Target.Surface, Target.TopLevel, Target.Origin, Target.Clip, {}};
-  dc.State.Clip = TClipRegion(Target.Clip);
-  for (const TRect& child : Target.Excluded)
-    dc.State.Clip.Subtract(child);
+  dc.State.Clip = TClipRegion(Target.Clip, Target.Excluded);
   return AddContext(std::move(dc));
 }
 

@@ -54,6 +54,51 @@ TEST(ClipRegion, SubtractAndIntersectKeepDisjointRectangles) {
   EXPECT_EQ(region.Bounds(), TRect{});
 }
 
+// A region made in one sweep covers the points that subtracting its holes
+// one by one leaves, each once.
+TEST(ClipRegion, SweepCoversWhatSubtractingLeaves) {
+  struct TCase {
+    const char* Name;
+    TRect Clip;
+    std::vector<TRect> Holes;
+  };
+  std::vector<TRect> grid;
+  for (int y = 1; y < 12; y += 4)
+    for (int x = 1; x < 15; x += 5)
+      grid.push_back(Rect(x, y, x + 3, y + 3));
+  const std::vector<TCase> cases{
+      {"none", Rect(1, 2, 15, 11), {}},
+      {"a grid", Rect(0, 0, 16, 13), grid},
+      {"overlapping",
+       Rect(0, 0, 16, 13),
+       {Rect(2, 2, 8, 8), Rect(5, 4, 12, 10), Rect(5, 4, 12, 10), Rect(3, 6, 6, 12),
+        Rect(9, 1, 10, 3)}},
+      {"sharing edges",
+       Rect(0, 0, 16, 13),
+       {Rect(2, 2, 6, 6), Rect(6, 2, 9, 6), Rect(2, 6, 6, 9), Rect(6, 6, 9, 9)}},
+      {"partly outside",
+       Rect(3, 3, 13, 10),
+       {Rect(-4, -4, 5, 5), Rect(10, 8, 20, 20), Rect(6, 0, 8, 13), Rect(20, 20, 30, 30)}},
+      {"one covering all", Rect(2, 2, 10, 10), {Rect(4, 4, 6, 6), Rect(0, 0, 16, 13)}},
+      {"an empty clip", Rect(5, 5, 5, 9), {Rect(0, 0, 3, 3)}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Gdi::TClipRegion subtracted(c.Clip);
+    for (const TRect& hole : c.Holes)
+      subtracted.Subtract(hole);
+    const Gdi::TClipRegion swept(c.Clip, c.Holes);
+    EXPECT_EQ(Picture(swept, 16, 13), Picture(subtracted, 16, 13));
+    EXPECT_EQ(swept.Bounds(), subtracted.Bounds());
+  }
+
+  // Children stacked in columns leave one rectangle per gap between them.
+  const Gdi::TClipRegion columns(
+      Rect(0, 0, 10, 9),
+      std::vector<TRect>{Rect(1, 0, 3, 4), Rect(1, 4, 3, 9), Rect(5, 0, 7, 5), Rect(5, 5, 7, 9)});
+  EXPECT_EQ(columns.Rects().size(), 3u);
+}
+
 using ClipChildren = TWmFixture;
 
 // A parent with WS_CLIPCHILDREN over a shown child, a hidden child and a

@@ -9,6 +9,7 @@
 #include "WinApi.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace Gdi {
@@ -24,6 +25,9 @@ class TClipRegion {
 public:
   TClipRegion() = default;
   explicit TClipRegion(const TRect& R);
+  // R without Holes, built in one sweep: the same points as subtracting the
+  // holes one by one, whose cost grows with the square of their count.
+  TClipRegion(const TRect& R, std::span<const TRect> Holes);
 
   bool IsEmpty() const { return FRects.empty(); }
   // The smallest rectangle around the region; all zero when it is empty.
