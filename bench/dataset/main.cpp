@@ -426,6 +426,16 @@ void Measure(TColumn& Column, const std::string& File, std::map<std::string, dou
         (Column.*Move)();
     });
   };
+  // The fastest of five bursts of moves, each way back untimed between them:
+  // one burst alone is mostly the machine's other work.
+  auto bestMoves = [&](void (TColumn::*Move)(), void (TColumn::*Back)()) {
+    double best = moves(Move);
+    for (int round = 1; round < 5; ++round) {
+      moves(Back);
+      best = std::min(best, moves(Move));
+    }
+    return best;
+  };
   Column.Setup(File);
   ms["open_first"] = Milliseconds(
       [&] {
@@ -437,10 +447,10 @@ void Measure(TColumn& Column, const std::string& File, std::map<std::string, dou
       20);
   Column.Open(File);
   note();
-  ms["next1000"] = moves(&TColumn::Next);
+  ms["next1000"] = bestMoves(&TColumn::Next, &TColumn::Prior);
   note();
   ms["last"] = Milliseconds([&] { burst([&] { Column.Last(); }); }, 50);
-  ms["prior1000"] = moves(&TColumn::Prior);
+  ms["prior1000"] = bestMoves(&TColumn::Prior, &TColumn::Next);
   note();
   ms["edit_post"] = Milliseconds([&] { burst([&] { Column.EditPost(); }); }, Writes);
   ms["back_to_edited"] = Milliseconds(
