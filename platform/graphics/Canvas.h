@@ -35,7 +35,7 @@ public:
   bool HandleAllocated() const { return FHandle != 0; }
 
   TFont* GetFont() const { return FFont.get(); }
-  void SetFont(TFont* Value) { FFont->Assign(Value); }
+  void SetFont(TFont* Value) { Value ? FFont->AssignFont(*Value) : FFont->Assign(Value); }
   TBrush* GetBrush() const { return FBrush.get(); }
   void SetBrush(TBrush* Value) { FBrush->Assign(Value); }
   TPen* GetPen() const { return FPen.get(); }

@@ -66,16 +66,19 @@ const TClassInfo& TFont::StaticClass() {
 }
 
 void TFont::Assign(TPersistent* Source) {
-  auto* font = dynamic_cast<TFont*>(Source);
-  if (!font) return inherited::Assign(Source);
-  if (font == this) return;
-  if (FColor == font->FColor && FHeight == font->FHeight && FName == font->FName &&
-      FStyle == font->FStyle)
+  if (auto* font = dynamic_cast<TFont*>(Source)) return AssignFont(*font);
+  inherited::Assign(Source);
+}
+
+void TFont::AssignFont(const TFont& Source) {
+  if (&Source == this) return;
+  if (FColor == Source.FColor && FHeight == Source.FHeight && FName == Source.FName &&
+      FStyle == Source.FStyle)
     return;
-  FColor = font->FColor;
-  FHeight = font->FHeight;
-  FName = font->FName;
-  FStyle = font->FStyle;
+  FColor = Source.FColor;
+  FHeight = Source.FHeight;
+  FName = Source.FName;
+  FStyle = Source.FStyle;
   Changed();
 }
 

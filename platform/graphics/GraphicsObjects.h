@@ -51,6 +51,9 @@ public:
 
   TFont() = default;
   void Assign(TPersistent* Source) override;
+  // Another font's settings, without the type check that Assign makes: a canvas takes its
+  // control's font on every paint.
+  void AssignFont(const TFont& Source);
 
   HFONT GetHandle() { return GetObjectHandle(); }
   TColor GetColor() const { return FColor; }
