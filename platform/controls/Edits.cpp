@@ -166,6 +166,11 @@ TEditResult TCustomEdit::PutMaskedText(TEditMaskModel& M, std::string_view Value
   return old == M.GetEditChars() ? TEditResult::Unchanged : TEditResult::Changed;
 }
 
+TEditResult TCustomEdit::PasteText(TEditMaskModel& M, std::string_view Value) const {
+  if (FCharCase == ecNormal || !M.GetMasked()) return M.Paste(ConvertCase(Value));
+  return M.Paste(Value, [this](Char C) { return ConvertCase(C); });
+}
+
 void TCustomEdit::AppendText(std::string_view Value) {
   // A short string is cut at its limit, which the whole text decides.
   if constexpr (Profile::ShortStringMax != 0) return SetText(GetText() + std::string(Value));
@@ -221,7 +226,7 @@ void TCustomEdit::SetSelText(const std::string& Value) {
   if (FMultiLine)
     InsertText(Utf8::Decode(ConvertCase(Value)));
   else
-    ChangeText([&](TEditMaskModel& M) { return M.Paste(ConvertCase(Value)); }, TChangeKind::User);
+    ChangeText([&](TEditMaskModel& M) { return PasteText(M, Value); }, TChangeKind::User);
 }
 
 void TCustomEdit::SelectAll() {
@@ -676,11 +681,12 @@ void TCustomEdit::DefaultWindowProc(TMessage& Message) {
     return;
   case WM_PASTE: {
     if (!Editable()) return;
-    const std::string clip = ConvertCase(GetClipboardText());
     if (!FMultiLine) {
-      ChangeText([&](TEditMaskModel& M) { return M.Paste(clip); }, TChangeKind::User);
+      const std::string clip = GetClipboardText();
+      ChangeText([&](TEditMaskModel& M) { return PasteText(M, clip); }, TChangeKind::User);
       return;
     }
+    const std::string clip = ConvertCase(GetClipboardText());
     // The memo's lines end in CR LF, whatever the clipboard used.
     std::u32string text;
     const std::u32string in = Utf8::Decode(clip);

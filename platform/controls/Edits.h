@@ -140,6 +140,9 @@ protected:
   // characters of its positions change case, so a literal letter stays as the
   // mask has it.
   TEditResult PutMaskedText(TEditMaskModel& M, std::string_view Value) const;
+  // Pastes Value at the caret in the case of CharCase; with a mask, as in
+  // PutMaskedText, only what goes into its positions changes case.
+  TEditResult PasteText(TEditMaskModel& M, std::string_view Value) const;
 
   // The multi-line kind of edit window (the memo sets these).
   bool FMultiLine = false;

@@ -134,8 +134,8 @@ void TCustomMaskEdit::WMPaste(TMessage& Message) {
     return;
   }
   if (!CanEditMasked()) return;
-  const std::string clip = ConvertCase(GetClipboardText());
-  ChangeText([&](TEditMaskModel& M) { return M.Paste(clip); }, TChangeKind::User);
+  const std::string clip = GetClipboardText();
+  ChangeText([&](TEditMaskModel& M) { return PasteText(M, clip); }, TChangeKind::User);
 }
 
 void TCustomMaskEdit::WMClear(TMessage& Message) {

@@ -419,7 +419,7 @@ TEditResult TEditMaskModel::Delete() {
   return Apply(T, FCaret, FCaret);
 }
 
-TEditResult TEditMaskModel::Paste(std::string_view Value) {
+TEditResult TEditMaskModel::Paste(std::string_view Value, const std::function<Char(Char)>& Map) {
   std::u32string V = Utf8::Decode(Value);
   if (V.empty()) return TEditResult::Unchanged;
   const int Start = HasRange() ? GetSelStart() : FCaret;
@@ -441,13 +441,15 @@ TEditResult TEditMaskModel::Paste(std::string_view Value) {
   while (Pos > 0 && !IsEditPos(Pos - 1))
     --Pos;
   for (const Char C : V) {
-    if (Pos < Length() && !IsEditPos(Pos) && C == FMask[Pos].Literal) {
+    const Char Mapped = Map ? Map(C) : C;
+    if (Pos < Length() && !IsEditPos(Pos) &&
+        (C == FMask[Pos].Literal || Mapped == FMask[Pos].Literal)) {
       ++Pos; // the pasted text holds the literal itself
       continue;
     }
     Pos = NextEditPos(Pos);
     if (Pos >= Length()) break;
-    if (!PutChar(T, Pos, C)) return TEditResult::Refused;
+    if (!PutChar(T, Pos, Mapped)) return TEditResult::Refused;
     ++Pos;
   }
   const int Next = NextEditPos(Pos);

@@ -136,8 +136,9 @@ public:
   // a character equal to the literal it reaches passes that literal. One
   // character that does not fit refuses the whole paste, so that no half of a
   // value is taken for the whole. Without a mask: the first line of the text, cut to
-  // MaxLength.
-  TEditResult Paste(std::string_view Value);
+  // MaxLength. With a mask, Map (the edit's CharCase) changes only what goes
+  // into its positions: a character passes a literal as it stands or mapped.
+  TEditResult Paste(std::string_view Value, const std::function<Char(Char)>& Map = nullptr);
   // Puts Tail at the end of a plain text, the caret at the start as SetText
   // leaves it; costs what Tail holds, not what the text does. A mask's
   // positions are fixed: refused there.

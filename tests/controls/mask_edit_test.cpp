@@ -164,7 +164,7 @@ TEST_F(MaskEditTest, WithoutAMaskItIsAPlainEdit) {
 }
 
 // CharCase changes what fills the positions, never a literal of the mask, so
-// that a text set by code or read from a form file matches its literals.
+// that a text set by code, read from a form file or pasted matches its literals.
 TEST_F(MaskEditTest, CharCaseLeavesTheLiteralsAsTheMaskHasThem) {
   Other->SetEditMask("j-cc;1;_");
   Other->SetText("j-ab");
@@ -172,6 +172,14 @@ TEST_F(MaskEditTest, CharCaseLeavesTheLiteralsAsTheMaskHasThem) {
   EXPECT_EQ(Other->GetText(), "j-AB");
   Other->SetText("j-cd");
   EXPECT_EQ(Other->GetText(), "j-CD");
+  SetClipboardText("j-ef");
+  Other->SelectAll();
+  Other->PasteFromClipboard();
+  EXPECT_EQ(Other->GetText(), "j-EF");
+  Other->SetEditMask("J-cc;1;_");
+  Other->SelectAll();
+  Other->SetSelText("j-gh"); // a literal that CharCase would make passes too
+  EXPECT_EQ(Other->GetText(), "J-GH");
 }
 
 TEST_F(MaskEditTest, MaxLengthIsStoredAsTheProfileSays) {
