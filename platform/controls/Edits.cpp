@@ -1223,9 +1223,15 @@ private:
     FCount = int(Ranges.size()) - (Ranges.back().Start == Ranges.back().End ? 1 : 0);
     FCountVersion = FMemo->Model().GetVersion();
   }
-  // Characters [From, To) of the text set to S by code.
+  // Characters [From, To) of the text set to S by code. A lone CR before the
+  // change and an LF that the change brings right after it would read as one
+  // line break, and a line would be lost: the CR's break becomes CR LF.
   void Replace(int From, int To, const std::string& S) {
-    Follow(From, To, [&] { FMemo->ReplaceText(From, To, S); });
+    const std::u32string& text = Chars();
+    const bool joins =
+        From > 0 && text[std::size_t(From - 1)] == U'\r' &&
+        (S.empty() ? To < int(text.size()) && text[std::size_t(To)] == U'\n' : S.front() == '\n');
+    Follow(From, To, [&] { FMemo->ReplaceText(From, To, joins ? "\n" + S : S); });
   }
   // Makes the change Edit of characters [Head, OldEnd) of the text and keeps
   // the lines, when split from the text before, for the text after.

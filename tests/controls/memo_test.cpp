@@ -101,6 +101,8 @@ TEST_F(MemoTest, ALineChangedByCodeIsTheTextSetWhole) {
       {"a\r\nb\r\n",  [&] { lines->Delete(0); },          "b\r\n"},
       {"a\r\nb",      [&] { lines->Delete(1); },          "a\r\n"},
       {"a\nb\rc",     [&] { lines->Delete(1); },          "a\nc"},
+      {"a\ry\n\nb",   [&] { lines->Delete(1); },          "a\r\n\nb"}, // no line lost
+      {"a\ry\nb",     [&] { lines->Put(1, ""); },         "a\r\n\nb"},
       {"a\r\nb",      [&] { lines->Put(1, "x"); },        "a\r\nx"}, // no break added
       {"a\nb\nc",     [&] { lines->Put(1, "Łukasz"); },   "a\nŁukasz\nc"},
       {"a\r\nb",      [&] { lines->Put(0, "x\r\ny"); },   "x\r\ny\r\nb"},
