@@ -11,7 +11,8 @@ namespace {
 
 constexpr Char Replacement = 0xFFFD;
 
-// Decodes the code point at S[Pos]; returns the number of bytes it takes (at least 1).
+} // namespace
+
 std::size_t Next(std::string_view S, std::size_t Pos, Char& C) {
   const unsigned char lead = static_cast<unsigned char>(S[Pos]);
   if (lead < 0x80) {
@@ -49,8 +50,6 @@ std::size_t Next(std::string_view S, std::size_t Pos, Char& C) {
   if (n < len) C = Replacement;
   return n;
 }
-
-} // namespace
 
 std::size_t Length(std::string_view S) {
   std::size_t count = 0;

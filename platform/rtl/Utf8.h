@@ -8,6 +8,9 @@
 
 namespace Utf8 {
 
+// Decodes the code point at S[Pos] (Pos < S.size()) into C; returns the number
+// of bytes it takes, at least 1.
+std::size_t Next(std::string_view S, std::size_t Pos, Char& C);
 // Number of code points.
 std::size_t Length(std::string_view S);
 // Byte offset of code point Index (Length(S) gives S.size()).

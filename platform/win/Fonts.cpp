@@ -202,22 +202,32 @@ TFontCache& Cache() {
   return cache;
 }
 
-// Calls F with each code point of Text; plain ASCII, the usual text, is
-// read without decoding.
+// Calls F with each code point of Text; plain ASCII, the usual text, is read
+// without decoding.
 template <class F> void ForEachChar(std::string_view Text, F f) {
-  if (std::all_of(Text.begin(), Text.end(), [](char c) { return (unsigned char)c < 0x80; })) {
-    for (char c : Text)
-      f(Char((unsigned char)c));
-    return;
-  }
-  for (Char c : Utf8::Decode(Text))
+  for (std::size_t pos = 0; pos < Text.size();) {
+    Char c = (unsigned char)Text[pos];
+    pos += c < 0x80 ? 1 : Utf8::Next(Text, pos, c);
     f(c);
+  }
+}
+
+bool Inside(const TRect& Inner, const TRect& Outer) {
+  return Inner.Left >= Outer.Left && Inner.Top >= Outer.Top && Inner.Right <= Outer.Right &&
+         Inner.Bottom <= Outer.Bottom;
+}
+
+void Grow(TRect& Union, const TRect& R) {
+  Union = Union.IsEmpty() ? R
+                          : TRect{std::min(Union.Left, R.Left), std::min(Union.Top, R.Top),
+                                  std::max(Union.Right, R.Right), std::max(Union.Bottom, R.Bottom)};
 }
 
 } // namespace
 
 TFontFace::TFontFace(FT_FaceRec_* Face, int EmHeight, bool SynthBold, bool SynthItalic)
     : FFace(Face), FEmHeight(EmHeight), FSynthBold(SynthBold), FSynthItalic(SynthItalic) {
+  FLatinAdvance.fill(-1);
   FT_Set_Pixel_Sizes(FFace, 0, FT_UInt(EmHeight));
   const int upem = FFace->units_per_EM > 0 ? FFace->units_per_EM : 2048;
   auto scaled = [&](long units) { return Scaled(units, EmHeight, upem); };
@@ -244,79 +254,94 @@ TFontFace::~TFontFace() {
   FT_Done_Face(FFace);
 }
 
-const TGlyph& TFontFace::Glyph(Char C) {
-  if (C < FLatin.size() && FLatin[C]) return *FLatin[C];
+const TGlyph& TFontFace::Rendered(Char C) {
   auto it = FGlyphs.find(C);
   if (it != FGlyphs.end()) return it->second;
   TGlyph& glyph = FGlyphs[C]; // a map's elements stay where they are
-  if (C < FLatin.size()) FLatin[C] = &glyph;
-  const FT_UInt index = FT_Get_Char_Index(FFace, FT_ULong(C));
-  // Hinted and rendered as for monochrome: whole pixels in the text colour, so
-  // that text looks the same on every machine and on any background.
-  if (FT_Load_Glyph(FFace, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return glyph;
-  FT_GlyphSlot slot = FFace->glyph;
-  if (FSynthBold) FT_GlyphSlot_Embolden(slot);
-  if (FSynthItalic) FT_GlyphSlot_Oblique(slot);
-  glyph.Advance = int((slot->advance.x + 32) >> 6);
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return glyph;
-  const FT_Bitmap& bitmap = slot->bitmap;
-  if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return glyph;
-  glyph.Left = slot->bitmap_left;
-  glyph.Top = slot->bitmap_top;
-  glyph.Width = int(bitmap.width);
-  glyph.Height = int(bitmap.rows);
-  for (int row = 0; row < glyph.Height; ++row) {
-    const unsigned char* src = bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch;
-    auto set = [&](int Col) { return (src[Col >> 3] & (0x80 >> (Col & 7))) != 0; };
-    for (int col = 0; col < glyph.Width; ++col) {
-      if (!set(col)) continue;
-      const int first = col;
-      while (col < glyph.Width && set(col))
-        ++col;
-      glyph.Runs.push_back(TGlyphRun{row, first, col - first});
-    }
+  Render(C, glyph);
+  if (C < FLatin.size()) {
+    FLatin[C] = &glyph;
+    FLatinAdvance[C] = glyph.Advance;
   }
   return glyph;
 }
 
+void TFontFace::Render(Char C, TGlyph& Glyph) {
+  const FT_UInt index = FT_Get_Char_Index(FFace, FT_ULong(C));
+  // Hinted and rendered as for monochrome: whole pixels in the text colour, so
+  // that text looks the same on every machine and on any background.
+  if (FT_Load_Glyph(FFace, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return;
+  FT_GlyphSlot slot = FFace->glyph;
+  if (FSynthBold) FT_GlyphSlot_Embolden(slot);
+  if (FSynthItalic) FT_GlyphSlot_Oblique(slot);
+  Glyph.Advance = int((slot->advance.x + 32) >> 6);
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return;
+  const FT_Bitmap& bitmap = slot->bitmap;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO) return;
+  Glyph.Left = slot->bitmap_left;
+  Glyph.Top = slot->bitmap_top;
+  Glyph.Width = int(bitmap.width);
+  Glyph.Height = int(bitmap.rows);
+  for (int row = 0; row < Glyph.Height; ++row) {
+    const unsigned char* src = bitmap.buffer + std::ptrdiff_t(row) * bitmap.pitch;
+    auto set = [&](int Col) { return (src[Col >> 3] & (0x80 >> (Col & 7))) != 0; };
+    for (int col = 0; col < Glyph.Width; ++col) {
+      if (!set(col)) continue;
+      const int first = col;
+      while (col < Glyph.Width && set(col))
+        ++col;
+      Glyph.Runs.push_back(TGlyphRun{row, first, col - first});
+    }
+  }
+}
+
 int TFontFace::TextWidth(std::string_view Text) {
   int width = 0;
-  ForEachChar(Text, [&](Char c) { width += Glyph(c).Advance; });
+  ForEachChar(Text, [&](Char C) { width += Advance(C); });
   return width;
 }
 
-TRect TFontFace::DrawText(const TPixels& Target, std::span<const TRect> Clips, int X, int Baseline,
-                          std::string_view Text, std::uint32_t Color) {
+TRect TFontFace::DrawText(const TPixels& Target, const TRect& Clip, std::span<const TRect> Parts,
+                          int X, int Baseline, std::string_view Text, std::uint32_t Color) {
   TRect touched;
-  if (!Target.Bits) return touched;
-  const TRect pixels{0, 0, Target.Width, Target.Height};
+  const TRect clip = Gdi::Intersection(Clip, TRect{0, 0, Target.Width, Target.Height});
+  if (!Target.Bits || clip.IsEmpty() || Parts.empty()) return touched;
+  std::size_t last = 0; // the part that held the last glyph: a text mostly lies in one
   int pen = X;
-  ForEachChar(Text, [&](Char c) {
-    const TGlyph& glyph = Glyph(c);
+  ForEachChar(Text, [&](Char C) {
+    const TGlyph& glyph = Glyph(C);
     const int left = pen + glyph.Left, top = Baseline - glyph.Top;
     pen += glyph.Advance;
     const TRect box{left, top, left + glyph.Width, top + glyph.Height};
-    for (const TRect& clip : Clips) {
-      const TRect part = Gdi::Intersection(Gdi::Intersection(box, clip), pixels);
-      if (part.IsEmpty()) continue;
-      touched =
-          touched.IsEmpty()
-              ? part
-              : TRect{std::min(touched.Left, part.Left), std::min(touched.Top, part.Top),
-                      std::max(touched.Right, part.Right), std::max(touched.Bottom, part.Bottom)};
-      std::uint32_t* origin = Target.Bits + std::ptrdiff_t(top) * Target.Width + left;
-      if (part == box) {
+    if (Gdi::Intersection(box, clip).IsEmpty()) return;
+    std::uint32_t* const origin = Target.Bits + std::ptrdiff_t(top) * Target.Width + left;
+
+    // Wholly inside one part: one store a pixel, no clipping.
+    if (Inside(box, clip)) {
+      if (!Inside(box, Parts[last]))
+        last = std::size_t(std::find_if(Parts.begin(), Parts.end(),
+                                        [&](const TRect& Part) { return Inside(box, Part); }) -
+                           Parts.begin());
+      if (last < Parts.size()) {
+        Grow(touched, box);
         if (glyph.Stride != Target.Width) {
           glyph.Stride = Target.Width;
           glyph.Offsets.clear();
           for (const TGlyphRun& run : glyph.Runs)
             for (int x = run.Left; x < run.Left + run.Length; ++x)
-              glyph.Offsets.push_back(std::ptrdiff_t(run.Row) * Target.Width + x);
+              glyph.Offsets.push_back(std::int32_t(run.Row * Target.Width + x));
         }
-        for (const std::ptrdiff_t offset : glyph.Offsets)
+        for (const std::int32_t offset : glyph.Offsets)
           origin[offset] = Color;
-        continue;
+        return;
       }
+      last = 0;
+    }
+
+    for (const TRect& whole : Parts) {
+      const TRect part = Gdi::Intersection(Gdi::Intersection(box, whole), clip);
+      if (part.IsEmpty()) continue;
+      Grow(touched, part);
       for (const TGlyphRun& run : glyph.Runs) {
         const int y = top + run.Row;
         const int from = std::max(left + run.Left, part.Left);

@@ -34,6 +34,6 @@ void DrawFrame(TSurface& Picture, const TRect& Client, std::uint32_t Style,
   Fonts::TFontFace& face = Fonts::FaceFor(font);
   const TEXTMETRIC& tm = face.Metrics();
   int baseline = bar.Top + (bar.Height() - tm.tmHeight) / 2 + tm.tmAscent;
-  face.DrawText(Fonts::TPixels{Picture.Pixels.data(), Picture.Width, Picture.Height}, {&bar, 1},
-                bar.Left + 4, baseline, Title, Active ? 0xFFFFFF : 0xC0C0C0);
+  face.DrawText(Fonts::TPixels{Picture.Pixels.data(), Picture.Width, Picture.Height}, bar,
+                {&bar, 1}, bar.Left + 4, baseline, Title, Active ? 0xFFFFFF : 0xC0C0C0);
 }

@@ -6,8 +6,6 @@
 // background colour first.
 #include "Gdi.h"
 
-#include <vector>
-
 using namespace Gdi;
 
 bool GetTextMetrics(HDC DC, TEXTMETRIC& Metrics) {
@@ -51,9 +49,8 @@ bool ExtTextOut(HDC DC, int X, int Y, UINT Options, const TRect* R, const std::s
 
   const int baseline = at.Y + tm.tmAscent;
   const std::uint32_t ink = PixelOf(s.TextColor);
-  std::vector<TRect> parts;
-  p.Raster().ForEachPart(clip, [&](const TRect& Part) { parts.push_back(Part); });
-  p.Touch(face.DrawText(p.Raster().Pixels, parts, at.X, baseline, Text, ink));
+  p.Touch(face.DrawText(p.Raster().Pixels, clip, p.Raster().Region->Rects(), at.X, baseline, Text,
+                        ink));
   if (font.LogFont.Underline) {
     const int y = baseline + face.UnderlineOffset();
     p.Fill(Intersection(TRect{cell.Left, y, cell.Right, y + 1}, clip), ink);

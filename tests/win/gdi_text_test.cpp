@@ -1,5 +1,6 @@
 // Fonts, text metrics and text drawing.
 #include "WinApi.h"
+#include "Fonts.h"
 #include "PaintTarget.h"
 #include "WinInternal.h"
 #include "Utf8.h"
@@ -218,6 +219,58 @@ TEST_F(GdiText, TextIsTheSameOnPixelsOfAnyWidth) {
   TextOut(DC, 2, 3, text);
   EXPECT_EQ(std::vector<std::uint32_t>(Bits(), Bits() + W * H), wide);
   DeleteObject(other);
+}
+
+// A text drawn inside a clip and parts (a region with holes, parts that cut
+// glyphs or reach past the pixels) is the whole text's pixels inside them,
+// none outside, and the part reported touched holds every pixel changed.
+TEST(GlyphDrawing, PartsShowTheWholeTextInsideThemOnly) {
+  constexpr int w = 90, h = 24;
+  Fonts::TFontFace& face = Fonts::FaceFor(Font("MS Sans Serif", -11));
+  const std::string text = "Wig \xC3\x85 Quill \xE2\x82\xAC";
+  auto draw = [&](const TRect& Clip, std::vector<TRect> Parts, TRect* Touched = nullptr) {
+    std::vector<std::uint32_t> bits(w * h, 0xFFFFFFu);
+    const TRect touched =
+        face.DrawText(Fonts::TPixels{bits.data(), w, h}, Clip, Parts, -3, 14, text, 0x000080u);
+    if (Touched) *Touched = touched;
+    return bits;
+  };
+  const std::vector<std::uint32_t> whole = draw(Rect(0, 0, w, h), {Rect(0, 0, w, h)});
+  ASSERT_NE(std::count(whole.begin(), whole.end(), 0x000080u), 0);
+
+  struct TCase {
+    const char* What;
+    TRect Clip;
+    std::vector<TRect> Parts;
+  };
+  const TCase cases[] = {
+      {"a hole in the middle",
+       Rect(0, 0, w, h),
+       {Rect(0, 0, w, 7), Rect(0, 7, 20, 12), Rect(33, 7, w, 12), Rect(0, 12, w, h)}},
+      {"side by side, cutting glyphs", Rect(0, 0, w, h), {Rect(0, 0, 11, h), Rect(11, 0, 50, h)}},
+      {"past the pixels", Rect(-50, -50, 200, 200), {Rect(-50, -50, 200, 200)}},
+      {"a clip narrower than the parts",
+       Rect(5, 6, 61, 13),
+       {Rect(0, 0, 40, h), Rect(40, 0, w, h)}},
+      {"no part meets the text", Rect(0, 0, w, h), {Rect(0, 0, w, 2)}},
+  };
+  for (const TCase& c : cases) {
+    TRect touched;
+    const std::vector<std::uint32_t> bits = draw(c.Clip, c.Parts, &touched);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const TPoint at = Point(x, y);
+        const bool shown = PtInRect(c.Clip, at) &&
+                           std::any_of(c.Parts.begin(), c.Parts.end(),
+                                       [&](const TRect& Part) { return PtInRect(Part, at); });
+        const std::uint32_t p = bits[std::size_t(y * w + x)];
+        ASSERT_EQ(p, shown ? whole[std::size_t(y * w + x)] : 0xFFFFFFu)
+            << c.What << " at " << x << "," << y;
+        if (p != 0xFFFFFFu) {
+          ASSERT_TRUE(PtInRect(touched, at)) << c.What << " at " << x << "," << y;
+        }
+      }
+  }
 }
 
 TEST_F(GdiText, UnderlineAndStrikeOutAreOnePixelLines) {

@@ -32,7 +32,7 @@ struct TGlyph {
   // row: text mostly goes to surfaces of one width, so a whole glyph is then
   // one store a pixel.
   mutable int Stride = 0;
-  mutable std::vector<std::ptrdiff_t> Offsets;
+  mutable std::vector<std::int32_t> Offsets;
 };
 
 // A block of pixels to draw on: 0x00RRGGBB, top row first.
@@ -56,16 +56,28 @@ public:
   int UnderlineOffset() const { return FUnderlineOffset; }
   int StrikeOutOffset() const { return FStrikeOutOffset; }
 
-  const TGlyph& Glyph(Char C);
+  // Inline: text is drawn and measured a glyph at a time, mostly in Latin-1.
+  const TGlyph& Glyph(Char C) {
+    if (C < FLatin.size() && FLatin[C]) return *FLatin[C];
+    return Rendered(C);
+  }
   // The sum of the advances of the code points of Text (UTF-8).
   int TextWidth(std::string_view Text);
-  // Draws Text (UTF-8) in Color (0x00RRGGBB) into Target inside the union of
-  // Clips (rectangles that do not overlap), the pen starting at X on the
-  // baseline row Baseline; returns the part it touched.
-  TRect DrawText(const TPixels& Target, std::span<const TRect> Clips, int X, int Baseline,
-                 std::string_view Text, std::uint32_t Color);
+  // Draws Text (UTF-8) in Color (0x00RRGGBB) into Target inside Clip and the
+  // union of Parts (rectangles that do not overlap), the pen starting at X on
+  // the baseline row Baseline; returns the part it touched.
+  TRect DrawText(const TPixels& Target, const TRect& Clip, std::span<const TRect> Parts, int X,
+                 int Baseline, std::string_view Text, std::uint32_t Color);
 
 private:
+  // The glyph of C, rendered on its first use.
+  const TGlyph& Rendered(Char C);
+  void Render(Char C, TGlyph& Glyph);
+  int Advance(Char C) {
+    if (C < FLatinAdvance.size() && FLatinAdvance[C] >= 0) return FLatinAdvance[C];
+    return Glyph(C).Advance;
+  }
+
   FT_FaceRec_* FFace;
   int FEmHeight;
   bool FSynthBold, FSynthItalic; // the file lacks the style asked for
@@ -75,6 +87,9 @@ private:
   // The glyphs of Latin-1 kept so far, straight from the code point: most
   // text drawn is in it.
   std::array<const TGlyph*, 256> FLatin{};
+  // Their advances, -1 for one not rendered yet: text is measured more often
+  // than drawn, and a flat table of widths is the least to read.
+  std::array<int, 256> FLatinAdvance;
 };
 
 // The face for a logical font: Height < 0 is the em height in pixels, > 0 the
