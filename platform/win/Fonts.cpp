@@ -217,6 +217,19 @@ bool Inside(const TRect& Inner, const TRect& Outer) {
          Inner.Bottom <= Outer.Bottom;
 }
 
+// Draws the runs of Glyph, its mask origin at Origin (column Left, row Top
+// of pixels of Stride to a row), inside Part.
+void DrawClipped(const TGlyph& Glyph, std::uint32_t* Origin, int Stride, int Left, int Top,
+                 const TRect& Part, std::uint32_t Color) {
+  for (const TGlyphRun& run : Glyph.Runs) {
+    const int y = Top + run.Row;
+    const int from = std::max(Left + run.Left, Part.Left);
+    const int to = std::min(Left + run.Left + run.Length, Part.Right);
+    if (y < Part.Top || y >= Part.Bottom || from >= to) continue;
+    std::fill_n(Origin + std::ptrdiff_t(run.Row) * Stride + (from - Left), to - from, Color);
+  }
+}
+
 void Grow(TRect& Union, const TRect& R) {
   Union = Union.IsEmpty() ? R
                           : TRect{std::min(Union.Left, R.Left), std::min(Union.Top, R.Top),
@@ -306,51 +319,43 @@ TRect TFontFace::DrawText(const TPixels& Target, const TRect& Clip, std::span<co
   TRect touched;
   const TRect clip = Gdi::Intersection(Clip, TRect{0, 0, Target.Width, Target.Height});
   if (!Target.Bits || clip.IsEmpty() || Parts.empty()) return touched;
-  std::size_t last = 0; // the part that held the last glyph: a text mostly lies in one
+  // The part that held the last glyph wholly, inside the clip: a text mostly
+  // lies in one, so most glyphs need one test.
+  TRect area = Gdi::Intersection(clip, Parts.front());
   int pen = X;
   ForEachChar(Text, [&](Char C) {
     const TGlyph& glyph = Glyph(C);
     const int left = pen + glyph.Left, top = Baseline - glyph.Top;
     pen += glyph.Advance;
     const TRect box{left, top, left + glyph.Width, top + glyph.Height};
-    if (Gdi::Intersection(box, clip).IsEmpty()) return;
+    if (box.IsEmpty()) return; // a space
     std::uint32_t* const origin = Target.Bits + std::ptrdiff_t(top) * Target.Width + left;
-
-    // Wholly inside one part: one store a pixel, no clipping.
-    if (Inside(box, clip)) {
-      if (!Inside(box, Parts[last]))
-        last = std::size_t(std::find_if(Parts.begin(), Parts.end(),
-                                        [&](const TRect& Part) { return Inside(box, Part); }) -
-                           Parts.begin());
-      if (last < Parts.size()) {
-        Grow(touched, box);
-        if (glyph.Stride != Target.Width) {
-          glyph.Stride = Target.Width;
-          glyph.Offsets.clear();
-          for (const TGlyphRun& run : glyph.Runs)
-            for (int x = run.Left; x < run.Left + run.Length; ++x)
-              glyph.Offsets.push_back(std::int32_t(run.Row * Target.Width + x));
+    if (!Inside(box, area)) {
+      if (Gdi::Intersection(box, clip).IsEmpty()) return;
+      auto holder = Inside(box, clip) ? std::find_if(Parts.begin(), Parts.end(),
+                                                     [&](const TRect& P) { return Inside(box, P); })
+                                      : Parts.end();
+      if (holder == Parts.end()) {
+        for (const TRect& whole : Parts) {
+          const TRect part = Gdi::Intersection(Gdi::Intersection(box, whole), clip);
+          if (part.IsEmpty()) continue;
+          Grow(touched, part);
+          DrawClipped(glyph, origin, Target.Width, left, top, part, Color);
         }
-        for (const std::int32_t offset : glyph.Offsets)
-          origin[offset] = Color;
         return;
       }
-      last = 0;
+      area = Gdi::Intersection(clip, *holder);
     }
-
-    for (const TRect& whole : Parts) {
-      const TRect part = Gdi::Intersection(Gdi::Intersection(box, whole), clip);
-      if (part.IsEmpty()) continue;
-      Grow(touched, part);
-      for (const TGlyphRun& run : glyph.Runs) {
-        const int y = top + run.Row;
-        const int from = std::max(left + run.Left, part.Left);
-        const int to = std::min(left + run.Left + run.Length, part.Right);
-        if (y < part.Top || y >= part.Bottom || from >= to) continue;
-        std::fill_n(origin + std::ptrdiff_t(run.Row) * Target.Width + (from - left), to - from,
-                    Color);
-      }
+    Grow(touched, box);
+    if (glyph.Stride != Target.Width) {
+      glyph.Stride = Target.Width;
+      glyph.Offsets.clear();
+      for (const TGlyphRun& run : glyph.Runs)
+        for (int x = run.Left; x < run.Left + run.Length; ++x)
+          glyph.Offsets.push_back(std::int32_t(run.Row * Target.Width + x));
     }
+    for (const std::int32_t offset : glyph.Offsets)
+      origin[offset] = Color;
   });
   return touched;
 }
