@@ -23,8 +23,13 @@ TCanvas::~TCanvas() {
   SetHandle(0);
 }
 
+// Whoever takes the handle may move the pen, set colours or restore a saved
+// state: the canvas asks the context again afterwards.
 HDC TCanvas::GetHandle() {
   RequiredState({csHandleValid, csFontValid, csPenValid, csBrushValid});
+  PlacePen();
+  FHandleGivenOut = true;
+  ForgetContextState();
   return FHandle;
 }
 
@@ -32,15 +37,26 @@ void TCanvas::SetHandle(HDC Value) {
   if (FHandle == Value) return;
   if (FHandle) {
     DeselectHandles();
-    FPenPos = GetPenPos();
+    // The context is left with its pen where the canvas's is.
+    if (FHandleGivenOut)
+      GetPenPos();
+    else
+      PlacePen();
     FHandle = 0;
     FState.Exclude(csHandleValid);
   }
+  FHandleGivenOut = false;
+  FPenPlaced = false;
+  ForgetContextState();
   if (Value) {
     FHandle = Value;
     FState.Include(csHandleValid);
-    MoveToEx(FHandle, FPenPos.X, FPenPos.Y, nullptr);
   }
+}
+
+void TCanvas::ForgetContextState() {
+  FTextColor = FBkColor = NoColor;
+  FBkMode = 0;
 }
 
 void TCanvas::RequiredState(TCanvasState Required) {
@@ -55,51 +71,62 @@ void TCanvas::RequiredState(TCanvasState Required) {
   if (needed.Contains(csBrushValid)) CreateBrush();
 }
 
+// The context's own object is kept from the first selection only: later ones
+// give back the canvas's own. Once the handle was given out, the context may
+// hold anything: every tool goes in again.
+void TCanvas::Select(TSelection& Selection, HGDIOBJ Handle) {
+  if (!Handle || (Handle == Selection.Ours && !FHandleGivenOut)) return;
+  const HGDIOBJ old = SelectObject(FHandle, Handle);
+  if (!Selection.Ours) Selection.Old = old;
+  Selection.Ours = Handle;
+}
+
+// A context that held nothing of its own gets the stock object back.
+void TCanvas::Deselect(TSelection& Selection, int Stock) {
+  if (Selection.Ours) SelectObject(FHandle, Selection.Old ? Selection.Old : GetStockObject(Stock));
+  Selection = TSelection{};
+}
+
 void TCanvas::CreateFont() {
-  const HFONT old = SelectObject(FHandle, FFont->GetHandle());
-  if (!FOldFont) FOldFont = old;
-  SetTextColor(FHandle, ColorToRGB(FFont->GetColor()));
+  Select(FFontSelection, FFont->GetHandle());
+  const COLORREF text = ColorToRGB(FFont->GetColor());
+  if (text != FTextColor) SetTextColor(FHandle, FTextColor = text);
   FState.Include(csFontValid);
 }
 
 void TCanvas::CreatePen() {
-  const HPEN old = SelectObject(FHandle, FPen->GetHandle());
-  if (!FOldPen) FOldPen = old;
+  Select(FPenSelection, FPen->GetHandle());
   FState.Include(csPenValid);
 }
 
 void TCanvas::CreateBrush() {
-  const HBRUSH old = SelectObject(FHandle, FBrush->GetHandle());
-  if (!FOldBrush) FOldBrush = old;
-  SetBkColor(FHandle, ColorToRGB(FBrush->GetColor()));
-  SetBkMode(FHandle, FBrush->GetStyle() == bsClear ? TRANSPARENT : OPAQUE);
+  Select(FBrushSelection, FBrush->GetHandle());
+  const COLORREF back = ColorToRGB(FBrush->GetColor());
+  if (back != FBkColor) SetBkColor(FHandle, FBkColor = back);
+  const int mode = FBrush->GetStyle() == bsClear ? TRANSPARENT : OPAQUE;
+  if (mode != FBkMode) SetBkMode(FHandle, FBkMode = mode);
   FState.Include(csBrushValid);
 }
 
-// A context that held nothing of its own gets the stock objects back.
 void TCanvas::DeselectHandles() {
-  if (FState.Contains(csFontValid))
-    SelectObject(FHandle, FOldFont ? FOldFont : GetStockObject(SYSTEM_FONT));
-  if (FState.Contains(csBrushValid))
-    SelectObject(FHandle, FOldBrush ? FOldBrush : GetStockObject(WHITE_BRUSH));
-  if (FState.Contains(csPenValid))
-    SelectObject(FHandle, FOldPen ? FOldPen : GetStockObject(BLACK_PEN));
+  Deselect(FFontSelection, SYSTEM_FONT);
+  Deselect(FBrushSelection, WHITE_BRUSH);
+  Deselect(FPenSelection, BLACK_PEN);
   FState = FState * TCanvasState{csHandleValid};
-  FOldFont = FOldBrush = FOldPen = 0;
 }
 
-// The tool's old handle is given back before its owner tells of the change:
-// the new one goes straight in its place.
+// A changed tool still has its old handle selected, which it holds until the
+// next drawing call asks for the new one.
 void TCanvas::FontChanged(TObject*) {
-  if (FState.Contains(csFontValid)) CreateFont();
+  FState.Exclude(csFontValid);
 }
 
 void TCanvas::BrushChanged(TObject*) {
-  if (FState.Contains(csBrushValid)) CreateBrush();
+  FState.Exclude(csBrushValid);
 }
 
 void TCanvas::PenChanged(TObject*) {
-  if (FState.Contains(csPenValid)) CreatePen();
+  FState.Exclude(csPenValid);
 }
 
 void TCanvas::Changed() {
@@ -107,21 +134,37 @@ void TCanvas::Changed() {
 }
 
 TPoint TCanvas::GetPenPos() {
-  if (!FHandle) return FPenPos;
-  TPoint p;
-  MoveToEx(FHandle, 0, 0, &p);
-  MoveToEx(FHandle, p.X, p.Y, nullptr);
-  return p;
+  if (FHandle && FHandleGivenOut) {
+    MoveToEx(FHandle, 0, 0, &FPenPos);
+    MoveToEx(FHandle, FPenPos.X, FPenPos.Y, nullptr);
+  }
+  return FPenPos;
 }
 
 void TCanvas::MoveTo(int X, int Y) {
   RequiredState({csHandleValid});
-  MoveToEx(FHandle, X, Y, nullptr);
+  MovePen(Point(X, Y));
+}
+
+void TCanvas::MovePen(TPoint To) {
+  FPenPos = To;
+  if (FHandleGivenOut)
+    MoveToEx(FHandle, To.X, To.Y, nullptr);
+  else
+    FPenPlaced = false;
+}
+
+void TCanvas::PlacePen() {
+  if (FPenPlaced || FHandleGivenOut) return;
+  MoveToEx(FHandle, FPenPos.X, FPenPos.Y, nullptr);
+  FPenPlaced = true;
 }
 
 void TCanvas::LineTo(int X, int Y) {
   RequiredState({csHandleValid, csPenValid});
+  PlacePen();
   ::LineTo(FHandle, X, Y);
+  FPenPos = Point(X, Y);
   Changed();
 }
 
@@ -166,7 +209,7 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
   ::TextOut(FHandle, X, Y, Text);
   TSize size;
   GetTextExtentPoint(FHandle, Text, size);
-  MoveToEx(FHandle, X + size.cx, Y, nullptr);
+  MovePen(Point(X + size.cx, Y));
   Changed();
 }
 

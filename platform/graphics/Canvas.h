@@ -1,10 +1,13 @@
 // Canvas.h - TCanvas: drawing on a device context with a font, a brush and a pen.
 //
 // The canvas selects its tools into the context only when a drawing call
-// needs them (RequiredState), and a tool changed while selected is selected
-// again at once in its new settings, so a context handed to the canvas for
-// one paint costs nothing until something is drawn. Setting Handle to 0 puts the context's own
-// objects back. A canvas that finds no handle asks CreateHandle for one,
+// needs them (RequiredState), and a tool changed while selected goes in again
+// in its new settings only when something is next drawn with it, so a
+// context handed to the canvas for one paint costs nothing until something is
+// drawn, and a tool changed several times between two drawing calls is
+// selected once. What the context already holds (the same handle, the same
+// colours and mode) is not set again. Setting Handle to 0 puts the context's
+// own objects back. A canvas that finds no handle asks CreateHandle for one,
 // which a subclass that makes its context on demand overrides.
 #pragma once
 
@@ -90,10 +93,24 @@ protected:
   virtual void Changed();
 
 private:
+  // One tool's place in the context: what the context held before the canvas
+  // selected the tool, and which of the tool's handles it holds now (0 until
+  // the canvas selects one).
+  struct TSelection {
+    HGDIOBJ Old = 0;
+    HGDIOBJ Ours = 0;
+  };
+  void Select(TSelection& Selection, HGDIOBJ Handle);
+  void Deselect(TSelection& Selection, int Stock);
   void CreateFont();
   void CreateBrush();
   void CreatePen();
   void DeselectHandles();
+  void MovePen(TPoint To);
+  void PlacePen();
+  // Forgets the colours and mode set in the context, which whoever holds the
+  // context may have changed.
+  void ForgetContextState();
   void FontChanged(TObject* Sender);
   void BrushChanged(TObject* Sender);
   void PenChanged(TObject* Sender);
@@ -103,10 +120,18 @@ private:
   std::unique_ptr<TFont> FFont;
   std::unique_ptr<TBrush> FBrush;
   std::unique_ptr<TPen> FPen;
+  // Where the pen is. Until the handle is given out the canvas alone moves
+  // the pen, and puts the context's there only when a call needs it
+  // (FPenPlaced: it is there); once given out, the context says where its
+  // pen went, and the canvas moves it at once.
   TPoint FPenPos;
-  // What the context held before this canvas selected its own tools.
-  HFONT FOldFont = 0;
-  HBRUSH FOldBrush = 0;
-  HPEN FOldPen = 0;
+  bool FPenPlaced = false;
+  bool FHandleGivenOut = false;
+  TSelection FFontSelection, FBrushSelection, FPenSelection;
+  // The text colour, background colour and mode the canvas set in the
+  // context; NoColor and 0 when not known.
+  static constexpr COLORREF NoColor = 0xFFFFFFFF;
+  COLORREF FTextColor = NoColor, FBkColor = NoColor;
+  int FBkMode = 0;
   TNotifyEvent FOnChange;
 };

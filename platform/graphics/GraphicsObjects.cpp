@@ -31,24 +31,23 @@ const TClassInfo& TGraphicsObject::StaticClass() {
 }
 
 TGraphicsObject::~TGraphicsObject() {
-  FreeHandle();
+  if (FHandle) TResourceCache::Instance().Release(FHandle);
 }
 
+// The new handle is taken before the old one is given back, so that settings
+// changed back find their handle still there.
 HGDIOBJ TGraphicsObject::GetObjectHandle() {
-  if (!FHandle)
-    FHandle =
-        TResourceCache::Instance().Acquire(ResourceKey(), [this] { return CreateObjectHandle(); });
+  if (FHandle && !FStale) return FHandle;
+  TResourceCache& cache = TResourceCache::Instance();
+  const HGDIOBJ old = FHandle;
+  FHandle = cache.Acquire(ResourceKey(), [this] { return CreateObjectHandle(); });
+  FStale = false;
+  if (old) cache.Release(old);
   return FHandle;
 }
 
-void TGraphicsObject::FreeHandle() {
-  if (FHandle) TResourceCache::Instance().Release(FHandle);
-  FHandle = 0;
-}
-
-// The handle goes first: a listener that asks for it gets one of the new settings.
-void TGraphicsObject::Changed() {
-  FreeHandle();
+void TGraphicsObject::Changed(bool HandleChanged) {
+  if (HandleChanged) FStale = true;
   FOnChange(this);
 }
 
@@ -72,20 +71,21 @@ void TFont::Assign(TPersistent* Source) {
 
 void TFont::AssignFont(const TFont& Source) {
   if (&Source == this) return;
-  if (FColor == Source.FColor && FHeight == Source.FHeight && FName == Source.FName &&
-      FStyle == Source.FStyle)
-    return;
+  const bool handleChanged =
+      FHeight != Source.FHeight || FName != Source.FName || FStyle != Source.FStyle;
+  if (!handleChanged && FColor == Source.FColor) return;
   FColor = Source.FColor;
   FHeight = Source.FHeight;
   FName = Source.FName;
   FStyle = Source.FStyle;
-  Changed();
+  Changed(handleChanged);
 }
 
+// The colour is the context's text colour: the font's handle stays.
 void TFont::SetColor(TColor Value) {
   if (FColor == Value) return;
   FColor = Value;
-  Changed();
+  Changed(false);
 }
 
 // A taller font's glyphs would take gigabytes: refused, never cut.

@@ -1,10 +1,12 @@
 // GraphicsObjects.h - the drawing tools of a canvas: TFont, TBrush and TPen.
 //
 // Each keeps its settings and asks for the matching GDI object only when its
-// Handle is asked for; a change gives the handle back (the next request gets
-// one of the new settings) and then fires OnChange, so whoever selected the old
-// handle hears of it. Tools of the same settings share one handle
-// (TResourceCache).
+// Handle is asked for; a change fires OnChange, so whoever selected the old
+// handle hears of it, and the next request gets a handle of the new settings.
+// The old handle is held until then: a context that still has it selected
+// never holds a deleted object, and settings changed and changed back before
+// the next request keep their handle. Tools of the same settings share one
+// handle (TResourceCache).
 #pragma once
 
 #include "Colors.h"
@@ -22,7 +24,8 @@ public:
   TGraphicsObject(const TGraphicsObject&) = delete;
   TGraphicsObject& operator=(const TGraphicsObject&) = delete;
 
-  bool HandleAllocated() const { return FHandle != 0; }
+  // Whether a handle of the current settings is made.
+  bool HandleAllocated() const { return FHandle != 0 && !FStale; }
   const TNotifyEvent& GetOnChange() const { return FOnChange; }
   void SetOnChange(const TNotifyEvent& Value) { FOnChange = Value; }
 
@@ -31,11 +34,12 @@ protected:
   // What the handle is shared by, and how a new one is made.
   virtual TResourceKey ResourceKey() const = 0;
   virtual HGDIOBJ CreateObjectHandle() const = 0;
-  void Changed();
+  // Fires OnChange; a change that the handle does not carry keeps it.
+  void Changed(bool HandleChanged = true);
 
 private:
-  void FreeHandle();
   HGDIOBJ FHandle = 0;
+  bool FStale = false; // FHandle was made for settings changed since
   TNotifyEvent FOnChange;
 };
 

@@ -12,7 +12,6 @@
 #include "WinApi.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,7 +29,10 @@ public:
   static TResourceCache& Instance();
 
   // A handle for Key, made by Create only when the cache holds none.
-  HGDIOBJ Acquire(const TResourceKey& Key, const std::function<HGDIOBJ()>& Create);
+  template <class TCreate> HGDIOBJ Acquire(const TResourceKey& Key, TCreate&& Create) {
+    if (const HGDIOBJ shared = Share(Key)) return shared;
+    return Add(Key, Create());
+  }
   // Gives back a handle that Acquire returned.
   void Release(HGDIOBJ Handle);
 
@@ -38,11 +40,19 @@ public:
   static constexpr std::size_t Kept = 32;
 
 private:
+  // The hash goes first: a search compares one number an entry, and the
+  // whole key only where it matches.
   struct TEntry {
-    TResourceKey Key;
+    std::size_t Hash = 0;
     HGDIOBJ Handle = 0;
     int Holders = 0;
+    TResourceKey Key;
   };
+  static std::size_t HashOf(const TResourceKey& Key);
+  // One more holder of the handle kept for Key; 0 when none is.
+  HGDIOBJ Share(const TResourceKey& Key);
+  // Keeps a newly made handle, held once.
+  HGDIOBJ Add(const TResourceKey& Key, HGDIOBJ Handle);
   void DropUnheld();
   // In the order first made: the oldest unheld entry is the first dropped.
   std::vector<TEntry> FEntries;

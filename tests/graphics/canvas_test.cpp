@@ -193,6 +193,14 @@ protected:
     DeleteObject(OwnFont);
     DeleteObject(OwnBrush);
   }
+  // How many of the context's pixels in its top Rows rows are Color.
+  int Count(COLORREF Color, int Rows) const {
+    int n = 0;
+    for (int y = 0; y < Rows; ++y)
+      for (int x = 0; x < 20; ++x)
+        n += GetPixel(DC, x, y) == Color;
+    return n;
+  }
   HDC DC = 0;
   HBITMAP Image = 0;
   HFONT OwnFont = 0;
@@ -224,6 +232,93 @@ TEST_F(CanvasOnContext, HandleComesWithTheToolsSelected) {
   EXPECT_EQ(dc, DC);
   EXPECT_EQ(SelectObject(dc, OwnBrush), canvas.GetBrush()->GetHandle());
   EXPECT_EQ(SelectObject(dc, OwnFont), canvas.GetFont()->GetHandle());
+}
+
+// A tool changed between two drawing calls goes in once, at the next call,
+// and its old handle stays alive while the context still has it selected,
+// however many other handles come and go meanwhile.
+TEST_F(CanvasOnContext, ChangedToolsGoInAtTheNextDrawingCall) {
+  TCanvas canvas;
+  canvas.SetHandle(DC);
+  TPen* pen = canvas.GetPen();
+  pen->SetColor(clRed);
+  canvas.MoveTo(0, 1);
+  canvas.LineTo(4, 1);
+  const HPEN red = pen->GetHandle();
+  for (TColor c : {clBlue, clLime, clNavy})
+    pen->SetColor(c);
+  for (int i = 0; i < int(TResourceCache::Kept) + 4; ++i) {
+    TPen other;
+    other.SetColor(TColor(0x300000 + i));
+    other.GetHandle();
+  }
+  EXPECT_EQ(SelectObject(DC, red), red); // still alive, still selected
+  canvas.LineTo(8, 1);
+  EXPECT_EQ(GetPixel(DC, 2, 1), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(DC, 6, 1), ColorToRGB(clNavy));
+  EXPECT_EQ(SelectObject(DC, pen->GetHandle()), pen->GetHandle());
+
+  // A font's colour is the context's text colour: the handle stays.
+  const HFONT font = canvas.GetFont()->GetHandle();
+  canvas.GetFont()->SetColor(clRed);
+  EXPECT_EQ(canvas.GetFont()->GetHandle(), font);
+  canvas.GetBrush()->SetStyle(bsClear);
+  const int lines = Count(RGB(255, 0, 0), 20);
+  canvas.TextOut(0, 4, "W");
+  EXPECT_GT(Count(RGB(255, 0, 0), 20), lines);
+  canvas.SetHandle(0);
+}
+
+// What whoever holds the handle sets in the context lasts until the canvas
+// changes the same setting, as when the canvas set everything anew.
+TEST_F(CanvasOnContext, TheHandleGivenOutMayBeChangedDirectly) {
+  TCanvas canvas;
+  canvas.SetHandle(DC);
+  canvas.GetBrush()->SetColor(clRed);
+  SetBkMode(canvas.GetHandle(), TRANSPARENT);
+  canvas.TextOut(0, 0, "W");
+  EXPECT_EQ(Count(RGB(255, 0, 0), 20), 0);
+  canvas.GetBrush()->SetColor(clLime);
+  canvas.TextOut(0, 0, "W");
+  EXPECT_GT(Count(ColorToRGB(clLime), 20), 0);
+  canvas.SetHandle(0);
+}
+
+// The pen moves with the canvas from one context to the next; a context
+// given out moves it as well, and each context is left with its pen where the
+// canvas's is.
+TEST_F(CanvasOnContext, ThePenPositionGoesWithTheCanvas) {
+  TCanvas canvas;
+  canvas.SetHandle(DC);
+  canvas.MoveTo(3, 4);
+  canvas.TextOut(2, 5, "W");
+  const int end = 2 + canvas.TextWidth("W");
+  EXPECT_EQ(canvas.GetPenPos(), Point(end, 5));
+  canvas.SetHandle(0);
+  TPoint left;
+  MoveToEx(DC, 0, 0, &left);
+  EXPECT_EQ(left, Point(end, 5));
+
+  const HDC second = CreateCompatibleDC(0);
+  const HBITMAP image = CreateBitmap(20, 20);
+  SelectObject(second, image);
+  canvas.SetHandle(second);
+  EXPECT_EQ(canvas.GetPenPos(), Point(end, 5));
+  canvas.GetPen()->SetColor(clRed);
+  canvas.LineTo(end, 9);
+  EXPECT_EQ(GetPixel(second, end, 7), RGB(255, 0, 0));
+
+  const HDC dc = canvas.GetHandle();
+  ::LineTo(dc, 1, 1);
+  EXPECT_EQ(canvas.GetPenPos(), Point(1, 1));
+  canvas.MoveTo(1, 12);
+  ::LineTo(dc, 5, 12);
+  EXPECT_EQ(GetPixel(second, 3, 12), RGB(255, 0, 0));
+  canvas.SetHandle(0);
+  MoveToEx(second, 0, 0, &left);
+  EXPECT_EQ(left, Point(5, 12));
+  DeleteDC(second);
+  DeleteObject(image);
 }
 
 TEST(Canvas, WithoutAContextItCannotDraw) {
