@@ -112,13 +112,13 @@ void TSpeedButton::Paint() {
   }
   const int offset = FPressed ? 1 : 0;
   const bool enabled = IsEnabledInParents();
-  const std::string caption = GetText();
+  const TShownCaption caption(GetText());
 
   FCanvas->SetFont(FFont);
   const int glyphW = FGlyph->Empty() ? 0 : FGlyph->GetWidth() / FNumGlyphs;
   const int glyphH = FGlyph->Empty() ? 0 : FGlyph->GetHeight();
-  const int textW = caption.empty() ? 0 : CaptionWidth(FCanvas, caption);
-  const int textH = caption.empty() ? 0 : FCanvas->TextHeight(caption);
+  const int textW = caption.Text.empty() ? 0 : CaptionWidth(FCanvas, caption);
+  const int textH = caption.Text.empty() ? 0 : FCanvas->TextHeight(caption.Text);
   const int total = glyphW + textW + (glyphW && textW ? GlyphSpacing : 0);
   int x = (FWidth - total) / 2 + offset;
 

@@ -1396,42 +1396,56 @@ bool IsAccel(Char Key, const std::string& Caption) {
          Utf8::Decode(AnsiUpperCase(Utf8::Encode(Key)));
 }
 
-namespace {
-// The caption without its & marks, and the index of the underlined character (or npos).
-// Bytes are enough: '&' never occurs inside the UTF-8 sequence of another
-// character, so a mark is dropped and whatever follows kept whole.
-std::pair<std::string, std::size_t> StripAccel(const std::string& Caption) {
-  if (Caption.find('&') == std::string::npos) return {Caption, std::string::npos};
-  std::string out;
-  out.reserve(Caption.size());
+// The marks are dropped in place. Bytes are enough: '&' never occurs inside
+// the UTF-8 sequence of another character, so a mark is dropped and whatever
+// follows kept whole.
+TShownCaption::TShownCaption(std::string Caption, bool ShowAccel) : Text(std::move(Caption)) {
+  if (!ShowAccel) return;
+  std::size_t out = Text.find('&');
+  if (out == std::string::npos) return;
   std::size_t accel = std::string::npos;
-  for (std::size_t i = 0; i < Caption.size(); ++i) {
-    if (Caption[i] == '&' && i + 1 < Caption.size()) {
+  for (std::size_t i = out; i < Text.size(); ++i) {
+    if (Text[i] == '&' && i + 1 < Text.size()) {
       ++i;
-      if (Caption[i] != '&' && accel == std::string::npos) accel = Utf8::Length(out);
+      if (Text[i] != '&' && accel == std::string::npos) accel = out;
     }
-    out.push_back(Caption[i]);
+    Text[out++] = Text[i];
   }
-  return {out, accel};
+  Text.resize(out);
+  if (accel == std::string::npos) return;
+  AccelBegin = accel;
+  AccelEnd = accel + Utf8::Offset(std::string_view(Text).substr(accel), 1);
 }
-} // namespace
+
+int CaptionWidth(TCanvas* Canvas, const TShownCaption& Caption) {
+  return Canvas->TextWidth(Caption.Text);
+}
 
 int CaptionWidth(TCanvas* Canvas, const std::string& Caption) {
-  return Canvas->TextWidth(StripAccel(Caption).first);
+  return CaptionWidth(Canvas, TShownCaption(Caption));
 }
 
-void DrawCaption(TCanvas* Canvas, int X, int Y, const std::string& Caption) {
-  auto [text, accel] = StripAccel(Caption);
-  Canvas->TextOut(X, Y, text);
-  if (accel == std::string::npos) return;
-  int x0 = X + Canvas->TextWidth(Utf8::Copy(text, 0, accel));
-  int x1 = x0 + Canvas->TextWidth(Utf8::Copy(text, accel, 1));
+// The underline runs under the accelerator's advance, one pixel below the
+// baseline, in the font's colour; the pen keeps its own colour after.
+void DrawCaption(TCanvas* Canvas, int X, int Y, const TShownCaption& Caption) {
+  Canvas->TextOut(X, Y, Caption.Text);
+  if (Caption.AccelEnd == 0) return;
+  const std::string& text = Caption.Text;
+  // A text's width is the sum of its characters' advances.
+  int x0 = X + Canvas->TextWidth(text.substr(0, Caption.AccelBegin));
+  int x1 = x0 + Canvas->TextWidth(
+                    text.substr(Caption.AccelBegin, Caption.AccelEnd - Caption.AccelBegin));
   TEXTMETRIC tm;
   GetTextMetrics(Canvas->GetHandle(), tm);
   int y = Y + tm.tmAscent + 1;
-  TColor old = Canvas->GetPen()->GetColor();
-  Canvas->GetPen()->SetColor(Canvas->GetFont()->GetColor());
+  TPen* pen = Canvas->GetPen();
+  TColor old = pen->GetColor();
+  pen->SetColor(Canvas->GetFont()->GetColor());
   Canvas->MoveTo(x0, y);
   Canvas->LineTo(x1, y);
-  Canvas->GetPen()->SetColor(old);
+  pen->SetColor(old);
+}
+
+void DrawCaption(TCanvas* Canvas, int X, int Y, const std::string& Caption) {
+  DrawCaption(Canvas, X, Y, TShownCaption(Caption));
 }

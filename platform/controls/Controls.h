@@ -512,6 +512,18 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
 // The accelerator (the character after a single &) of a caption; 0 when none.
 Char GetAccelChar(const std::string& Caption);
 bool IsAccel(Char Key, const std::string& Caption);
-// Draws a caption with its & accelerators underlined (&& stands for one &).
+// A caption as it is shown: its text without the & marks (&& stands for one
+// &), and the bytes of that text that its accelerator's underline runs under
+// (none when AccelEnd is 0). Made once a paint, it is measured and drawn
+// without stripping the marks again.
+struct TShownCaption {
+  // With ShowAccel false the caption is shown as it stands, & marks and all.
+  explicit TShownCaption(std::string Caption, bool ShowAccel = true);
+  std::string Text;
+  std::size_t AccelBegin = 0, AccelEnd = 0;
+};
+// Draws a caption with its accelerator underlined.
+void DrawCaption(TCanvas* Canvas, int X, int Y, const TShownCaption& Caption);
 void DrawCaption(TCanvas* Canvas, int X, int Y, const std::string& Caption);
+int CaptionWidth(TCanvas* Canvas, const TShownCaption& Caption);
 int CaptionWidth(TCanvas* Canvas, const std::string& Caption);

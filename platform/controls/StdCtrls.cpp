@@ -27,19 +27,13 @@ private:
 
 // A caption as a disabled control shows it: engraved, a light copy one pixel
 // down and right under a shadow-coloured one.
-void DrawEngraved(TCanvas* Canvas, int X, int Y, const std::string& Text, bool ShowAccel) {
+void DrawEngraved(TCanvas* Canvas, int X, int Y, const TShownCaption& Caption) {
   TFont* font = Canvas->GetFont();
   TColor old = font->GetColor();
-  auto draw = [&](int x, int y) {
-    if (ShowAccel)
-      DrawCaption(Canvas, x, y, Text);
-    else
-      Canvas->TextOut(x, y, Text);
-  };
   font->SetColor(clBtnHighlight);
-  draw(X + 1, Y + 1);
+  DrawCaption(Canvas, X + 1, Y + 1, Caption);
   font->SetColor(clBtnShadow);
-  draw(X, Y);
+  DrawCaption(Canvas, X, Y, Caption);
   font->SetColor(old);
 }
 
@@ -139,24 +133,22 @@ void TCustomLabel::Loaded() {
 }
 
 int TCustomLabel::LineWidth(TCanvas* Canvas, const std::string& Line) const {
-  return FShowAccelChar ? CaptionWidth(Canvas, Line) : Canvas->TextWidth(Line);
+  return CaptionWidth(Canvas, TShownCaption(Line, FShowAccelChar));
 }
 
 std::vector<std::string> TCustomLabel::Lines(TCanvas* Canvas) const {
   std::vector<std::string> paragraphs;
-  std::string current;
-  const std::string text = GetText();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      paragraphs.push_back(std::move(current));
-      current.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      current += c;
+  std::string text = GetText();
+  // A line ends at CR, LF or CR LF; a caption of one line is kept whole.
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+      paragraphs.push_back(start == 0 ? std::move(text) : text.substr(start));
+      break;
     }
+    paragraphs.push_back(text.substr(start, end - start));
+    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
   }
-  paragraphs.push_back(std::move(current));
   if (!FWordWrap) return paragraphs;
 
   // Greedy breaking between words; a word wider than the label keeps a line of its own.
@@ -215,17 +207,17 @@ void TCustomLabel::Paint() {
   canvas->SetFont(FFont);
   int lineHeight = LineHeight(canvas);
   int y = 0;
-  for (const std::string& line : Lines(canvas)) {
-    int w = LineWidth(canvas, line);
-    int x = FAlignment == taLeftJustify    ? 0
-            : FAlignment == taRightJustify ? client.Right - w
-                                           : (client.Right - w) / 2;
+  for (std::string& line : Lines(canvas)) {
+    const TShownCaption shown(std::move(line), FShowAccelChar);
+    int x = 0;
+    if (FAlignment != taLeftJustify) {
+      const int w = CaptionWidth(canvas, shown);
+      x = FAlignment == taRightJustify ? client.Right - w : (client.Right - w) / 2;
+    }
     if (!FEnabled)
-      DrawEngraved(canvas, x, y, line, FShowAccelChar);
-    else if (FShowAccelChar)
-      DrawCaption(canvas, x, y, line);
+      DrawEngraved(canvas, x, y, shown);
     else
-      canvas->TextOut(x, y, line);
+      DrawCaption(canvas, x, y, shown);
     y += lineHeight;
   }
 }
@@ -447,13 +439,13 @@ void TButton::PaintButton(TCanvas* Canvas) {
 
   Canvas->SetFont(FFont);
   Canvas->GetBrush()->SetStyle(bsClear);
-  const std::string caption = GetText();
+  const TShownCaption caption(GetText());
   int x = (FWidth - CaptionWidth(Canvas, caption)) / 2 + shift;
   int y = (FHeight - LineHeight(Canvas)) / 2 + shift;
   if (IsEnabledInParents())
     DrawCaption(Canvas, x, y, caption);
   else
-    DrawEngraved(Canvas, x, y, caption, true);
+    DrawEngraved(Canvas, x, y, caption);
 
   if (focused) {
     TRect f = GetClientRect();
@@ -524,8 +516,8 @@ void TCustomGroupBox::Paint() {
   }
   canvas->FrameRect(frame);
 
-  const std::string caption = GetText();
-  if (caption.empty()) return;
+  const TShownCaption caption(GetText());
+  if (caption.Text.empty()) return;
   int w = CaptionWidth(canvas, caption);
   canvas->GetBrush()->SetColor(FColor);
   canvas->FillRect(Rect(6, 0, 8 + w + 2, h));
@@ -533,7 +525,7 @@ void TCustomGroupBox::Paint() {
   if (IsEnabledInParents())
     DrawCaption(canvas, 8, 0, caption);
   else
-    DrawEngraved(canvas, 8, 0, caption, true);
+    DrawEngraved(canvas, 8, 0, caption);
 }
 
 // Its accelerator moves the focus to the first control inside.

@@ -230,6 +230,52 @@ TEST_F(LabelTest, AcceleratorFocusesItsControl) {
   EXPECT_EQ(Label->GetFocusControl(), nullptr);
 }
 
+// A caption shows without its & marks, && as one &, and the character after
+// the first single & underlined across its advance, one pixel below the
+// baseline; a multi-byte character is underlined whole.
+TEST_F(LabelTest, AcceleratorIsUnderlinedAcrossItsCharacter) {
+  struct TCase {
+    const char* Caption;
+    const char* Shown;
+    const char* Before; // the shown text before the underlined character
+    const char* Accel;  // the underlined character; empty when none is
+  };
+  const TCase cases[] = {
+      {"&File", "File", "", "F"},
+      {"Fi&le", "File", "Fi", "l"},
+      {"A&&B", "A&B", "", ""},
+      {"AB&", "AB&", "", ""},
+      {"&&&Home", "&Home", "&", "H"},
+      {"Caf\xC3\xA9 &\xC3\xA9t\xC3\xA9", "Caf\xC3\xA9 \xC3\xA9t\xC3\xA9", "Caf\xC3\xA9 ",
+       "\xC3\xA9"},
+      {"&A &B", "A B", "", "A"},
+  };
+  Form->Show();
+  HDC dc = GetDC(0);
+  TCanvas canvas;
+  canvas.SetHandle(dc);
+  canvas.SetFont(Label->GetFont());
+  TEXTMETRIC tm;
+  GetTextMetrics(canvas.GetHandle(), tm);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Caption);
+    const TShownCaption shown(c.Caption);
+    EXPECT_EQ(shown.Text, c.Shown);
+    EXPECT_EQ(TShownCaption(c.Caption, false).Text, c.Caption) << "shown as it stands";
+    Label->SetCaption(c.Caption);
+    Pump();
+    EXPECT_EQ(Label->GetWidth(), canvas.TextWidth(c.Shown));
+    const int x0 = canvas.TextWidth(c.Before);
+    const int x1 = *c.Accel ? x0 + canvas.TextWidth(c.Accel) : x0;
+    const int y = Label->GetTop() + tm.tmAscent + 1;
+    for (int x = 0; x < Label->GetWidth(); ++x)
+      EXPECT_EQ(PixelAt(Form, Label->GetLeft() + x, y) == Rgb(clWindowText), x >= x0 && x < x1)
+          << "at " << x;
+  }
+  canvas.SetHandle(0);
+  ReleaseDC(0, dc);
+}
+
 // Disabled text is engraved: light pixels appear and none in the text colour.
 TEST_F(LabelTest, DisabledTextIsEngraved) {
   Label->SetCaption("Disabled");
