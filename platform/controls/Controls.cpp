@@ -1047,19 +1047,8 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
   auto it = First ? std::find(FControls.begin(), FControls.end(), First) : FControls.begin();
   TRect clip;
   GetClipBox(DC, clip);
-  for (; it != FControls.end(); ++it) {
-    auto* g = dynamic_cast<TGraphicControl*>(*it);
-    if (!g || !g->FVisible) continue;
-    TRect r = g->GetBoundsRect(), inter;
-    if (!IntersectRect(inter, r, clip)) continue;
-    int saved = SaveDC(DC);
-    TPoint old;
-    SetViewportOrgEx(DC, 0, 0, &old);
-    SetViewportOrgEx(DC, old.X + r.Left, old.Y + r.Top, nullptr);
-    IntersectClipRect(DC, 0, 0, r.Width(), r.Height());
-    g->PaintTo(DC);
-    RestoreDC(DC, saved);
-  }
+  for (; it != FControls.end(); ++it)
+    (*it)->PaintOnParent(DC, clip);
 }
 
 void TWinControl::WMPaint(TMessage& Message) {
@@ -1260,6 +1249,21 @@ void TGraphicControl::PaintTo(HDC DC) {
     throw;
   }
   FCanvas->SetHandle(0);
+}
+
+// Painted in its own coordinates and clipped to its bounds; the context is
+// restored for the next control whatever the paint left in it.
+void TGraphicControl::PaintOnParent(HDC DC, const TRect& Clip) {
+  if (!FVisible) return;
+  TRect r = GetBoundsRect(), inter;
+  if (!IntersectRect(inter, r, Clip)) return;
+  int saved = SaveDC(DC);
+  TPoint old;
+  SetViewportOrgEx(DC, 0, 0, &old);
+  SetViewportOrgEx(DC, old.X + r.Left, old.Y + r.Top, nullptr);
+  IntersectClipRect(DC, 0, 0, r.Width(), r.Height());
+  PaintTo(DC);
+  RestoreDC(DC, saved);
 }
 
 void TGraphicControl::Dispatch(TMessage& Message) {

@@ -257,6 +257,9 @@ protected:
 
   // A change of the control's own font: the platform sends CM_FONTCHANGED.
   void FontChanged(TObject* Sender);
+  // Paints the control on its parent's context DC, whose clip box is Clip,
+  // when the parent draws it; a window paints itself, so by default nothing.
+  virtual void PaintOnParent(HDC DC, const TRect& Clip) {}
 
   TWinControl* FParent = nullptr;
   Integer FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
@@ -470,6 +473,9 @@ protected:
   virtual void Paint() {}
   void Dispatch(TMessage& Message) override;
   TCanvas* FCanvas;
+
+private:
+  void PaintOnParent(HDC DC, const TRect& Clip) override;
 };
 
 class TCustomControl : public TWinControl {
