@@ -6,11 +6,6 @@
 
 namespace Gdi {
 
-TClipRegion::TClipRegion(const TRect& R) {
-  if (!R.IsEmpty()) FRects.push_back(R);
-  UpdateBounds();
-}
-
 // The holes' top and bottom edges cut R into bands in which the same holes
 // stand. Across the sweep a list of the holes standing, sorted by their left
 // edge, is kept; each band's gaps between their merged x intervals become
@@ -18,10 +13,7 @@ TClipRegion::TClipRegion(const TRect& R) {
 // the rectangles above instead, so a grid of holes leaves one rectangle per
 // gap rather than one per cell.
 TClipRegion::TClipRegion(const TRect& R, std::span<const TRect> Holes) {
-  if (R.IsEmpty()) {
-    UpdateBounds();
-    return;
-  }
+  if (R.IsEmpty()) return;
   struct TEdge {
     int Y;
     bool Opens;
@@ -35,10 +27,20 @@ TClipRegion::TClipRegion(const TRect& R, std::span<const TRect> Holes) {
     edges.push_back(TEdge{h.Top, true, h.Left, h.Right});
     edges.push_back(TEdge{h.Bottom, false, h.Left, h.Right});
   }
+  if (edges.empty()) {
+    FBounds = R; // no hole meets R, as with most windows
+    return;
+  }
   std::sort(edges.begin(), edges.end(), [](const TEdge& A, const TEdge& B) { return A.Y < B.Y; });
 
   std::vector<std::pair<int, int>> standing; // x intervals, by left edge
   std::vector<std::pair<int, int>> gaps, above;
+  // Room at once for what children in a few rows leave, the usual case.
+  const std::size_t holes = edges.size() / 2;
+  standing.reserve(holes);
+  gaps.reserve(holes + 1);
+  above.reserve(holes + 1);
+  FRects.reserve(2 * holes + 1);
   std::size_t next = 0;
   int top = R.Top;
   while (top < R.Bottom) {
@@ -70,23 +72,28 @@ TClipRegion::TClipRegion(const TRect& R, std::span<const TRect> Holes) {
     std::swap(gaps, above);
     top = bottom;
   }
-  UpdateBounds();
+  Normalize();
 }
 
 bool TClipRegion::Contains(int X, int Y) const {
   const TPoint p{X, Y};
   return PtInRect(FBounds, p) &&
-         std::any_of(FRects.begin(), FRects.end(), [&](const TRect& R) { return PtInRect(R, p); });
+         (FRects.empty() || std::any_of(FRects.begin(), FRects.end(),
+                                        [&](const TRect& R) { return PtInRect(R, p); }));
 }
 
 void TClipRegion::Intersect(const TRect& R) {
+  if (FRects.empty()) {
+    FBounds = Intersection(FBounds, R);
+    return;
+  }
   std::size_t kept = 0;
   for (const TRect& rect : FRects) {
     const TRect part = Intersection(rect, R);
     if (!part.IsEmpty()) FRects[kept++] = part;
   }
   FRects.resize(kept);
-  UpdateBounds();
+  Normalize();
 }
 
 // Each rectangle that R cuts leaves up to four: the bands above and below R
@@ -95,6 +102,7 @@ void TClipRegion::Intersect(const TRect& R) {
 // past the rectangles still to be cut.
 void TClipRegion::Subtract(const TRect& R) {
   if (Intersection(R, FBounds).IsEmpty()) return;
+  if (FRects.empty()) FRects.push_back(FBounds);
   const std::size_t count = FRects.size();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -117,17 +125,14 @@ void TClipRegion::Subtract(const TRect& R) {
   }
   // Kept rectangles sit in [0, kept), new pieces from count on.
   FRects.erase(FRects.begin() + std::ptrdiff_t(kept), FRects.begin() + std::ptrdiff_t(count));
-  UpdateBounds();
+  Normalize();
 }
 
-void TClipRegion::UpdateBounds() {
+void TClipRegion::Normalize() {
   FBounds = TRect{};
   for (const TRect& rect : FRects)
-    FBounds =
-        FBounds.IsEmpty()
-            ? rect
-            : TRect{std::min(FBounds.Left, rect.Left), std::min(FBounds.Top, rect.Top),
-                    std::max(FBounds.Right, rect.Right), std::max(FBounds.Bottom, rect.Bottom)};
+    FBounds = Union(FBounds, rect);
+  if (FRects.size() == 1) FRects.clear();
 }
 
 } // namespace Gdi

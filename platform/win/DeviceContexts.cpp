@@ -12,11 +12,6 @@ namespace Gdi {
 
 namespace {
 
-TGdiTable<TDeviceContext, ContextTag>& Contexts() {
-  static TGdiTable<TDeviceContext, ContextTag> contexts;
-  return contexts;
-}
-
 HDC AddContext(TDeviceContext&& DC) {
   DC.State.Font = GetStockObject(SYSTEM_FONT);
   DC.State.Brush = GetStockObject(WHITE_BRUSH);
@@ -37,10 +32,6 @@ TPoint DeviceOffset(const TDeviceContext& DC) {
 
 } // namespace
 
-TDeviceContext* FindDC(HDC DC) {
-  return Contexts().Find(DC);
-}
-
 const TFontObject& SelectedFont(TDeviceContext& DC) {
   if (const TFontObject* font = Find<TFontObject>(DC.State.Font)) return *font;
   return *Find<TFontObject>(GetStockObject(SYSTEM_FONT));
@@ -56,15 +47,13 @@ bool ResolveRaster(TDeviceContext& DC, TRaster& Raster) {
     // A window's surface may have been replaced or resized since the context
     // was made, so it is looked up again; the clip stays the context's own,
     // and so does the top-level window it was made for.
-    const HWND top = DC.Target.TopLevel;
     TSurface* surface = DC.Target.Surface;
     if (DC.Wnd != 0) {
-      const TWindowRecord* record = FindWindowRecord(DC.Wnd) ? FindWindowRecord(top) : nullptr;
-      surface = record ? record->Surface.get() : nullptr;
+      Raster.Owner = FindWindowRecord(DC.Wnd) ? FindWindowRecord(DC.Target.TopLevel) : nullptr;
+      surface = Raster.Owner ? Raster.Owner->Surface.get() : nullptr;
     }
     if (!surface) return false;
     Raster.Pixels = Fonts::TPixels{surface->Pixels.data(), surface->Width, surface->Height};
-    Raster.TopLevel = top;
   }
   Raster.Offset = DeviceOffset(DC);
   Raster.Clip =
@@ -74,21 +63,12 @@ bool ResolveRaster(TDeviceContext& DC, TRaster& Raster) {
 }
 
 TPainter::~TPainter() {
-  if (FRaster.TopLevel != 0 && !FTouched.IsEmpty()) SurfaceChanged(FRaster.TopLevel, FTouched);
+  if (FRaster.Owner && !FTouched.IsEmpty()) SurfaceChanged(*FRaster.Owner, FTouched);
 }
 
 TRect TPainter::ToDevice(const TRect& R) const {
   return TRect{R.Left + FRaster.Offset.X, R.Top + FRaster.Offset.Y, R.Right + FRaster.Offset.X,
                R.Bottom + FRaster.Offset.Y};
-}
-
-void TPainter::Touch(const TRect& DeviceRect) {
-  const TRect r = Intersection(DeviceRect, FRaster.Clip);
-  if (r.IsEmpty()) return;
-  FTouched = FTouched.IsEmpty()
-                 ? r
-                 : TRect{std::min(FTouched.Left, r.Left), std::min(FTouched.Top, r.Top),
-                         std::max(FTouched.Right, r.Right), std::max(FTouched.Bottom, r.Bottom)};
 }
 
 void TPainter::Fill(const TRect& DeviceRect, std::uint32_t Pixel) {
@@ -239,18 +219,21 @@ bool SetViewportOrgEx(HDC DC, int X, int Y, TPoint* Old) {
 int SaveDC(HDC DC) {
   TDeviceContext* dc = FindDC(DC);
   if (!dc) return 0;
-  dc->Saved.push_back(dc->State);
-  return int(dc->Saved.size());
+  if (dc->SavedCount < dc->Saved.size())
+    dc->Saved[dc->SavedCount] = dc->State;
+  else
+    dc->Saved.push_back(dc->State);
+  return int(++dc->SavedCount);
 }
 
 // Saved > 0 names the level SaveDC returned; Saved < 0 counts back from the latest.
 bool RestoreDC(HDC DC, int Saved) {
   TDeviceContext* dc = FindDC(DC);
   if (!dc) return false;
-  const int count = int(dc->Saved.size());
+  const int count = int(dc->SavedCount);
   const int level = Saved < 0 ? count + Saved + 1 : Saved;
   if (level < 1 || level > count) return false;
   dc->State = dc->Saved[std::size_t(level - 1)];
-  dc->Saved.resize(std::size_t(level - 1));
+  dc->SavedCount = std::size_t(level - 1);
   return true;
 }

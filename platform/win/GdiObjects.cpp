@@ -7,18 +7,8 @@ namespace Gdi {
 
 namespace {
 
-struct TEntry {
-  TGdiObject Object;
-  bool Stock = false; // never deleted
-};
-
-TGdiTable<TEntry, ObjectTag>& Objects() {
-  static TGdiTable<TEntry, ObjectTag> objects;
-  return objects;
-}
-
 HGDIOBJ Add(TGdiObject Object, bool Stock = false) {
-  return Objects().Add(TEntry{std::move(Object), Stock});
+  return Objects().Add(TObjectEntry{std::move(Object), Stock});
 }
 
 TFontObject MakeFont(const TLogFont& Font) {
@@ -47,11 +37,6 @@ TLogFont SystemLogFont() {
 }
 
 } // namespace
-
-TGdiObject* FindObject(HGDIOBJ Object) {
-  TEntry* entry = Objects().Find(Object);
-  return entry ? &entry->Object : nullptr;
-}
 
 HBITMAP DefaultBitmap() {
   static const HBITMAP bitmap = Add(MakeBitmap(1, 1), true);
@@ -104,7 +89,7 @@ HGDIOBJ GetStockObject(int Object) {
 }
 
 bool DeleteObject(HGDIOBJ Object) {
-  const TEntry* entry = Objects().Find(Object);
+  const TObjectEntry* entry = Objects().Find(Object);
   if (!entry) return false;
   if (!entry->Stock) Objects().Remove(Object);
   return true;

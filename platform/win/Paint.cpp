@@ -339,6 +339,7 @@ namespace {
 // included, where they meet its clip.
 void ExcludeChildren(const TWindowRecord& R, TPaintTarget& Target) {
   if (!(R.Style & WS_CLIPCHILDREN)) return;
+  Target.Excluded.reserve(R.Children.size());
   for (HWND Child : R.Children) {
     const TWindowRecord& C = *FindWindowRecord(Child);
     TRect Area = C.Bounds;
@@ -392,20 +393,6 @@ int ReleaseDC(HWND Wnd, HDC DC) {
   if (!DC) return 0;
   GdiDeleteDC(DC);
   return 1;
-}
-
-void SurfaceChanged(HWND TopLevel, const TRect& SurfaceRect) {
-  TWindowRecord* R = FindWindowRecord(TopLevel);
-  if (!R || !R->Surface) return;
-  const TRect Part{std::max(SurfaceRect.Left, 0), std::max(SurfaceRect.Top, 0),
-                   std::min(SurfaceRect.Right, R->Surface->Width),
-                   std::min(SurfaceRect.Bottom, R->Surface->Height)};
-  if (Part.IsEmpty()) return;
-  WM().SurfacesChanged = true;
-  TRect& D = R->Dirty;
-  D = D.IsEmpty() ? Part
-                  : TRect{std::min(D.Left, Part.Left), std::min(D.Top, Part.Top),
-                          std::max(D.Right, Part.Right), std::max(D.Bottom, Part.Bottom)};
 }
 
 // Hidden surfaces keep their changes until they are shown. The loop calls

@@ -69,12 +69,40 @@ constexpr int GetBValue(COLORREF c) {
 }
 
 // ---- Rectangles --------------------------------------------------------------
-bool InflateRect(TRect& R, int dx, int dy);
-bool OffsetRect(TRect& R, int dx, int dy);
-bool IntersectRect(TRect& Dst, const TRect& A, const TRect& B); // false when empty
-bool UnionRect(TRect& Dst, const TRect& A, const TRect& B);
-bool PtInRect(const TRect& R, TPoint P);
-bool IsRectEmpty(const TRect& R);
+// A rectangle covers [Left, Right) x [Top, Bottom); one with no area is
+// empty. Inline: painting and the window tree call them at every step.
+inline bool InflateRect(TRect& R, int dx, int dy) {
+  R = TRect{R.Left - dx, R.Top - dy, R.Right + dx, R.Bottom + dy};
+  return true;
+}
+inline bool OffsetRect(TRect& R, int dx, int dy) {
+  R = TRect{R.Left + dx, R.Top + dy, R.Right + dx, R.Bottom + dy};
+  return true;
+}
+// False when empty.
+inline bool IntersectRect(TRect& Dst, const TRect& A, const TRect& B) {
+  const TRect r{A.Left > B.Left ? A.Left : B.Left, A.Top > B.Top ? A.Top : B.Top,
+                A.Right < B.Right ? A.Right : B.Right, A.Bottom < B.Bottom ? A.Bottom : B.Bottom};
+  Dst = r.IsEmpty() ? TRect{} : r;
+  return !r.IsEmpty();
+}
+// An empty rectangle adds nothing to the union.
+inline bool UnionRect(TRect& Dst, const TRect& A, const TRect& B) {
+  if (A.IsEmpty())
+    Dst = B.IsEmpty() ? TRect{} : B;
+  else if (B.IsEmpty())
+    Dst = A;
+  else
+    Dst = TRect{A.Left < B.Left ? A.Left : B.Left, A.Top < B.Top ? A.Top : B.Top,
+                A.Right > B.Right ? A.Right : B.Right, A.Bottom > B.Bottom ? A.Bottom : B.Bottom};
+  return !Dst.IsEmpty();
+}
+inline bool PtInRect(const TRect& R, TPoint P) {
+  return P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom;
+}
+inline bool IsRectEmpty(const TRect& R) {
+  return R.IsEmpty();
+}
 
 // ---- Messages ------------------------------------------------------------------
 struct TMessage {

@@ -84,6 +84,13 @@ TEST_F(GdiContexts, RestoreDCBringsBackSelectionsColoursClipAndOrigin) {
   GetClipBox(DC, clip);
   EXPECT_EQ(clip, Rect(0, 0, W, H));
   EXPECT_EQ(SelectObject(DC, GetStockObject(WHITE_BRUSH)), GetStockObject(WHITE_BRUSH));
+
+  // Saving again keeps the state of now, not one restored past before.
+  SetTextColor(DC, RGB(7, 8, 9));
+  EXPECT_EQ(SaveDC(DC), 1);
+  SetTextColor(DC, Red);
+  ASSERT_TRUE(RestoreDC(DC, -1));
+  EXPECT_EQ(SetTextColor(DC, 0), RGB(7, 8, 9));
   DeleteObject(red);
 }
 

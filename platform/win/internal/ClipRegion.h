@@ -16,23 +16,32 @@ namespace Gdi {
 
 // The common part of A and B; all zero when they do not meet.
 inline TRect Intersection(const TRect& A, const TRect& B) {
-  const TRect r{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-                std::min(A.Bottom, B.Bottom)};
-  return r.IsEmpty() ? TRect{} : r;
+  TRect r;
+  IntersectRect(r, A, B);
+  return r;
+}
+// The smallest rectangle around A and B; an empty one adds nothing.
+inline TRect Union(const TRect& A, const TRect& B) {
+  TRect r;
+  UnionRect(r, A, B);
+  return r;
 }
 
 class TClipRegion {
 public:
   TClipRegion() = default;
-  explicit TClipRegion(const TRect& R);
+  explicit TClipRegion(const TRect& R) : FBounds(R.IsEmpty() ? TRect{} : R) {}
   // R without Holes, built in one sweep: the same points as subtracting the
   // holes one by one, whose cost grows with the square of their count.
   TClipRegion(const TRect& R, std::span<const TRect> Holes);
 
-  bool IsEmpty() const { return FRects.empty(); }
+  bool IsEmpty() const { return FBounds.IsEmpty(); }
   // The smallest rectangle around the region; all zero when it is empty.
   const TRect& Bounds() const { return FBounds; }
-  const std::vector<TRect>& Rects() const { return FRects; }
+  std::span<const TRect> Rects() const {
+    if (!FRects.empty()) return FRects;
+    return {&FBounds, FBounds.IsEmpty() ? 0u : 1u};
+  }
   bool Contains(int X, int Y) const;
 
   void Intersect(const TRect& R);
@@ -40,20 +49,19 @@ public:
 
   // Calls F with each part of R inside the region that is not empty.
   template <class F> void ForEachPart(const TRect& R, F f) const {
-    if (FRects.size() == 1) {
-      const TRect part = Intersection(R, FRects.front());
-      if (!part.IsEmpty()) f(part);
-      return;
-    }
-    for (const TRect& rect : FRects) {
+    for (const TRect& rect : Rects()) {
       const TRect part = Intersection(R, rect);
       if (!part.IsEmpty()) f(part);
     }
   }
 
 private:
-  void UpdateBounds();
+  // Sets the bounds from FRects, and keeps a lone rectangle in them alone.
+  void Normalize();
 
+  // A region of one rectangle is its bounds alone, FRects staying empty, so
+  // that the usual region, and copying it (SaveDC does), allocates nothing;
+  // otherwise FRects holds two rectangles or more.
   std::vector<TRect> FRects;
   TRect FBounds;
 };

@@ -15,6 +15,8 @@
 #include <variant>
 #include <vector>
 
+struct TWindowRecord;
+
 namespace Gdi {
 
 // 0x00BBGGRR (COLORREF) to 0x00RRGGBB (surface pixels) and back.
@@ -53,7 +55,20 @@ template <class T, std::uintptr_t Tag>
 using TGdiTable = THandleTable<std::uintptr_t, T, 24, 32, Tag << 24>;
 constexpr std::uintptr_t ObjectTag = 1, ContextTag = 2;
 
-TGdiObject* FindObject(HGDIOBJ Object);
+struct TObjectEntry {
+  TGdiObject Object;
+  bool Stock = false; // never deleted
+};
+using TObjectTable = TGdiTable<TObjectEntry, ObjectTag>;
+// Inline, as is FindDC: nearly every drawing call looks up its objects.
+inline TObjectTable& Objects() {
+  static TObjectTable objects;
+  return objects;
+}
+inline TGdiObject* FindObject(HGDIOBJ Object) {
+  TObjectEntry* entry = Objects().Find(Object);
+  return entry ? &entry->Object : nullptr;
+}
 template <class T> T* Find(HGDIOBJ Object) {
   TGdiObject* o = FindObject(Object);
   return o ? std::get_if<T>(o) : nullptr;
@@ -80,10 +95,21 @@ struct TDeviceContext {
   TPaintTarget Target; // window contexts
   bool Memory = false;
   TDCState State;
+  // What SaveDC kept: the first SavedCount of Saved. The storage of the
+  // others waits for the next SaveDC, so that saving and restoring around the
+  // painting of each control allocates nothing.
   std::vector<TDCState> Saved;
+  std::size_t SavedCount = 0;
 };
 
-TDeviceContext* FindDC(HDC DC);
+using TContextTable = TGdiTable<TDeviceContext, ContextTag>;
+inline TContextTable& Contexts() {
+  static TContextTable contexts;
+  return contexts;
+}
+inline TDeviceContext* FindDC(HDC DC) {
+  return Contexts().Find(DC);
+}
 // The font selected into DC, or the system font when that one was deleted.
 const TFontObject& SelectedFont(TDeviceContext& DC);
 
@@ -93,7 +119,9 @@ struct TRaster {
   TRect Clip;                          // inside Pixels: the bounds of Region there
   const TClipRegion* Region = nullptr; // the context's, while the drawing lasts
   TPoint Offset;
-  HWND TopLevel = 0;
+  // The top-level window whose surface Pixels are (none for bitmaps), while
+  // the drawing lasts: no window goes away inside a drawing call.
+  TWindowRecord* Owner = nullptr;
 
   bool Visible(int X, int Y) const {
     return PtInRect(Clip, TPoint{X, Y}) && Region->Contains(X, Y);
@@ -126,7 +154,9 @@ public:
   void Plot(int X, int Y, std::uint32_t Pixel);
   void Invert(int X, int Y);
   // Marks a part as changed that was drawn directly on Raster().Pixels.
-  void Touch(const TRect& DeviceRect);
+  void Touch(const TRect& DeviceRect) {
+    FTouched = Union(FTouched, Intersection(DeviceRect, FRaster.Clip));
+  }
 
 private:
   TRaster FRaster;

@@ -20,8 +20,8 @@ struct TPaintTarget {
   std::vector<TRect> Excluded; // surface rectangles left out of Clip
 };
 bool GetPaintTarget(HWND Wnd, TPaintTarget& Target, bool Frame = false);
-// The drawing code reports the part of a top-level surface that it changed.
-void SurfaceChanged(HWND TopLevel, const TRect& SurfaceRect);
+// The drawing code reports the parts of a top-level surface that it changed
+// with SurfaceChanged (WindowManager.h).
 
 // ---- drawing -> window manager ----------------------------------------------------
 // A device context drawing on Target (Wnd 0 with no surface: the screen, for metrics).

@@ -102,6 +102,12 @@ inline TWindowManager& WM() {
 inline TWindowRecord* FindWindowRecord(HWND Wnd) {
   return WM().Windows.Find(Wnd);
 }
+// The drawing code changed Part (inside the surface) of a top-level window's
+// surface. Inline: every drawing call reports what it touched.
+inline void SurfaceChanged(TWindowRecord& TopLevel, const TRect& Part) {
+  WM().SurfacesChanged = true;
+  UnionRect(TopLevel.Dirty, TopLevel.Dirty, Part);
+}
 // Wnd is Ancestor or lies inside it.
 bool IsWithin(HWND Wnd, HWND Ancestor);
 // The client origin of a window in the coordinates of its top-level surface.
