@@ -1360,19 +1360,27 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
   std::optional<TPoint> last;
   // Rings stop where the rectangle runs out: a frame wider than it draws no more.
   for (int i = 0; i < Width && Rect.Left <= Rect.Right && Rect.Top <= Rect.Bottom; ++i) {
-    const TPoint topLeft[] = {
-        {Rect.Left, Rect.Bottom}, {Rect.Left, Rect.Top}, {Rect.Right, Rect.Top}};
-    const TPoint bottomRight[] = {
-        {Rect.Right, Rect.Top}, {Rect.Right, Rect.Bottom}, {Rect.Left - 1, Rect.Bottom}};
-    pen->SetColor(TopColor);
-    Canvas->Polyline(topLeft);
-    pen->SetColor(BottomColor);
-    Canvas->Polyline(bottomRight);
-    // Where the lines would have left the pen.
-    last = bottomRight[2];
+    if (pen->GetStyle() == psSolid) {
+      Canvas->DrawBevel(TRect{Rect.Left, Rect.Top, Rect.Right + 1, Rect.Bottom + 1}, TopColor,
+                        BottomColor);
+    } else {
+      const TPoint topLeft[] = {
+          {Rect.Left, Rect.Bottom}, {Rect.Left, Rect.Top}, {Rect.Right, Rect.Top}};
+      const TPoint bottomRight[] = {
+          {Rect.Right, Rect.Top}, {Rect.Right, Rect.Bottom}, {Rect.Left - 1, Rect.Bottom}};
+      pen->SetColor(TopColor);
+      Canvas->Polyline(topLeft);
+      pen->SetColor(BottomColor);
+      Canvas->Polyline(bottomRight);
+    }
+    // Where the lines would have left the pen, in the colour they leave it.
+    last = TPoint{Rect.Left - 1, Rect.Bottom};
     InflateRect(Rect, -1, -1);
   }
-  if (last) Canvas->MoveTo(last->X, last->Y);
+  if (last) {
+    pen->SetColor(BottomColor);
+    Canvas->MoveTo(last->X, last->Y);
+  }
   ++Rect.Bottom;
   ++Rect.Right;
   // Nothing is left inside such a frame.

@@ -204,6 +204,12 @@ void TCanvas::Polyline(std::span<const TPoint> Points) {
   Changed();
 }
 
+void TCanvas::DrawBevel(const TRect& R, TColor TopLeft, TColor BottomRight) {
+  RequiredState({csHandleValid});
+  ::DrawBevel(FHandle, R, ColorToRGB(TopLeft), ColorToRGB(BottomRight));
+  Changed();
+}
+
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
   RequiredState({csHandleValid, csFontValid, csBrushValid});
   ::TextOut(FHandle, X, Y, Text);

@@ -59,6 +59,10 @@ public:
   // Lines in the pen through Points, each leaving out its end; the pen
   // position stays where it was.
   void Polyline(std::span<const TPoint> Points);
+  // A bevel one pixel wide along the inside of R, the left and top edges in
+  // TopLeft, the right and bottom edges in BottomRight: what polylines in a
+  // solid pen of each colour draw, without the pen.
+  void DrawBevel(const TRect& R, TColor TopLeft, TColor BottomRight);
 
   // Text in the font with its top-left corner at (X, Y); the background of
   // its cell in the brush colour unless the brush is clear. The pen position

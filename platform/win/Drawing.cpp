@@ -272,6 +272,20 @@ bool Polyline(HDC DC, const TPoint* Points, int Count) {
   return true;
 }
 
+bool DrawBevel(HDC DC, const TRect& R, COLORREF TopLeft, COLORREF BottomRight) {
+  TDeviceContext* dc = FindDC(DC);
+  if (!dc) return false;
+  TPainter p(*dc);
+  const TPenObject light{PS_SOLID, 1, TopLeft & 0xFFFFFF},
+      dark{PS_SOLID, 1, BottomRight & 0xFFFFFF};
+  const int left = R.Left, top = R.Top, right = R.Right - 1, bottom = R.Bottom - 1;
+  PenLine(p, light, p.ToDevice(left, bottom), p.ToDevice(left, top));
+  PenLine(p, light, p.ToDevice(left, top), p.ToDevice(right, top));
+  PenLine(p, dark, p.ToDevice(right, top), p.ToDevice(right, bottom));
+  PenLine(p, dark, p.ToDevice(right, bottom), p.ToDevice(left - 1, bottom));
+  return true;
+}
+
 COLORREF SetPixel(HDC DC, int X, int Y, COLORREF Color) {
   TDeviceContext* dc = FindDC(DC);
   if (!dc) return InvalidColor;

@@ -387,6 +387,11 @@ bool LineTo(HDC DC, int X, int Y);
 // Lines in the pen from each point to the next, each leaving out its end, as
 // LineTo draws them; the pen position stays where it was.
 bool Polyline(HDC DC, const TPoint* Points, int Count);
+// A bevel one pixel wide along the inside of R: the left and top edges in
+// TopLeft, the right and bottom edges in BottomRight (their corners too), the
+// pixels that two polylines in solid pens of those colours would draw, in one
+// call; the selected pen and the pen position are not used.
+bool DrawBevel(HDC DC, const TRect& R, COLORREF TopLeft, COLORREF BottomRight);
 COLORREF SetPixel(HDC DC, int X, int Y, COLORREF Color);
 COLORREF GetPixel(HDC DC, int X, int Y);
 bool DrawFocusRect(HDC DC, const TRect& R);

@@ -109,6 +109,13 @@ const TDrawCase DrawCases[] = {
        EXPECT_EQ(at, Point(9, 4));
      },
      {"..........", ".####.....", ".#..#.....", ".#........"}},
+    // The pixels of two polylines, light then dark, that a one-pixel bevel replaces.
+    {"BevelLightTopLeftDarkBottomRight",
+     [](HDC dc) { EXPECT_TRUE(DrawBevel(dc, Rect(1, 1, 6, 5), RGB(255, 0, 0), RGB(0, 0, 0))); },
+     {"..........", ".rrrr#....", ".r...#....", ".r...#....", ".#####...."}},
+    {"BevelOnePixelWideIsDark",
+     [](HDC dc) { DrawBevel(dc, Rect(2, 1, 3, 4), RGB(255, 0, 0), RGB(0, 0, 0)); },
+     {"..........", "..#.......", "..#.......", "..#......."}},
     {"DottedLine",
      [](HDC dc) {
        WithPen(dc, PS_DOT, [&] {
