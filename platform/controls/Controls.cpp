@@ -1433,10 +1433,6 @@ int CaptionWidth(TCanvas* Canvas, const TShownCaption& Caption) {
   return Canvas->TextWidth(Caption.Text);
 }
 
-int CaptionWidth(TCanvas* Canvas, const std::string& Caption) {
-  return CaptionWidth(Canvas, TShownCaption(Caption));
-}
-
 // The underline runs under the accelerator's advance, one pixel below the
 // baseline, in the font's colour; the pen keeps its own colour after.
 void DrawCaption(TCanvas* Canvas, int X, int Y, const TShownCaption& Caption) {
@@ -1456,8 +1452,4 @@ void DrawCaption(TCanvas* Canvas, int X, int Y, const TShownCaption& Caption) {
   Canvas->MoveTo(x0, y);
   Canvas->LineTo(x1, y);
   pen->SetColor(old);
-}
-
-void DrawCaption(TCanvas* Canvas, int X, int Y, const std::string& Caption) {
-  DrawCaption(Canvas, X, Y, TShownCaption(Caption));
 }

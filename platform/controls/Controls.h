@@ -530,6 +530,4 @@ struct TShownCaption {
 };
 // Draws a caption with its accelerator underlined.
 void DrawCaption(TCanvas* Canvas, int X, int Y, const TShownCaption& Caption);
-void DrawCaption(TCanvas* Canvas, int X, int Y, const std::string& Caption);
 int CaptionWidth(TCanvas* Canvas, const TShownCaption& Caption);
-int CaptionWidth(TCanvas* Canvas, const std::string& Caption);

@@ -2,7 +2,6 @@
 #include "ResourceCache.h"
 
 #include <algorithm>
-#include <functional>
 
 // Never destroyed: the handles it holds live in the window manager's table,
 // which may be gone by the time static objects are destroyed.
@@ -11,25 +10,16 @@ TResourceCache& TResourceCache::Instance() {
   return *cache;
 }
 
-std::size_t TResourceCache::HashOf(const TResourceKey& Key) {
-  std::size_t hash = std::size_t(Key.Kind);
-  for (std::uint32_t value : Key.Values)
-    hash = (hash ^ value) * 0x100000001B3ull;
-  return Key.Name.empty() ? hash : hash ^ std::hash<std::string>{}(Key.Name);
-}
-
 HGDIOBJ TResourceCache::Share(const TResourceKey& Key) {
-  const std::size_t hash = HashOf(Key);
-  auto found = std::find_if(FEntries.begin(), FEntries.end(), [&](const TEntry& Entry) {
-    return Entry.Hash == hash && Entry.Key == Key;
-  });
+  auto found = std::find_if(FEntries.begin(), FEntries.end(),
+                            [&](const TEntry& Entry) { return Entry.Key == Key; });
   if (found == FEntries.end()) return 0;
   if (found->Holders++ == 0) --FUnheld;
   return found->Handle;
 }
 
 HGDIOBJ TResourceCache::Add(const TResourceKey& Key, HGDIOBJ Handle) {
-  if (Handle) FEntries.push_back(TEntry{HashOf(Key), Handle, 1, Key});
+  if (Handle) FEntries.push_back(TEntry{Key, Handle, 1});
   return Handle;
 }
 

@@ -40,15 +40,11 @@ public:
   static constexpr std::size_t Kept = 32;
 
 private:
-  // The hash goes first: a search compares one number an entry, and the
-  // whole key only where it matches.
   struct TEntry {
-    std::size_t Hash = 0;
+    TResourceKey Key;
     HGDIOBJ Handle = 0;
     int Holders = 0;
-    TResourceKey Key;
   };
-  static std::size_t HashOf(const TResourceKey& Key);
   // One more holder of the handle kept for Key; 0 when none is.
   HGDIOBJ Share(const TResourceKey& Key);
   // Keeps a newly made handle, held once.
