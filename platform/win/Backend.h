@@ -15,6 +15,7 @@ class TScriptInput;
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,8 @@ public:
   virtual void MoveSurface(std::uint32_t Id, const TRect& ScreenBounds) {}
   virtual void SetSurfaceTitle(std::uint32_t Id, const std::string& Title) {}
   virtual void EnableSurface(std::uint32_t Id, bool Enabled) {}
-  // Shows the frame; Dirty is the part that changed.
-  virtual void Present(std::uint32_t Id, const TSurface& Frame, const TRect& Dirty) {}
+  // Shows the frame; Parts (which do not overlap) changed.
+  virtual void Present(std::uint32_t Id, const TSurface& Frame, std::span<const TRect> Parts) {}
 
   // Waits at most TimeoutMs (-1: no limit) for input; false when none came.
   // The loop calls it only when it has nothing else to do.

@@ -409,7 +409,7 @@ void PresentChangedSurfaces() {
       M.SurfacesChanged = true;
       continue;
     }
-    Backend().Present(Top, *R->Surface, R->Dirty);
-    R->Dirty = TRect{};
+    Backend().Present(Top, *R->Surface, R->Dirty.Parts());
+    R->Dirty.Clear();
   }
 }

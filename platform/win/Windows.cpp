@@ -87,7 +87,7 @@ void InvalidateUnder(const TWindowRecord& R) {
 void AttachTopLevel(TWindowRecord& R) {
   R.Surface = std::make_unique<TSurface>();
   R.Surface->Resize(R.Bounds.Width(), R.Bounds.Height());
-  R.Dirty = TRect{};
+  R.Dirty.Clear();
   WM().TopLevels.push_back(R.Handle);
   WM().ZOrder.push_back(R.Handle);
   // The same windows in two orders: that of creation and that of stacking.
@@ -256,7 +256,7 @@ bool MoveWindow(HWND Wnd, int X, int Y, int Width, int Height, bool Repaint) {
     if (Sized) {
       // A new surface has no pixels worth keeping.
       R->Surface->Resize(New.Width(), New.Height());
-      R->Dirty = TRect{};
+      R->Dirty.Clear();
       InvalidateRect(Wnd, nullptr, true);
     }
   } else if (Repaint) {

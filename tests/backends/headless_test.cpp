@@ -24,6 +24,11 @@ TSurface Solid(int W, int H, std::uint32_t Color) {
   return S;
 }
 
+// One changed part, as the window manager hands it over.
+std::span<const TRect> One(const TRect& R) {
+  return {&R, 1};
+}
+
 std::string TempPath(const std::string& Name) {
   return (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_" + Name))
       .string();
@@ -99,8 +104,8 @@ TEST(THeadlessComposite, BoundingBoxOfShownSurfacesWithTitleBars) {
   B.CreateSurface(3, Bounds(500, 500, 4, 3), "Hidden", 0);
   B.ShowSurface(1, true);
   B.ShowSurface(2, true);
-  B.Present(1, Solid(4, 3, 0xFF0000), Rect(0, 0, 4, 3));
-  B.Present(2, Solid(4, 3, 0x00FF00), Rect(0, 0, 4, 3));
+  B.Present(1, Solid(4, 3, 0xFF0000), One(Rect(0, 0, 4, 3)));
+  B.Present(2, Solid(4, 3, 0x00FF00), One(Rect(0, 0, 4, 3)));
   TPoint Origin;
   TSurface C = B.Composite(&Origin);
   const int Frame = GetSystemMetrics(SM_CXFRAME), Caption = GetSystemMetrics(SM_CYCAPTION);
@@ -128,23 +133,26 @@ TEST(THeadlessComposite, SurfacesFarApartMakeAPictureOfBoundedSize) {
   B.CreateSurface(2, Bounds(MaxWindowCoord, 0, 4, 3), "", 0);
   B.ShowSurface(1, true);
   B.ShowSurface(2, true);
-  B.Present(1, Solid(4, 3, 0xFF0000), Rect(0, 0, 4, 3));
+  B.Present(1, Solid(4, 3, 0xFF0000), One(Rect(0, 0, 4, 3)));
   const TSurface C = B.Composite();
   EXPECT_EQ(C.Width, MaxWindowExtent);
   EXPECT_EQ(C.Height, 3);
   EXPECT_EQ(C.Pixels[0], 0xFF0000u);
 }
 
-TEST(THeadlessComposite, PresentCopiesOnlyTheDirtyPart) {
+TEST(THeadlessComposite, PresentCopiesOnlyTheChangedParts) {
   THeadlessBackend B;
   B.CreateSurface(1, Bounds(0, 0, 4, 4), "", 0);
   B.ShowSurface(1, true);
-  B.Present(1, Solid(4, 4, 0x111111), Rect(0, 0, 4, 4));
-  B.Present(1, Solid(4, 4, 0x222222), Rect(1, 1, 2, 2));
+  B.Present(1, Solid(4, 4, 0x111111), One(Rect(0, 0, 4, 4)));
+  const TRect Parts[] = {Rect(1, 1, 2, 2), Rect(3, 3, 4, 4)};
+  B.Present(1, Solid(4, 4, 0x222222), Parts);
   const TSurface& F = B.FindSurface(1)->Frame;
   EXPECT_EQ(F.Pixels[0], 0x111111u);
   EXPECT_EQ(F.Pixels[5], 0x222222u);
-  EXPECT_EQ(F.Pixels[6], 0x111111u);
+  EXPECT_EQ(F.Pixels[6], 0x111111u) << "between the parts";
+  EXPECT_EQ(F.Pixels[10], 0x111111u) << "between the parts";
+  EXPECT_EQ(F.Pixels[15], 0x222222u);
 }
 
 TEST(THeadlessScreenshot, WritesAReadablePng) {
@@ -153,7 +161,7 @@ TEST(THeadlessScreenshot, WritesAReadablePng) {
   B.ShowSurface(1, true);
   TSurface Frame = Solid(3, 2, 0x102030);
   Frame.Pixels[4] = 0xFFFFFF;
-  B.Present(1, Frame, Rect(0, 0, 3, 2));
+  B.Present(1, Frame, One(Rect(0, 0, 3, 2)));
   std::string Path = TempPath("wm_headless_shot.png");
   B.Screenshot(Path);
   TSurface Back = ReadPng(Path);

@@ -52,7 +52,8 @@ TEST_F(TSdlOnX11, OpensAWindowForAShownSurface) {
   B->ShowSurface(7, true);
   TSurface Frame;
   Frame.Resize(64, 48);
-  B->Present(7, Frame, Rect(0, 0, 64, 48));
+  const TRect All = Rect(0, 0, 64, 48);
+  B->Present(7, Frame, {&All, 1});
   TInputEvent E;
   EXPECT_TRUE(WaitUntil(XStepTimeoutMs, [&] {
     while (B->PollEvent(E)) {

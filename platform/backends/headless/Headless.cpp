@@ -134,13 +134,16 @@ void THeadlessBackend::EnableSurface(std::uint32_t Id, bool Enabled) {
   if (THeadlessSurface* S = Find(Id)) S->Enabled = Enabled;
 }
 
-void THeadlessBackend::Present(std::uint32_t Id, const TSurface& Frame, const TRect& Dirty) {
+void THeadlessBackend::Present(std::uint32_t Id, const TSurface& Frame,
+                               std::span<const TRect> Parts) {
   THeadlessSurface* S = Find(Id);
   if (!S) return;
-  if (S->Frame.Width != Frame.Width || S->Frame.Height != Frame.Height)
+  if (S->Frame.Width != Frame.Width || S->Frame.Height != Frame.Height) {
     S->Frame = Frame;
-  else
-    CopyRect(S->Frame, 0, 0, Frame, Dirty);
+    return;
+  }
+  for (const TRect& Part : Parts)
+    CopyRect(S->Frame, 0, 0, Frame, Part);
 }
 
 bool THeadlessBackend::PollEvent(TInputEvent& Event) {

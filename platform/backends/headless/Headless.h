@@ -48,7 +48,7 @@ public:
   void MoveSurface(std::uint32_t Id, const TRect& ScreenBounds) override;
   void SetSurfaceTitle(std::uint32_t Id, const std::string& Title) override;
   void EnableSurface(std::uint32_t Id, bool Enabled) override;
-  void Present(std::uint32_t Id, const TSurface& Frame, const TRect& Dirty) override;
+  void Present(std::uint32_t Id, const TSurface& Frame, std::span<const TRect> Parts) override;
   // A queued event at once; with the queue empty, runs the idle feeder until
   // it queues an event or moves the clock. Never moves the clock itself.
   bool WaitEvent(TInputEvent& Event, int TimeoutMs) override;

@@ -221,12 +221,12 @@ public:
     if (TSdlWindow* W = Find(Id)) W->Enabled = Enabled;
   }
 
-  void Present(std::uint32_t Id, const TSurface& Frame, const TRect& Dirty) override {
+  void Present(std::uint32_t Id, const TSurface& Frame, std::span<const TRect> Parts) override {
     TInsideSdl Inside;
     TSdlWindow* W = Find(Id);
     if (!W || !W->Renderer || Frame.Width <= 0 || Frame.Height <= 0) return;
-    bool Whole = !W->Texture || W->TextureW != Frame.Width || W->TextureH != Frame.Height;
-    if (Whole) {
+    const SDL_Rect All{0, 0, Frame.Width, Frame.Height};
+    if (!W->Texture || W->TextureW != Frame.Width || W->TextureH != Frame.Height) {
       if (W->Texture) SDL_DestroyTexture(W->Texture);
       W->Texture = SDL_CreateTexture(W->Renderer, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, Frame.Width, Frame.Height);
@@ -234,22 +234,14 @@ public:
       SDL_SetTextureBlendMode(W->Texture, SDL_BLENDMODE_NONE);
       W->TextureW = Frame.Width;
       W->TextureH = Frame.Height;
+      Upload(*W, Frame, All);
+    } else {
+      for (const TRect& Changed : Parts) {
+        const SDL_Rect D{Changed.Left, Changed.Top, Changed.Width(), Changed.Height()};
+        SDL_Rect Part;
+        if (SDL_IntersectRect(&All, &D, &Part)) Upload(*W, Frame, Part);
+      }
     }
-    SDL_Rect Part{0, 0, Frame.Width, Frame.Height};
-    if (!Whole) {
-      SDL_Rect D{Dirty.Left, Dirty.Top, Dirty.Width(), Dirty.Height()};
-      if (!SDL_IntersectRect(&Part, &D, &Part)) return;
-    }
-    void* Pixels;
-    int Pitch;
-    if (SDL_LockTexture(W->Texture, &Part, &Pixels, &Pitch) != 0) return;
-    for (int Y = 0; Y < Part.h; ++Y) {
-      const std::uint32_t* From =
-          Frame.Pixels.data() + std::size_t(Part.y + Y) * std::size_t(Frame.Width) + Part.x;
-      auto* To = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(Pixels) + Y * Pitch);
-      std::copy(From, From + Part.w, To);
-    }
-    SDL_UnlockTexture(W->Texture);
     Redraw(*W);
   }
 
@@ -401,6 +393,20 @@ private:
     W.Texture = nullptr;
     W.Renderer = nullptr;
     W.Window = nullptr;
+  }
+
+  // Copies Part of Frame into the window's texture.
+  static void Upload(TSdlWindow& W, const TSurface& Frame, const SDL_Rect& Part) {
+    void* Pixels;
+    int Pitch;
+    if (SDL_LockTexture(W.Texture, &Part, &Pixels, &Pitch) != 0) return;
+    for (int Y = 0; Y < Part.h; ++Y) {
+      const std::uint32_t* From =
+          Frame.Pixels.data() + std::size_t(Part.y + Y) * std::size_t(Frame.Width) + Part.x;
+      auto* To = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(Pixels) + Y * Pitch);
+      std::copy(From, From + Part.w, To);
+    }
+    SDL_UnlockTexture(W.Texture);
   }
 
   static void Redraw(TSdlWindow& W) {

@@ -5,6 +5,7 @@
 // any window, so no record pointer is kept across a SendMessage.
 #pragma once
 
+#include "ChangedArea.h"
 #include "HandleTable.h"
 #include "PaintTarget.h"
 #include "WinInternal.h"
@@ -46,7 +47,7 @@ struct TWindowRecord {
 
   // Top-level windows only: the pixels, and the part changed since last presented.
   std::unique_ptr<TSurface> Surface;
-  TRect Dirty;
+  TChangedArea Dirty;
 
   bool IsChild() const { return (Style & WS_CHILD) != 0; }
   bool IsVisible() const { return (Style & WS_VISIBLE) != 0; }
@@ -106,7 +107,7 @@ inline TWindowRecord* FindWindowRecord(HWND Wnd) {
 // surface. Inline: every drawing call reports what it touched.
 inline void SurfaceChanged(TWindowRecord& TopLevel, const TRect& Part) {
   WM().SurfacesChanged = true;
-  UnionRect(TopLevel.Dirty, TopLevel.Dirty, Part);
+  TopLevel.Dirty.Add(Part);
 }
 // Wnd is Ancestor or lies inside it.
 bool IsWithin(HWND Wnd, HWND Ancestor);
