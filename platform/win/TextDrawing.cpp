@@ -43,8 +43,11 @@ bool ExtTextOut(HDC DC, int X, int Y, UINT Options, const TRect* R, const std::s
   const TRect cell{at.X, at.Y, at.X + (across ? face.TextWidth(Text) : 0), at.Y + tm.tmHeight};
   TRect clip = p.Raster().Clip;
   if (R && (Options & ETO_CLIPPED)) clip = Intersection(clip, p.ToDevice(*R));
-  if (R && (Options & ETO_OPAQUE)) p.Fill(p.ToDevice(*R), PixelOf(s.BkColor));
-  if (s.BkMode == OPAQUE) p.Fill(Intersection(cell, clip), PixelOf(s.BkColor));
+  const bool filled = R && (Options & ETO_OPAQUE);
+  if (filled) p.Fill(p.ToDevice(*R), PixelOf(s.BkColor));
+  // Clipped to a rectangle just filled, the cell has its background already.
+  if (s.BkMode == OPAQUE && !(filled && (Options & ETO_CLIPPED)))
+    p.Fill(Intersection(cell, clip), PixelOf(s.BkColor));
   if (clip.IsEmpty() || Text.empty()) return true;
 
   const int baseline = at.Y + tm.tmAscent;
