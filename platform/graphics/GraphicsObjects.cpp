@@ -160,32 +160,40 @@ void TBrush::Assign(TPersistent* Source) {
   auto* brush = dynamic_cast<TBrush*>(Source);
   if (!brush) return inherited::Assign(Source);
   if (FColor == brush->FColor && FStyle == brush->FStyle) return;
+  const bool colorChanged = FColor != brush->FColor;
   FColor = brush->FColor;
   FStyle = brush->FStyle;
-  Changed();
+  Changed(colorChanged);
+}
+
+// Every clear brush is the one stock brush, whatever its colour. The handle
+// of its colour is kept meanwhile: a paint that clears its brush and makes it
+// solid again, as most controls' paints do, finds that handle at once.
+HBRUSH TBrush::GetHandle() {
+  return FStyle == bsClear ? HBRUSH(GetStockObject(NULL_BRUSH)) : GetObjectHandle();
 }
 
 void TBrush::SetColor(TColor Value) {
   if (FColor == Value && FStyle == bsSolid) return;
   // Giving a clear brush a colour makes it solid, as on the platform.
+  const bool colorChanged = FColor != Value;
   FColor = Value;
   FStyle = bsSolid;
-  Changed();
+  Changed(colorChanged);
 }
 
+// The style is not the handle's: a clear brush has none of its own.
 void TBrush::SetStyle(TBrushStyle Value) {
   if (FStyle == Value) return;
   FStyle = Value;
-  Changed();
+  Changed(false);
 }
 
-// Every clear brush is the one stock brush, whatever its colour.
 TResourceKey TBrush::ResourceKey() const {
-  return TResourceKey{2, {std::uint32_t(FStyle), FStyle == bsClear ? 0 : ColorToRGB(FColor)}, {}};
+  return TResourceKey{2, {ColorToRGB(FColor)}, {}};
 }
 
 HGDIOBJ TBrush::CreateObjectHandle() const {
-  if (FStyle == bsClear) return GetStockObject(NULL_BRUSH);
   return CreateSolidBrush(ColorToRGB(FColor));
 }
 

@@ -93,7 +93,7 @@ public:
   TBrush() = default;
   void Assign(TPersistent* Source) override;
 
-  HBRUSH GetHandle() { return GetObjectHandle(); }
+  HBRUSH GetHandle();
   TColor GetColor() const { return FColor; }
   void SetColor(TColor Value);
   TBrushStyle GetStyle() const { return FStyle; }

@@ -67,4 +67,34 @@ TEST(ResourceCache, KeepsHeldHandlesAndDropsTheOldestUnheld) {
   EXPECT_EQ(held.GetHandle(), heldHandle);
 }
 
+// A brush cleared for a while holds on to the handle of its colour, however
+// many others come and go meanwhile, and finds it again when made solid; a
+// colour taken while clear is the one it is solid in afterwards.
+TEST(ResourceCache, AClearBrushKeepsTheHandleOfItsColour) {
+  TBrush brush, clear;
+  clear.SetStyle(bsClear);
+  brush.SetColor(TColor(0x204060));
+  const HBRUSH own = brush.GetHandle();
+  brush.SetStyle(bsClear);
+  EXPECT_EQ(brush.GetHandle(), clear.GetHandle());
+  for (int i = 0; i < int(TResourceCache::Kept) + 2; ++i) {
+    TBrush other;
+    other.SetColor(TColor(0x500000 + i));
+    other.GetHandle();
+  }
+  brush.SetStyle(bsSolid);
+  EXPECT_EQ(brush.GetHandle(), own);
+  EXPECT_TRUE(Alive(own));
+
+  TBrush blue;
+  blue.SetColor(clBlue);
+  blue.SetStyle(bsClear);
+  brush.Assign(&blue);
+  EXPECT_EQ(brush.GetHandle(), clear.GetHandle());
+  brush.SetStyle(bsSolid);
+  blue.SetStyle(bsSolid);
+  EXPECT_EQ(brush.GetHandle(), blue.GetHandle());
+  EXPECT_NE(brush.GetHandle(), own);
+}
+
 } // namespace
