@@ -25,30 +25,52 @@ TPoint SurfaceOrigin(HWND Wnd) {
   return P;
 }
 
-// Each parent's origin is its child's less the child's offset, so the
-// parents are walked once.
-TRect SurfaceClip(HWND Wnd) {
+namespace {
+
+// Where a window lies on its top-level surface, found in one walk up its
+// parents. The clip is gathered in the window's own client coordinates, each
+// parent's client area being met at that parent's origin as seen from the
+// window, and moved to the surface's at the top, whose origin the walk ends
+// on. Frame: the whole window is clipped, not its client area.
+struct TSurfacePlace {
+  TWindowRecord* Top = nullptr; // none when the window or a parent is gone
+  TPoint Origin;                // of the client area
+  TRect Clip;                   // empty when the window or a parent is hidden
+};
+
+TSurfacePlace PlaceOnSurface(HWND Wnd, bool Frame) {
+  TSurfacePlace P;
   TWindowRecord* R = FindWindowRecord(Wnd);
-  if (!R) return TRect{};
-  TPoint O = SurfaceOrigin(Wnd);
-  TRect Clip = Bounds(O.X, O.Y, R->ClientWidth(), R->ClientHeight());
+  if (!R) return P;
+  TRect Clip = Frame ? Bounds(-R->Border, -R->Border, R->Bounds.Width(), R->Bounds.Height())
+                     : Bounds(0, 0, R->ClientWidth(), R->ClientHeight());
+  bool Shown = true;
+  TPoint O; // the client origin of R, seen from Wnd's
   for (;;) {
-    if (!R->IsVisible()) return TRect{};
-    if (!R->IsChild()) return Clip;
+    Shown = Shown && R->IsVisible();
+    if (!R->IsChild()) {
+      P.Top = R;
+      break;
+    }
     O = Point(O.X - R->Bounds.Left - R->Border, O.Y - R->Bounds.Top - R->Border);
-    if (!(R = FindWindowRecord(R->Parent))) return Clip;
-    if (!IntersectRect(Clip, Clip, Bounds(O.X, O.Y, R->ClientWidth(), R->ClientHeight())))
+    if (!(R = FindWindowRecord(R->Parent))) break;
+    if (Shown && !IntersectRect(Clip, Clip, Bounds(O.X, O.Y, R->ClientWidth(), R->ClientHeight())))
       Clip = TRect{};
   }
+  P.Origin = Point(-O.X, -O.Y);
+  if (Shown && !Clip.IsEmpty())
+    P.Clip = Bounds(Clip.Left - O.X, Clip.Top - O.Y, Clip.Width(), Clip.Height());
+  return P;
+}
+
+} // namespace
+
+TRect SurfaceClip(HWND Wnd) {
+  return PlaceOnSurface(Wnd, false).Clip;
 }
 
 TRect SurfaceWindowClip(HWND Wnd) {
-  TWindowRecord* R = FindWindowRecord(Wnd);
-  if (!R || !R->IsVisible()) return TRect{};
-  const TPoint O = SurfaceOrigin(Wnd);
-  TRect Clip = Bounds(O.X - R->Border, O.Y - R->Border, R->Bounds.Width(), R->Bounds.Height());
-  if (R->IsChild() && !IntersectRect(Clip, Clip, SurfaceClip(R->Parent))) Clip = TRect{};
-  return Clip;
+  return PlaceOnSurface(Wnd, true).Clip;
 }
 
 bool AcceptsInput(HWND Wnd) {
@@ -435,12 +457,12 @@ bool BringWindowToTop(HWND Wnd) {
 }
 
 bool GetPaintTarget(HWND Wnd, TPaintTarget& Target, bool Frame) {
-  HWND Top = GetTopLevel(Wnd);
-  if (!Top) return false;
-  Target.Surface = FindWindowRecord(Top)->Surface.get();
-  Target.TopLevel = Top;
-  Target.Origin = SurfaceOrigin(Wnd);
-  Target.Clip = Frame ? SurfaceWindowClip(Wnd) : SurfaceClip(Wnd);
+  const TSurfacePlace P = PlaceOnSurface(Wnd, Frame);
+  if (!P.Top) return false;
+  Target.Surface = P.Top->Surface.get();
+  Target.TopLevel = P.Top->Handle;
+  Target.Origin = P.Origin;
+  Target.Clip = P.Clip;
   if (Frame) {
     const int B = FindWindowRecord(Wnd)->Border;
     Target.Origin = Point(Target.Origin.X - B, Target.Origin.Y - B);
