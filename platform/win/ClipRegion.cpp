@@ -6,6 +6,30 @@
 
 namespace Gdi {
 
+namespace {
+
+struct TEdge {
+  int Y;
+  bool Opens;
+  int Left, Right;
+};
+
+// The sweep's working lists, kept from one region to the next: making the
+// clip of each paint allocates nothing for them once they have grown to the
+// usual count of children. The window manager's one thread makes regions,
+// one at a time.
+struct TSweepLists {
+  std::vector<TEdge> Edges;
+  std::vector<std::pair<int, int>> Standing, Gaps, Above;
+};
+
+TSweepLists& SweepLists() {
+  static TSweepLists lists;
+  return lists;
+}
+
+} // namespace
+
 // The holes' top and bottom edges cut R into bands in which the same holes
 // stand. Across the sweep a list of the holes standing, sorted by their left
 // edge, is kept; each band's gaps between their merged x intervals become
@@ -14,13 +38,9 @@ namespace Gdi {
 // gap rather than one per cell.
 TClipRegion::TClipRegion(const TRect& R, std::span<const TRect> Holes) {
   if (R.IsEmpty()) return;
-  struct TEdge {
-    int Y;
-    bool Opens;
-    int Left, Right;
-  };
-  std::vector<TEdge> edges;
-  edges.reserve(Holes.size() * 2);
+  TSweepLists& lists = SweepLists();
+  std::vector<TEdge>& edges = lists.Edges;
+  edges.clear();
   for (const TRect& hole : Holes) {
     const TRect h = Intersection(hole, R);
     if (h.IsEmpty()) continue;
@@ -33,14 +53,13 @@ TClipRegion::TClipRegion(const TRect& R, std::span<const TRect> Holes) {
   }
   std::sort(edges.begin(), edges.end(), [](const TEdge& A, const TEdge& B) { return A.Y < B.Y; });
 
-  std::vector<std::pair<int, int>> standing; // x intervals, by left edge
-  std::vector<std::pair<int, int>> gaps, above;
+  std::vector<std::pair<int, int>>& standing = lists.Standing; // x intervals, by left edge
+  std::vector<std::pair<int, int>>& gaps = lists.Gaps;
+  std::vector<std::pair<int, int>>& above = lists.Above;
+  standing.clear();
+  above.clear();
   // Room at once for what children in a few rows leave, the usual case.
-  const std::size_t holes = edges.size() / 2;
-  standing.reserve(holes);
-  gaps.reserve(holes + 1);
-  above.reserve(holes + 1);
-  FRects.reserve(2 * holes + 1);
+  FRects.reserve(edges.size() + 1);
   std::size_t next = 0;
   int top = R.Top;
   while (top < R.Bottom) {
@@ -77,9 +96,13 @@ TClipRegion::TClipRegion(const TRect& R, std::span<const TRect> Holes) {
 
 bool TClipRegion::Contains(int X, int Y) const {
   const TPoint p{X, Y};
-  return PtInRect(FBounds, p) &&
-         (FRects.empty() || std::any_of(FRects.begin(), FRects.end(),
-                                        [&](const TRect& R) { return PtInRect(R, p); }));
+  if (!PtInRect(FBounds, p)) return false;
+  if (FRects.empty()) return true;
+  for (const TRect& rect : FRects) {
+    if (rect.Top > Y) break;
+    if (PtInRect(rect, p)) return true;
+  }
+  return false;
 }
 
 void TClipRegion::Intersect(const TRect& R) {
@@ -87,8 +110,10 @@ void TClipRegion::Intersect(const TRect& R) {
     FBounds = Intersection(FBounds, R);
     return;
   }
+  // The parts keep the order of their rectangles' tops.
   std::size_t kept = 0;
   for (const TRect& rect : FRects) {
+    if (rect.Top >= R.Bottom) break;
     const TRect part = Intersection(rect, R);
     if (!part.IsEmpty()) FRects[kept++] = part;
   }
@@ -125,6 +150,8 @@ void TClipRegion::Subtract(const TRect& R) {
   }
   // Kept rectangles sit in [0, kept), new pieces from count on.
   FRects.erase(FRects.begin() + std::ptrdiff_t(kept), FRects.begin() + std::ptrdiff_t(count));
+  std::stable_sort(FRects.begin(), FRects.end(),
+                   [](const TRect& A, const TRect& B) { return A.Top < B.Top; });
   Normalize();
 }
 

@@ -90,6 +90,32 @@ TEST(ClipRegion, SweepCoversWhatSubtractingLeaves) {
     const Gdi::TClipRegion swept(c.Clip, c.Holes);
     EXPECT_EQ(Picture(swept, 16, 13), Picture(subtracted, 16, 13));
     EXPECT_EQ(swept.Bounds(), subtracted.Bounds());
+    const Gdi::TClipRegion* const made[] = {&swept, &subtracted};
+    for (const Gdi::TClipRegion* region : made) {
+      const std::vector<std::string> whole = Picture(*region, 16, 13);
+      for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 16; ++x)
+          EXPECT_EQ(region->Contains(x, y), whole[std::size_t(y)][std::size_t(x)] == '#')
+              << x << "," << y;
+      // What a small rectangle cuts out of the region, and the parts that
+      // a drawing call in it is given, wherever in the region it lies.
+      for (const TRect& probe : {Rect(0, 0, 4, 3), Rect(3, 4, 9, 9), Rect(10, 9, 16, 13)}) {
+        std::vector<std::string> expected = whole;
+        for (int y = 0; y < 13; ++y)
+          for (int x = 0; x < 16; ++x)
+            if (!PtInRect(probe, Point(x, y))) expected[std::size_t(y)][std::size_t(x)] = '.';
+        Gdi::TClipRegion cut = *region;
+        cut.Intersect(probe);
+        EXPECT_EQ(Picture(cut, 16, 13), expected);
+        std::vector<std::string> parts(13, std::string(16, '.'));
+        region->ForEachPart(probe, [&](const TRect& r) {
+          for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+              parts[std::size_t(y)][std::size_t(x)] = '#';
+        });
+        EXPECT_EQ(parts, expected);
+      }
+    }
   }
 
   // Children stacked in columns leave one rectangle per gap between them.

@@ -50,6 +50,7 @@ public:
   // Calls F with each part of R inside the region that is not empty.
   template <class F> void ForEachPart(const TRect& R, F f) const {
     for (const TRect& rect : Rects()) {
+      if (rect.Top >= R.Bottom) break; // this one and the rest lie below R
       const TRect part = Intersection(R, rect);
       if (!part.IsEmpty()) f(part);
     }
@@ -61,7 +62,10 @@ private:
 
   // A region of one rectangle is its bounds alone, FRects staying empty, so
   // that the usual region, and copying it (SaveDC does), allocates nothing;
-  // otherwise FRects holds two rectangles or more.
+  // otherwise FRects holds two rectangles or more, in the order of their top
+  // edges, so that a walk for what meets a rectangle stops at the first one
+  // below it: a small control's part of a region of many holes is found
+  // without looking at the rectangles further down.
   std::vector<TRect> FRects;
   TRect FBounds;
 };
