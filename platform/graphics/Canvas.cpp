@@ -26,7 +26,7 @@ TCanvas::~TCanvas() {
 // Whoever takes the handle may move the pen, set colours or restore a saved
 // state: the canvas asks the context again afterwards.
 HDC TCanvas::GetHandle() {
-  RequiredState({csHandleValid, csFontValid, csPenValid, csBrushValid});
+  RequiredState({csHandleValid, csFontValid, csPenValid, csBrushValid, csBrushSelected});
   PlacePen();
   FHandleGivenOut = true;
   ForgetContextState();
@@ -69,6 +69,7 @@ void TCanvas::RequiredState(TCanvasState Required) {
   if (needed.Contains(csFontValid)) CreateFont();
   if (needed.Contains(csPenValid)) CreatePen();
   if (needed.Contains(csBrushValid)) CreateBrush();
+  if (needed.Contains(csBrushSelected)) SelectBrush();
 }
 
 // The context's own object is kept from the first selection only: later ones
@@ -100,12 +101,23 @@ void TCanvas::CreatePen() {
 }
 
 void TCanvas::CreateBrush() {
-  Select(FBrushSelection, FBrush->GetHandle());
   const COLORREF back = ColorToRGB(FBrush->GetColor());
   if (back != FBkColor) SetBkColor(FHandle, FBkColor = back);
   const int mode = FBrush->GetStyle() == bsClear ? TRANSPARENT : OPAQUE;
   if (mode != FBkMode) SetBkMode(FHandle, FBkMode = mode);
   FState.Include(csBrushValid);
+}
+
+void TCanvas::SelectBrush() {
+  Select(FBrushSelection, FBrush->GetHandle());
+  FState.Include(csBrushSelected);
+}
+
+// A context that has the brush selected gets a new handle of it at once, so
+// that it never holds one that the brush let go of.
+HBRUSH TCanvas::BrushHandle() {
+  if (FBrushSelection.Ours) RequiredState({csBrushSelected});
+  return FBrush->GetHandle();
 }
 
 void TCanvas::DeselectHandles() {
@@ -122,7 +134,7 @@ void TCanvas::FontChanged(TObject*) {
 }
 
 void TCanvas::BrushChanged(TObject*) {
-  FState.Exclude(csBrushValid);
+  FState = FState - TCanvasState{csBrushValid, csBrushSelected};
 }
 
 void TCanvas::PenChanged(TObject*) {
@@ -169,31 +181,31 @@ void TCanvas::LineTo(int X, int Y) {
 }
 
 void TCanvas::FillRect(const TRect& R) {
-  RequiredState({csHandleValid, csBrushValid});
-  ::FillRect(FHandle, R, FBrush->GetHandle());
+  RequiredState({csHandleValid});
+  ::FillRect(FHandle, R, BrushHandle());
   Changed();
 }
 
 void TCanvas::FrameRect(const TRect& R) {
-  RequiredState({csHandleValid, csBrushValid});
-  ::FrameRect(FHandle, R, FBrush->GetHandle());
+  RequiredState({csHandleValid});
+  ::FrameRect(FHandle, R, BrushHandle());
   Changed();
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
-  RequiredState({csHandleValid, csPenValid, csBrushValid});
+  RequiredState({csHandleValid, csPenValid, csBrushValid, csBrushSelected});
   ::Rectangle(FHandle, X1, Y1, X2, Y2);
   Changed();
 }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
-  RequiredState({csHandleValid, csPenValid, csBrushValid});
+  RequiredState({csHandleValid, csPenValid, csBrushValid, csBrushSelected});
   ::Ellipse(FHandle, X1, Y1, X2, Y2);
   Changed();
 }
 
 void TCanvas::Polygon(std::span<const TPoint> Points) {
-  RequiredState({csHandleValid, csPenValid, csBrushValid});
+  RequiredState({csHandleValid, csPenValid, csBrushValid, csBrushSelected});
   ::Polygon(FHandle, Points.data(), int(Points.size()));
   Changed();
 }

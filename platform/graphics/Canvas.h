@@ -6,7 +6,9 @@
 // context handed to the canvas for one paint costs nothing until something is
 // drawn, and a tool changed several times between two drawing calls is
 // selected once. What the context already holds (the same handle, the same
-// colours and mode) is not set again. Setting Handle to 0 puts the context's
+// colours and mode) is not set again. Fills and frames take the brush by its
+// handle and need nothing of it in the context; text needs only its colour
+// and mode there, and shapes the brush itself selected. Setting Handle to 0 puts the context's
 // own objects back. A canvas that finds no handle asks CreateHandle for one,
 // which a subclass that makes its context on demand overrides.
 #pragma once
@@ -19,7 +21,9 @@
 
 class TGraphic;
 
-enum TCanvasStates { csHandleValid, csFontValid, csPenValid, csBrushValid };
+// csBrushValid: the context's background colour and mode are the brush's;
+// csBrushSelected: the brush is selected into it.
+enum TCanvasStates { csHandleValid, csFontValid, csPenValid, csBrushValid, csBrushSelected };
 using TCanvasState = TSet<TCanvasStates>;
 
 class TCanvas : public TPersistent {
@@ -108,6 +112,9 @@ private:
   void Deselect(TSelection& Selection, int Stock);
   void CreateFont();
   void CreateBrush();
+  void SelectBrush();
+  // The brush's handle for a call that takes it by handle.
+  HBRUSH BrushHandle();
   void CreatePen();
   void DeselectHandles();
   void MovePen(TPoint To);

@@ -223,6 +223,28 @@ TEST_F(CanvasOnContext, SelectsLazilyAndRestoresOnRelease) {
   EXPECT_EQ(SelectObject(DC, OwnBrush), OwnBrush);
 }
 
+// Fills take the brush by its handle: the context keeps its own brush until a
+// shape needs the canvas's, and from then on holds the brush's current handle.
+TEST_F(CanvasOnContext, FillsLeaveTheContextsBrushAndShapesSelectIt) {
+  TCanvas canvas;
+  canvas.SetHandle(DC);
+  canvas.GetBrush()->SetColor(clRed);
+  canvas.FillRect(Rect(0, 0, 20, 20));
+  canvas.FrameRect(Rect(0, 0, 20, 20));
+  EXPECT_EQ(GetPixel(DC, 5, 5), RGB(255, 0, 0));
+  EXPECT_EQ(SelectObject(DC, OwnBrush), OwnBrush);
+  canvas.Rectangle(0, 0, 20, 20);
+  const HBRUSH red = canvas.GetBrush()->GetHandle();
+  EXPECT_EQ(SelectObject(DC, red), red);
+  canvas.GetBrush()->SetColor(clLime);
+  canvas.FillRect(Rect(0, 0, 20, 20));
+  EXPECT_EQ(GetPixel(DC, 5, 5), ColorToRGB(clLime));
+  const HBRUSH lime = canvas.GetBrush()->GetHandle();
+  EXPECT_EQ(SelectObject(DC, lime), lime);
+  canvas.SetHandle(0);
+  EXPECT_EQ(SelectObject(DC, OwnBrush), OwnBrush);
+}
+
 // Who draws on the handle directly draws with the canvas's tools.
 TEST_F(CanvasOnContext, HandleComesWithTheToolsSelected) {
   TCanvas canvas;
