@@ -44,14 +44,21 @@ bool ResolveRaster(TDeviceContext& DC, TRaster& Raster) {
     if (!bitmap) return false;
     Raster.Pixels = Fonts::TPixels{bitmap->Pixels.data(), bitmap->Width, bitmap->Height};
   } else {
-    // A window's surface may have been replaced or resized since the context
-    // was made, so it is looked up again; the clip stays the context's own,
-    // and so does the top-level window it was made for.
-    TSurface* surface = DC.Target.Surface;
-    if (DC.Wnd != 0) {
-      Raster.Owner = FindWindowRecord(DC.Wnd) ? FindWindowRecord(DC.Target.TopLevel) : nullptr;
-      surface = Raster.Owner ? Raster.Owner->Surface.get() : nullptr;
+    // A window's surface may have been replaced since the context was made,
+    // and its window may be gone, so it is looked up again after any such
+    // change; the clip stays the context's own, and so does the top-level
+    // window it was made for.
+    TDeviceContext::TFoundSurface& found = DC.Found;
+    if (found.At != WM().SurfaceChanges) {
+      found.At = WM().SurfaceChanges;
+      found.Surface = DC.Target.Surface;
+      if (DC.Wnd != 0) {
+        found.Owner = FindWindowRecord(DC.Wnd) ? FindWindowRecord(DC.Target.TopLevel) : nullptr;
+        found.Surface = found.Owner ? found.Owner->Surface.get() : nullptr;
+      }
     }
+    Raster.Owner = found.Owner;
+    TSurface* surface = found.Surface;
     if (!surface) return false;
     Raster.Pixels = Fonts::TPixels{surface->Pixels.data(), surface->Width, surface->Height};
   }

@@ -107,6 +107,7 @@ void InvalidateUnder(const TWindowRecord& R) {
 }
 
 void AttachTopLevel(TWindowRecord& R) {
+  ++WM().SurfaceChanges;
   R.Surface = std::make_unique<TSurface>();
   R.Surface->Resize(R.Bounds.Width(), R.Bounds.Height());
   R.Dirty.Clear();
@@ -124,6 +125,7 @@ void DetachTopLevel(TWindowRecord& R) {
   EraseFromEnd(WM().ZOrder, R.Handle);
   assert(WM().TopLevels.size() == WM().ZOrder.size());
   Backend().DestroySurface(R.Handle);
+  ++WM().SurfaceChanges;
   R.Surface.reset();
 }
 
@@ -197,6 +199,7 @@ bool DestroyWindow(HWND Wnd) {
     DetachTopLevel(*R);
   }
   ForgetWindow(Wnd);
+  ++WM().SurfaceChanges;
   WM().Windows.Remove(Wnd);
   return true;
 }
@@ -487,5 +490,7 @@ const TSurface* GetWindowSurface(HWND TopLevel) {
 void ResetWindowing() {
   for (HWND Top : WM().TopLevels)
     Backend().DestroySurface(Top);
+  const std::uint64_t surfaceChanges = WM().SurfaceChanges;
   WM() = TWindowManager{};
+  WM().SurfaceChanges = surfaceChanges + 1;
 }

@@ -100,6 +100,15 @@ struct TDeviceContext {
   // painting of each control allocates nothing.
   std::vector<TDCState> Saved;
   std::size_t SavedCount = 0;
+  // The surface a window context last found for its window (ResolveRaster),
+  // and the window manager's SurfaceChanges then: it holds while that stays
+  // the same, so a context finds its surface once, not at every drawing call.
+  // A resized surface is the same one with new pixels, read at each call.
+  struct TFoundSurface {
+    std::uint64_t At = 0; // SurfaceChanges starts at 1: nothing found yet
+    TWindowRecord* Owner = nullptr;
+    TSurface* Surface = nullptr;
+  } Found;
 };
 
 using TContextTable = TGdiTable<TDeviceContext, ContextTag>;

@@ -78,6 +78,10 @@ struct TWindowManager {
   // Counts validations and changes of the window tree and its geometry: each
   // may leave a window drawn after another valid where that one is invalid.
   std::uint64_t Changes = 1;
+  // Counts the surfaces made and dropped and the windows destroyed: the
+  // surface that a device context found for its window holds while this
+  // stays the same. It goes on counting across a reset of the window manager.
+  std::uint64_t SurfaceChanges = 1;
 
   HWND Focus = 0, Capture = 0, Active = 0;
 
