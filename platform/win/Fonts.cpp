@@ -18,6 +18,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -230,10 +231,32 @@ void DrawClipped(const TGlyph& Glyph, std::uint32_t* Origin, int Stride, int Lef
   }
 }
 
-void Grow(TRect& Union, const TRect& R) {
-  Union = Union.IsEmpty() ? R
-                          : TRect{std::min(Union.Left, R.Left), std::min(Union.Top, R.Top),
-                                  std::max(Union.Right, R.Right), std::max(Union.Bottom, R.Bottom)};
+// The union of the rectangles drawn so far, all of them not empty.
+class TBounds {
+public:
+  void Add(const TRect& R) {
+    FLeft = std::min(FLeft, R.Left);
+    FTop = std::min(FTop, R.Top);
+    FRight = std::max(FRight, R.Right);
+    FBottom = std::max(FBottom, R.Bottom);
+  }
+  TRect Rect() const { return FLeft < FRight ? TRect{FLeft, FTop, FRight, FBottom} : TRect{}; }
+
+private:
+  int FLeft = INT_MAX, FTop = INT_MAX, FRight = INT_MIN, FBottom = INT_MIN;
+};
+
+// The offsets of Glyph's pixels in rows of Stride pixels, padded to a
+// multiple of four by repeating the last: four stores a step, the repeated
+// ones storing the same pixel again.
+void PlaceOffsets(const TGlyph& Glyph, int Stride) {
+  Glyph.Stride = Stride;
+  Glyph.Offsets.clear();
+  for (const TGlyphRun& run : Glyph.Runs)
+    for (int x = run.Left; x < run.Left + run.Length; ++x)
+      Glyph.Offsets.push_back(std::int32_t(run.Row * Stride + x));
+  while (Glyph.Offsets.size() % 4 != 0)
+    Glyph.Offsets.push_back(Glyph.Offsets.back());
 }
 
 } // namespace
@@ -316,9 +339,14 @@ int TFontFace::TextWidth(std::string_view Text) {
 
 TRect TFontFace::DrawText(const TPixels& Target, const TRect& Clip, std::span<const TRect> Parts,
                           int X, int Baseline, std::string_view Text, std::uint32_t Color) {
-  TRect touched;
   const TRect clip = Gdi::Intersection(Clip, TRect{0, 0, Target.Width, Target.Height});
-  if (!Target.Bits || clip.IsEmpty() || Parts.empty()) return touched;
+  if (!Target.Bits || clip.IsEmpty() || Parts.empty()) return TRect{};
+  // Copies: a store of a pixel may alias the target's fields and the colour,
+  // which would otherwise be read again after every glyph.
+  std::uint32_t* const bits = Target.Bits;
+  const int stride = Target.Width;
+  const std::uint32_t color = Color;
+  TBounds touched;
   // The part that held the last glyph wholly, inside the clip: a text mostly
   // lies in one, so most glyphs need one test.
   TRect area = Gdi::Intersection(clip, Parts.front());
@@ -329,7 +357,7 @@ TRect TFontFace::DrawText(const TPixels& Target, const TRect& Clip, std::span<co
     pen += glyph.Advance;
     const TRect box{left, top, left + glyph.Width, top + glyph.Height};
     if (box.IsEmpty()) return; // a space
-    std::uint32_t* const origin = Target.Bits + std::ptrdiff_t(top) * Target.Width + left;
+    std::uint32_t* const origin = bits + std::ptrdiff_t(top) * stride + left;
     if (!Inside(box, area)) {
       if (Gdi::Intersection(box, clip).IsEmpty()) return;
       auto holder = Inside(box, clip) ? std::find_if(Parts.begin(), Parts.end(),
@@ -339,25 +367,25 @@ TRect TFontFace::DrawText(const TPixels& Target, const TRect& Clip, std::span<co
         for (const TRect& whole : Parts) {
           const TRect part = Gdi::Intersection(Gdi::Intersection(box, whole), clip);
           if (part.IsEmpty()) continue;
-          Grow(touched, part);
-          DrawClipped(glyph, origin, Target.Width, left, top, part, Color);
+          touched.Add(part);
+          DrawClipped(glyph, origin, stride, left, top, part, color);
         }
         return;
       }
       area = Gdi::Intersection(clip, *holder);
     }
-    Grow(touched, box);
-    if (glyph.Stride != Target.Width) {
-      glyph.Stride = Target.Width;
-      glyph.Offsets.clear();
-      for (const TGlyphRun& run : glyph.Runs)
-        for (int x = run.Left; x < run.Left + run.Length; ++x)
-          glyph.Offsets.push_back(std::int32_t(run.Row * Target.Width + x));
+    touched.Add(box);
+    if (glyph.Stride != stride) PlaceOffsets(glyph, stride);
+    const std::int32_t* offset = glyph.Offsets.data();
+    const std::int32_t* const end = offset + glyph.Offsets.size();
+    for (; offset != end; offset += 4) {
+      origin[offset[0]] = color;
+      origin[offset[1]] = color;
+      origin[offset[2]] = color;
+      origin[offset[3]] = color;
     }
-    for (const std::int32_t offset : glyph.Offsets)
-      origin[offset] = Color;
   });
-  return touched;
+  return touched.Rect();
 }
 
 TFontFace& FaceFor(const TLogFont& Font) {

@@ -29,8 +29,8 @@ struct TGlyph {
   int Width = 0, Height = 0;
   std::vector<TGlyphRun> Runs; // row by row, left to right
   // The set pixels as offsets from the mask origin in pixels of Stride to a
-  // row: text mostly goes to surfaces of one width, so a whole glyph is then
-  // one store a pixel.
+  // row, padded to a multiple of four with the last one: text mostly goes to
+  // surfaces of one width, so a whole glyph is then one store a pixel.
   mutable int Stride = 0;
   mutable std::vector<std::int32_t> Offsets;
 };
