@@ -224,9 +224,8 @@ void TCanvas::DrawBevel(const TRect& R, TColor TopLeft, TColor BottomRight) {
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text) {
   RequiredState({csHandleValid, csFontValid, csBrushValid});
-  ::TextOut(FHandle, X, Y, Text);
   TSize size;
-  GetTextExtentPoint(FHandle, Text, size);
+  ::TextOut(FHandle, X, Y, Text, size);
   MovePen(Point(X + size.cx, Y));
   Changed();
 }

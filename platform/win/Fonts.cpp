@@ -338,9 +338,13 @@ int TFontFace::TextWidth(std::string_view Text) {
 }
 
 TRect TFontFace::DrawText(const TPixels& Target, const TRect& Clip, std::span<const TRect> Parts,
-                          int X, int Baseline, std::string_view Text, std::uint32_t Color) {
+                          int X, int Baseline, std::string_view Text, std::uint32_t Color,
+                          int* Advance) {
   const TRect clip = Gdi::Intersection(Clip, TRect{0, 0, Target.Width, Target.Height});
-  if (!Target.Bits || clip.IsEmpty() || Parts.empty()) return TRect{};
+  if (!Target.Bits || clip.IsEmpty() || Parts.empty()) {
+    if (Advance) *Advance = TextWidth(Text);
+    return TRect{};
+  }
   // Copies: a store of a pixel may alias the target's fields and the colour,
   // which would otherwise be read again after every glyph.
   std::uint32_t* const bits = Target.Bits;
@@ -385,6 +389,7 @@ TRect TFontFace::DrawText(const TPixels& Target, const TRect& Clip, std::span<co
       origin[offset[3]] = color;
     }
   });
+  if (Advance) *Advance = pen - X;
   return touched.Rect();
 }
 

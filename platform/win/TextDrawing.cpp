@@ -23,37 +23,48 @@ bool GetTextExtentPoint(HDC DC, const std::string& Text, TSize& Size) {
   return true;
 }
 
-bool TextOut(HDC DC, int X, int Y, const std::string& Text) {
-  return ExtTextOut(DC, X, Y, 0, nullptr, Text);
-}
+namespace {
 
-bool ExtTextOut(HDC DC, int X, int Y, UINT Options, const TRect* R, const std::string& Text) {
+// ExtTextOut; Extent, when given, receives what GetTextExtentPoint measures.
+bool DrawTextOut(HDC DC, int X, int Y, UINT Options, const TRect* R, const std::string& Text,
+                 TSize* Extent) {
   TDeviceContext* dc = FindDC(DC);
   if (!dc) return false;
-  TPainter p(*dc);
-  if (!p.CanDraw()) return true;
   const TFontObject& font = SelectedFont(*dc);
   Fonts::TFontFace& face = *font.Face;
   const TEXTMETRIC& tm = face.Metrics();
+  if (Extent) *Extent = TSize{0, tm.tmHeight};
+  TPainter p(*dc);
+  if (!p.CanDraw()) {
+    if (Extent) Extent->cx = face.TextWidth(Text);
+    return true;
+  }
   const TDCState& s = dc->State;
 
   const TPoint at = p.ToDevice(X, Y);
-  // The cell's width only matters to what is drawn across it.
-  const bool across = s.BkMode == OPAQUE || font.LogFont.Underline || font.LogFont.StrikeOut;
-  const TRect cell{at.X, at.Y, at.X + (across ? face.TextWidth(Text) : 0), at.Y + tm.tmHeight};
+  const bool filled = R && (Options & ETO_OPAQUE);
+  // Clipped to a rectangle just filled, the cell has its background already.
+  const bool fillCell = s.BkMode == OPAQUE && !(filled && (Options & ETO_CLIPPED));
+  // The cell's width only matters to what is drawn across it; without that,
+  // the text's width is summed as its glyphs are drawn.
+  const bool across = fillCell || font.LogFont.Underline || font.LogFont.StrikeOut;
+  const int width = across ? face.TextWidth(Text) : 0;
+  int* const advance = Extent ? &Extent->cx : nullptr;
+  if (advance) *advance = width;
+  const TRect cell{at.X, at.Y, at.X + width, at.Y + tm.tmHeight};
   TRect clip = p.Raster().Clip;
   if (R && (Options & ETO_CLIPPED)) clip = Intersection(clip, p.ToDevice(*R));
-  const bool filled = R && (Options & ETO_OPAQUE);
   if (filled) p.Fill(p.ToDevice(*R), PixelOf(s.BkColor));
-  // Clipped to a rectangle just filled, the cell has its background already.
-  if (s.BkMode == OPAQUE && !(filled && (Options & ETO_CLIPPED)))
-    p.Fill(Intersection(cell, clip), PixelOf(s.BkColor));
-  if (clip.IsEmpty() || Text.empty()) return true;
+  if (fillCell) p.Fill(Intersection(cell, clip), PixelOf(s.BkColor));
+  if (clip.IsEmpty() || Text.empty()) {
+    if (advance && !across) *advance = face.TextWidth(Text);
+    return true;
+  }
 
   const int baseline = at.Y + tm.tmAscent;
   const std::uint32_t ink = PixelOf(s.TextColor);
   p.Touch(face.DrawText(p.Raster().Pixels, clip, p.Raster().Region->Rects(), at.X, baseline, Text,
-                        ink));
+                        ink, across ? nullptr : advance));
   if (font.LogFont.Underline) {
     const int y = baseline + face.UnderlineOffset();
     p.Fill(Intersection(TRect{cell.Left, y, cell.Right, y + 1}, clip), ink);
@@ -63,4 +74,19 @@ bool ExtTextOut(HDC DC, int X, int Y, UINT Options, const TRect* R, const std::s
     p.Fill(Intersection(TRect{cell.Left, y, cell.Right, y + 1}, clip), ink);
   }
   return true;
+}
+
+} // namespace
+
+bool TextOut(HDC DC, int X, int Y, const std::string& Text) {
+  return DrawTextOut(DC, X, Y, 0, nullptr, Text, nullptr);
+}
+
+bool TextOut(HDC DC, int X, int Y, const std::string& Text, TSize& Extent) {
+  Extent = TSize{};
+  return DrawTextOut(DC, X, Y, 0, nullptr, Text, &Extent);
+}
+
+bool ExtTextOut(HDC DC, int X, int Y, UINT Options, const TRect* R, const std::string& Text) {
+  return DrawTextOut(DC, X, Y, Options, R, Text, nullptr);
 }

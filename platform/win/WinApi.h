@@ -376,6 +376,10 @@ COLORREF SetTextColor(HDC DC, COLORREF Color);
 COLORREF SetBkColor(HDC DC, COLORREF Color);
 int SetBkMode(HDC DC, int Mode);
 bool TextOut(HDC DC, int X, int Y, const std::string& Text);
+// TextOut that also gives the extent GetTextExtentPoint would, from the pass
+// that draws the text: a caller placing a pen after it need not measure it
+// again. Extent is empty when DC is not a context.
+bool TextOut(HDC DC, int X, int Y, const std::string& Text, TSize& Extent);
 bool ExtTextOut(HDC DC, int X, int Y, UINT Options, const TRect* R, const std::string& Text);
 int FillRect(HDC DC, const TRect& R, HBRUSH Brush);
 int FrameRect(HDC DC, const TRect& R, HBRUSH Brush);

@@ -299,6 +299,40 @@ TEST_F(GdiText, UnderlineAndStrikeOutAreOnePixelLines) {
   EXPECT_LT(Inked().Top, tm.tmAscent);
 }
 
+// The extent that TextOut gives while drawing is what GetTextExtentPoint
+// measures, however much of the text is drawn and whatever is drawn across it.
+TEST_F(GdiText, TextOutGivesTheExtentItDrew) {
+  const std::string text = "Wig \xC3\x85 Quill \xE2\x82\xAC";
+  struct TCase {
+    const char* What;
+    int X, Y, BkMode;
+    bool Underline;
+    std::string Text;
+  } cases[] = {
+      {"whole", 2, 2, TRANSPARENT, false, text},
+      {"cut by the right edge", W - 20, 2, TRANSPARENT, false, text},
+      {"beyond the pixels", W + 10, H + 10, TRANSPARENT, false, text},
+      {"opaque", 2, 2, OPAQUE, false, text},
+      {"underlined", -5, 2, TRANSPARENT, true, text},
+      {"empty", 2, 2, TRANSPARENT, false, ""},
+  };
+  for (const TCase& c : cases) {
+    TLogFont f = Font("MS Sans Serif", -11);
+    f.Underline = c.Underline;
+    Select(f);
+    SetBkMode(DC, c.BkMode);
+    TSize measured, drawn{-1, -1};
+    ASSERT_TRUE(GetTextExtentPoint(DC, c.Text, measured));
+    EXPECT_TRUE(TextOut(DC, c.X, c.Y, c.Text, drawn)) << c.What;
+    EXPECT_EQ(drawn.cx, measured.cx) << c.What;
+    EXPECT_EQ(drawn.cy, measured.cy) << c.What;
+  }
+  TSize none{5, 5};
+  EXPECT_FALSE(TextOut(0, 0, 0, text, none));
+  EXPECT_EQ(none.cx, 0);
+  EXPECT_EQ(none.cy, 0);
+}
+
 TEST_F(GdiText, DeletedSelectedFontFallsBackToTheSystemFont) {
   Select(Font("MS Sans Serif", -11));
   DeleteObject(Fonts.back());

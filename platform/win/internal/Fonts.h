@@ -65,9 +65,10 @@ public:
   int TextWidth(std::string_view Text);
   // Draws Text (UTF-8) in Color (0x00RRGGBB) into Target inside Clip and the
   // union of Parts (rectangles that do not overlap), the pen starting at X on
-  // the baseline row Baseline; returns the part it touched.
+  // the baseline row Baseline; returns the part it touched. Advance, when
+  // given, receives the text's width as TextWidth measures it, drawn or not.
   TRect DrawText(const TPixels& Target, const TRect& Clip, std::span<const TRect> Parts, int X,
-                 int Baseline, std::string_view Text, std::uint32_t Color);
+                 int Baseline, std::string_view Text, std::uint32_t Color, int* Advance = nullptr);
 
 private:
   // The glyph of C, rendered on its first use.
