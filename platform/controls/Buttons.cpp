@@ -118,7 +118,7 @@ void TSpeedButton::Paint() {
   const int glyphW = FGlyph->Empty() ? 0 : FGlyph->GetWidth() / FNumGlyphs;
   const int glyphH = FGlyph->Empty() ? 0 : FGlyph->GetHeight();
   const int textW = caption.Text.empty() ? 0 : CaptionWidth(FCanvas, caption);
-  const int textH = caption.Text.empty() ? 0 : FCanvas->TextHeight(caption.Text);
+  const int textH = caption.Text.empty() ? 0 : FCanvas->TextMetrics().tmHeight;
   const int total = glyphW + textW + (glyphW && textW ? GlyphSpacing : 0);
   int x = (FWidth - total) / 2 + offset;
 

@@ -1443,9 +1443,7 @@ void DrawCaption(TCanvas* Canvas, int X, int Y, const TShownCaption& Caption) {
   int x0 = X + Canvas->TextWidth(text.substr(0, Caption.AccelBegin));
   int x1 = x0 + Canvas->TextWidth(
                     text.substr(Caption.AccelBegin, Caption.AccelEnd - Caption.AccelBegin));
-  TEXTMETRIC tm;
-  GetTextMetrics(Canvas->GetHandle(), tm);
-  int y = Y + tm.tmAscent + 1;
+  int y = Y + Canvas->TextMetrics().tmAscent + 1;
   TPen* pen = Canvas->GetPen();
   TColor old = pen->GetColor();
   pen->SetColor(Canvas->GetFont()->GetColor());

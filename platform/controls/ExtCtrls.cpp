@@ -138,8 +138,8 @@ void TCustomPanel::Paint() {
   if (caption.empty()) return;
   canvas->SetFont(FFont);
   canvas->GetBrush()->SetStyle(bsClear);
-  int w = canvas->TextWidth(caption);
-  int h = canvas->TextHeight(caption);
+  const TSize size = canvas->TextExtent(caption);
+  const int w = size.cx, h = size.cy;
   int x = FAlignment == taLeftJustify    ? r.Left
           : FAlignment == taRightJustify ? r.Right - w
                                          : r.Left + (r.Width() - w) / 2;

@@ -37,9 +37,10 @@ void DrawEngraved(TCanvas* Canvas, int X, int Y, const TShownCaption& Caption) {
   font->SetColor(old);
 }
 
-// The height of one line of text in the canvas's font.
+// The height of one line of text in the canvas's font: its cell's, the
+// height that any text in it measures.
 int LineHeight(TCanvas* Canvas) {
-  return Canvas->TextHeight("W");
+  return Canvas->TextMetrics().tmHeight;
 }
 
 } // namespace

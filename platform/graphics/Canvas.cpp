@@ -245,6 +245,13 @@ TSize TCanvas::TextExtent(const std::string& Text) {
   return size;
 }
 
+TEXTMETRIC TCanvas::TextMetrics() {
+  RequiredState({csHandleValid, csFontValid});
+  TEXTMETRIC metrics;
+  GetTextMetrics(FHandle, metrics);
+  return metrics;
+}
+
 void TCanvas::Draw(int X, int Y, TGraphic* Graphic) {
   if (!Graphic || Graphic->Empty()) return;
   RequiredState({csHandleValid});

@@ -75,6 +75,9 @@ public:
   // Fills R with the brush (unless clear) and draws Text at (X, Y) clipped to R.
   void TextRect(const TRect& R, int X, int Y, const std::string& Text);
   TSize TextExtent(const std::string& Text);
+  // The font's metrics, the handle kept: what text of the font measures and
+  // where its baseline lies, without the canvas forgetting its tools.
+  TEXTMETRIC TextMetrics();
   int TextWidth(const std::string& Text) { return TextExtent(Text).cx; }
   int TextHeight(const std::string& Text) { return TextExtent(Text).cy; }
 

@@ -115,6 +115,21 @@ TEST_F(CanvasOnBitmap, FontChangesTakeEffect) {
   EXPECT_NE(Canvas->GetFont(), &other); // assigning copies
 }
 
+// The metrics are the canvas font's: a line of any text in it is as high as
+// its cell, whatever the size was asked by.
+TEST_F(CanvasOnBitmap, TextMetricsFollowTheFont) {
+  for (int height : {0, -11, -20, 13, 30}) {
+    Canvas->GetFont()->SetHeight(height);
+    const TEXTMETRIC tm = Canvas->TextMetrics();
+    EXPECT_EQ(tm.tmHeight, Canvas->TextHeight("W")) << height;
+    EXPECT_EQ(tm.tmHeight, Canvas->TextHeight("")) << height;
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent) << height;
+    if (height > 0) {
+      EXPECT_LE(tm.tmHeight, height);
+    }
+  }
+}
+
 TEST_F(CanvasOnBitmap, LinesAndShapes) {
   Canvas->GetPen()->SetColor(clRed);
   Canvas->MoveTo(1, 1);
