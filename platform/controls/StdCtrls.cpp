@@ -140,10 +140,14 @@ int TCustomLabel::LineWidth(TCanvas* Canvas, const std::string& Line) const {
 std::vector<std::string> TCustomLabel::Lines(TCanvas* Canvas) const {
   std::vector<std::string> paragraphs;
   std::string text = GetText();
-  // A line ends at CR, LF or CR LF; a caption of one line is kept whole.
+  // A line ends at CR, LF or CR LF; a caption of one line is kept whole. The
+  // ends are found in one pass over the bytes (find_first_of would search its
+  // set of two for each byte).
+  const auto isEnd = [](char C) { return C == '\r' || C == '\n'; };
   for (std::size_t start = 0;;) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) {
+    const std::size_t end = std::size_t(
+        std::find_if(text.begin() + std::ptrdiff_t(start), text.end(), isEnd) - text.begin());
+    if (end == text.size()) {
       paragraphs.push_back(start == 0 ? std::move(text) : text.substr(start));
       break;
     }

@@ -6,6 +6,7 @@
 #include "StdCtrls.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -184,6 +185,15 @@ TEST_F(LabelTest, LinesAndWrapping) {
   Label->SetCaption("one\r\ntwo\nthree");
   EXPECT_EQ(Label->GetHeight(), 3 * Extent("W").cy);
   EXPECT_EQ(Label->GetWidth(), Extent("three").cx);
+  // CR LF is one line end; CR and LF alone end a line each.
+  const std::pair<const char*, int> ends[] = {{"", 1},     {"a\rbb", 2},      {"a\n", 2},
+                                              {"\r\n", 2}, {"a\r\n\r\nb", 3}, {"a\n\rb", 3}};
+  for (const auto& [caption, lines] : ends) {
+    Label->SetCaption(caption);
+    EXPECT_EQ(Label->GetHeight(), lines * Extent("W").cy) << lines;
+  }
+  Label->SetCaption("a\rbb");
+  EXPECT_EQ(Label->GetWidth(), Extent("bb").cx);
   Label->SetWidth(Integer(Extent("alpha beta").cx));
   Label->SetWordWrap(true);
   Label->SetCaption("alpha beta alpha");
