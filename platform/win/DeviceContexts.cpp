@@ -30,6 +30,24 @@ TPoint DeviceOffset(const TDeviceContext& DC) {
   return DC.Memory ? org : Point(DC.Target.Origin.X + org.X, DC.Target.Origin.Y + org.Y);
 }
 
+// Rows rows of Width pixels from First, Stride pixels apart, each row one
+// loop of stores: a row copied from a filled one would cost a call and a
+// read a row. Stores as wide as the processor has make the fill the faster,
+// so it is also built for AVX2 and chosen when the program starts.
+__attribute__((target_clones("avx2", "default"))) void FillRows(std::uint32_t* First,
+                                                                std::ptrdiff_t Stride,
+                                                                std::size_t Width, int Rows,
+                                                                std::uint32_t Pixel) {
+  if (Width == 1) {
+    // A vertical line, the most common narrow fill: one store a row.
+    for (; Rows > 0; --Rows, First += Stride)
+      *First = Pixel;
+    return;
+  }
+  for (; Rows > 0; --Rows, First += Stride)
+    std::fill_n(First, Width, Pixel);
+}
+
 } // namespace
 
 const TFontObject& SelectedFont(TDeviceContext& DC) {
@@ -80,27 +98,11 @@ TRect TPainter::ToDevice(const TRect& R) const {
 
 void TPainter::Fill(const TRect& DeviceRect, std::uint32_t Pixel) {
   if (!FCanDraw) return;
+  const std::ptrdiff_t stride = FRaster.Pixels.Width;
+  std::uint32_t* const bits = FRaster.Pixels.Bits;
   FRaster.ForEachPart(DeviceRect, [&](const TRect& r) {
-    auto row = [&](int Y) {
-      return FRaster.Pixels.Bits + std::ptrdiff_t(Y) * FRaster.Pixels.Width + r.Left;
-    };
-    const std::size_t width = std::size_t(r.Right - r.Left);
-    if (width == 1) {
-      // A vertical line, the most common narrow fill: one store a row.
-      std::uint32_t* p = row(r.Top);
-      for (int y = r.Top; y < r.Bottom; ++y, p += FRaster.Pixels.Width)
-        *p = Pixel;
-    } else if (width < 16) {
-      // Lines and narrow bands: a call a row would cost more than the pixels.
-      for (int y = r.Top; y < r.Bottom; ++y)
-        std::fill_n(row(y), width, Pixel);
-    } else {
-      // One row is filled, the others copied from it: a copy of a row goes
-      // at the speed of memory, whatever the compiler made of the fill.
-      std::fill_n(row(r.Top), width, Pixel);
-      for (int y = r.Top + 1; y < r.Bottom; ++y)
-        std::memcpy(row(y), row(r.Top), width * sizeof(std::uint32_t));
-    }
+    FillRows(bits + r.Top * stride + r.Left, stride, std::size_t(r.Right - r.Left),
+             r.Bottom - r.Top, Pixel);
     Touch(r);
   });
 }
@@ -109,10 +111,19 @@ void TPainter::Plot(int X, int Y, std::uint32_t Pixel) {
   Fill(TRect{X, Y, X + 1, Y + 1}, Pixel);
 }
 
-void TPainter::Invert(int X, int Y) {
-  if (!FCanDraw || !FRaster.Visible(X, Y)) return;
-  FRaster.Pixels.Bits[std::ptrdiff_t(Y) * FRaster.Pixels.Width + X] ^= 0xFFFFFF;
-  Touch(TRect{X, Y, X + 1, Y + 1});
+void TPainter::InvertEveryOther(const TRect& DeviceRect, int Parity) {
+  if (!FCanDraw) return;
+  FRaster.ForEachPart(DeviceRect, [&](const TRect& r) {
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      const int first = r.Left + ((r.Left + y + Parity) & 1);
+      if (first >= r.Right) continue;
+      const int last = first + (r.Right - 1 - first) / 2 * 2;
+      std::uint32_t* row = FRaster.Pixels.Bits + std::ptrdiff_t(y) * FRaster.Pixels.Width;
+      for (int x = first; x <= last; x += 2)
+        row[x] ^= 0xFFFFFF;
+      Touch(TRect{first, y, last + 1, y + 1});
+    }
+  });
 }
 
 } // namespace Gdi

@@ -306,13 +306,23 @@ COLORREF GetPixel(HDC DC, int X, int Y) {
 }
 
 // Inverting every other edge pixel makes a second call erase the first.
+// Counted clockwise from the top-left corner, each edge pixel is a step from
+// the one before, so the pixels at even counts are those whose X + Y has the
+// parity of the corner's: each side is inverted as one rectangle.
 bool DrawFocusRect(HDC DC, const TRect& R) {
   TDeviceContext* dc = FindDC(DC);
   if (!dc) return false;
   if (R.IsEmpty()) return true;
   TPainter p(*dc);
-  ForEachEdgePixel(p.ToDevice(R), [&](int x, int y, int i) {
-    if (i % 2 == 0) p.Invert(x, y);
-  });
+  const TRect r = p.ToDevice(R);
+  const int parity = r.Left + r.Top;
+  if (r.Width() <= 2 || r.Height() <= 2) {
+    p.InvertEveryOther(r, parity);
+    return true;
+  }
+  p.InvertEveryOther(TRect{r.Left, r.Top, r.Right, r.Top + 1}, parity);
+  p.InvertEveryOther(TRect{r.Left, r.Bottom - 1, r.Right, r.Bottom}, parity);
+  p.InvertEveryOther(TRect{r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1}, parity);
+  p.InvertEveryOther(TRect{r.Right - 1, r.Top + 1, r.Right, r.Bottom - 1}, parity);
   return true;
 }

@@ -155,6 +155,19 @@ const TDrawCase DrawCases[] = {
     {"FocusRectInvertsEveryOtherEdgePixel",
      [](HDC dc) { DrawFocusRect(dc, Rect(0, 0, 5, 3)); },
      {"#.#.#.....", "..........", "#.#.#....."}},
+    // Sides of odd and even length keep the alternation going round the corners.
+    {"FocusRectOddWidthEvenHeight",
+     [](HDC dc) { DrawFocusRect(dc, Rect(1, 1, 6, 5)); },
+     {"..........", ".#.#.#....", "..........", ".#...#....", "..#.#....."}},
+    {"FocusRectOneWideIsALine",
+     [](HDC dc) { DrawFocusRect(dc, Rect(2, 0, 3, 4)); },
+     {"..#.......", "..........", "..#......."}},
+    {"FocusRectClippedKeepsItsPattern",
+     [](HDC dc) {
+       IntersectClipRect(dc, 2, 0, 10, 4);
+       DrawFocusRect(dc, Rect(1, 1, 6, 5));
+     },
+     {"..........", "...#.#....", "..........", ".....#...."}},
     {"FocusRectTwiceErases",
      [](HDC dc) {
        DrawFocusRect(dc, Rect(1, 1, 7, 6));

@@ -161,7 +161,8 @@ public:
 
   void Fill(const TRect& DeviceRect, std::uint32_t Pixel);
   void Plot(int X, int Y, std::uint32_t Pixel);
-  void Invert(int X, int Y);
+  // Inverts the pixels of DeviceRect whose X + Y has the parity of Parity.
+  void InvertEveryOther(const TRect& DeviceRect, int Parity);
   // Marks a part as changed that was drawn directly on Raster().Pixels.
   void Touch(const TRect& DeviceRect) {
     FTouched = Union(FTouched, Intersection(DeviceRect, FRaster.Clip));
