@@ -60,28 +60,28 @@ TRect WholeSurface(HWND TopLevel) {
 }
 
 // Visits Wnd (of a visible top-level window) and every window drawn after it
-// that meets Area (surface coordinates): its children, then the later
-// siblings of Wnd and of each of its parents with theirs. The windows drawn
-// before it are not walked, so that a window made or changed after many
-// others costs nothing for those; nor are those that Area misses, so that a
-// change to one control costs little for the many beside it.
-template <class TVisit> void ForEachDrawnAfter(HWND Wnd, const TRect& Area, const TVisit& Visit) {
-  TWindowRecord* R = FindWindowRecord(Wnd);
-  if (!ForEachDrawnFrom(*R, R->IsChild() ? SurfaceClip(R->Parent) : WholeSurface(Wnd),
-                        SurfaceOrigin(Wnd), Visit, &Area))
-    return;
-  for (; R->IsChild(); R = FindWindowRecord(R->Parent)) {
+// that meets Area (surface coordinates, inside Wnd's place on the surface):
+// its children, then the later siblings of Wnd and of each of its parents
+// with theirs. The windows drawn before it are not walked, so that a window
+// made or changed after many others costs nothing for those; nor are those
+// that Area misses, so that a change to one control costs little for the many
+// beside it. Area lies inside every parent's clip, so it stands for them; the
+// parents' origins follow from Wnd's (Origin), so none is walked up again.
+template <class TVisit>
+void ForEachDrawnAfter(TWindowRecord& Wnd, TPoint Origin, const TRect& Area, const TVisit& Visit) {
+  if (!ForEachDrawnFrom(Wnd, Area, Origin, Visit, &Area)) return;
+  for (TWindowRecord* R = &Wnd; R->IsChild();) {
+    Origin = Point(Origin.X - R->Bounds.Left - R->Border, Origin.Y - R->Bounds.Top - R->Border);
     const TWindowRecord& Parent = *FindWindowRecord(R->Parent);
-    const TRect Clip = SurfaceClip(Parent.Handle);
-    const TPoint O = SurfaceOrigin(Parent.Handle);
     const auto Self = std::find(Parent.Children.rbegin(), Parent.Children.rend(), R->Handle);
     for (auto It = Self.base(); It != Parent.Children.end(); ++It) {
       TWindowRecord& C = *FindWindowRecord(*It);
-      if (!ForEachDrawnFrom(C, Clip,
-                            {O.X + C.Bounds.Left + C.Border, O.Y + C.Bounds.Top + C.Border}, Visit,
-                            &Area))
+      if (!ForEachDrawnFrom(
+              C, Area, {Origin.X + C.Bounds.Left + C.Border, Origin.Y + C.Bounds.Top + C.Border},
+              Visit, &Area))
         return;
     }
+    R = FindWindowRecord(R->Parent);
   }
 }
 
@@ -193,14 +193,14 @@ bool Contains(const TRect& Outer, const TRect& Inner) {
 void InvalidateArea(HWND Wnd, const TRect& ClientRect, bool Erase, bool Frame) {
   TWindowRecord* Self = FindWindowRecord(Wnd);
   if (!Self || (!Frame && Self->WholeInvalidAt == WM().Changes)) return;
-  TPoint O = SurfaceOrigin(Wnd);
+  const TSurfacePlace Place = PlaceOnSurface(Wnd, Frame);
   TRect Area = ClientRect;
-  OffsetRect(Area, O.X, O.Y);
+  OffsetRect(Area, Place.Origin.X, Place.Origin.Y);
   // Empty also when the window or a parent is hidden.
-  if (!IntersectRect(Area, Area, Frame ? SurfaceWindowClip(Wnd) : SurfaceClip(Wnd))) return;
+  if (!IntersectRect(Area, Area, Place.Clip)) return;
   if (Erase && Contains(ClientRect, Rect(0, 0, Self->ClientWidth(), Self->ClientHeight())))
     Self->WholeInvalidAt = WM().Changes;
-  ForEachDrawnAfter(Wnd, Area,
+  ForEachDrawnAfter(*Self, Place.Origin, Area,
                     [&](TWindowRecord& R, const TRect& Clip, const TRect& WindowClip, TPoint P) {
                       TRect Part;
                       if (IntersectRect(Part, Area, Clip)) {

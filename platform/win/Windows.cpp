@@ -25,19 +25,9 @@ TPoint SurfaceOrigin(HWND Wnd) {
   return P;
 }
 
-namespace {
-
-// Where a window lies on its top-level surface, found in one walk up its
-// parents. The clip is gathered in the window's own client coordinates, each
-// parent's client area being met at that parent's origin as seen from the
-// window, and moved to the surface's at the top, whose origin the walk ends
-// on. Frame: the whole window is clipped, not its client area.
-struct TSurfacePlace {
-  TWindowRecord* Top = nullptr; // none when the window or a parent is gone
-  TPoint Origin;                // of the client area
-  TRect Clip;                   // empty when the window or a parent is hidden
-};
-
+// The clip is gathered in the window's own client coordinates, each parent's
+// client area being met at that parent's origin as seen from the window, and
+// moved to the surface's at the top, whose origin the walk ends on.
 TSurfacePlace PlaceOnSurface(HWND Wnd, bool Frame) {
   TSurfacePlace P;
   TWindowRecord* R = FindWindowRecord(Wnd);
@@ -62,8 +52,6 @@ TSurfacePlace PlaceOnSurface(HWND Wnd, bool Frame) {
     P.Clip = Bounds(Clip.Left - O.X, Clip.Top - O.Y, Clip.Width(), Clip.Height());
   return P;
 }
-
-} // namespace
 
 TRect SurfaceClip(HWND Wnd) {
   return PlaceOnSurface(Wnd, false).Clip;

@@ -117,6 +117,14 @@ inline void SurfaceChanged(TWindowRecord& TopLevel, const TRect& Part) {
 bool IsWithin(HWND Wnd, HWND Ancestor);
 // The client origin of a window in the coordinates of its top-level surface.
 TPoint SurfaceOrigin(HWND Wnd);
+// Where a window lies on its top-level surface, found in one walk up its
+// parents. Frame: the whole window is clipped, not its client area.
+struct TSurfacePlace {
+  TWindowRecord* Top = nullptr; // none when the window or a parent is gone
+  TPoint Origin;                // of the client area
+  TRect Clip;                   // empty when the window or a parent is hidden
+};
+TSurfacePlace PlaceOnSurface(HWND Wnd, bool Frame);
 // The window's part of the surface: its client rectangle clipped by every
 // ancestor; empty when it or an ancestor is hidden.
 TRect SurfaceClip(HWND Wnd);
