@@ -150,20 +150,12 @@ std::string TCustomEdit::GetText() const {
 
 void TCustomEdit::SetText(const std::string& Value) {
   const std::string v = ConvertCase(ShortString(Value));
-  if (HasText(v)) return; // the same text keeps the caret and the selection
+  if (v == GetText()) return; // the same text keeps the caret and the selection
   ChangeText(
       [&](TEditMaskModel& M) {
         return M.GetMasked() ? PutMaskedText(M, ShortString(Value)) : M.SetText(v);
       },
       TChangeKind::Code);
-}
-
-bool TCustomEdit::HasText(std::string_view Value) const {
-  if (FModel.GetMasked()) return Value == GetText();
-  std::u32string_view chars = FModel.GetEditChars();
-  // A short string keeps the text's first characters.
-  if constexpr (Profile::ShortStringMax != 0) chars = chars.substr(0, Profile::ShortStringMax);
-  return Utf8::Encodes(chars, Value);
 }
 
 TEditResult TCustomEdit::PutMaskedText(TEditMaskModel& M, std::string_view Value) const {

@@ -140,8 +140,6 @@ protected:
   // characters of its positions change case, so a literal letter stays as the
   // mask has it.
   TEditResult PutMaskedText(TEditMaskModel& M, std::string_view Value) const;
-  // Whether GetText gives Value; an unmasked text is compared without encoding it.
-  bool HasText(std::string_view Value) const;
   // Pastes Value at the caret in the case of CharCase; with a mask, as in
   // PutMaskedText, only what goes into its positions changes case.
   TEditResult PasteText(TEditMaskModel& M, std::string_view Value) const;

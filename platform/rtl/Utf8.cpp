@@ -86,35 +86,24 @@ Char At(std::string_view S, std::size_t Index) {
 
 namespace {
 
-// Puts C in UTF-8 into Out (room for 4 bytes); returns the number of bytes.
-std::size_t Put(char* Out, Char C) {
-  if (C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF)) C = Replacement;
-  if (C < 0x80) {
-    Out[0] = char(C);
-    return 1;
-  }
-  if (C < 0x800) {
-    Out[0] = char(0xC0 | (C >> 6));
-    Out[1] = char(0x80 | (C & 0x3F));
-    return 2;
-  }
-  if (C < 0x10000) {
-    Out[0] = char(0xE0 | (C >> 12));
-    Out[1] = char(0x80 | ((C >> 6) & 0x3F));
-    Out[2] = char(0x80 | (C & 0x3F));
-    return 3;
-  }
-  Out[0] = char(0xF0 | (C >> 18));
-  Out[1] = char(0x80 | ((C >> 12) & 0x3F));
-  Out[2] = char(0x80 | ((C >> 6) & 0x3F));
-  Out[3] = char(0x80 | (C & 0x3F));
-  return 4;
-}
-
 // Appends C in UTF-8: one string grows, no string a character.
 void Append(std::string& Out, Char C) {
-  char Bytes[4];
-  Out.append(Bytes, Put(Bytes, C));
+  if (C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF)) C = Replacement;
+  if (C < 0x80) {
+    Out += char(C);
+  } else if (C < 0x800) {
+    Out += char(0xC0 | (C >> 6));
+    Out += char(0x80 | (C & 0x3F));
+  } else if (C < 0x10000) {
+    Out += char(0xE0 | (C >> 12));
+    Out += char(0x80 | ((C >> 6) & 0x3F));
+    Out += char(0x80 | (C & 0x3F));
+  } else {
+    Out += char(0xF0 | (C >> 18));
+    Out += char(0x80 | ((C >> 12) & 0x3F));
+    Out += char(0x80 | ((C >> 6) & 0x3F));
+    Out += char(0x80 | (C & 0x3F));
+  }
 }
 
 } // namespace
@@ -158,17 +147,6 @@ bool Equal(std::string_view S, std::u32string_view Chars) {
     if (pos >= S.size()) return false;
     pos += Next(S, pos, c);
     if (c != expected) return false;
-  }
-  return pos == S.size();
-}
-
-bool Encodes(std::u32string_view Chars, std::string_view S) {
-  std::size_t pos = 0;
-  char bytes[4];
-  for (Char c : Chars) {
-    const std::size_t n = Put(bytes, c);
-    if (S.size() - pos < n || S.compare(pos, n, bytes, n) != 0) return false;
-    pos += n;
   }
   return pos == S.size();
 }

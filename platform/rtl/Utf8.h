@@ -28,8 +28,6 @@ void Decode(std::string_view S, std::u32string& Out);
 std::string Encode(std::u32string_view S);
 // Whether S decodes to Chars; compares without building either form.
 bool Equal(std::string_view S, std::u32string_view Chars);
-// Whether Encode(Chars) is S; compares without building it.
-bool Encodes(std::u32string_view Chars, std::string_view S);
 // Printable: no control character (C0, DEL, C1); every other code point from #32 up.
 bool IsPrintable(Char C);
 

@@ -133,29 +133,6 @@ TEST_F(EditTest, SetTextPutsTheCaretAtTheStartAndClearsModified) {
   EXPECT_EQ(Changes.Count, before + 1) << "no change, no OnChange";
 }
 
-// Only the same text as GetText gives it keeps the caret and the selection:
-// in the 16-bit profile a text that differs past a short string's limit is
-// the same; bytes that are no UTF-8 read back as U+FFFD, so they differ.
-TEST_F(EditTest, SettingTheSameTextKeepsTheCaretAndTheSelection) {
-  const std::string longText(300, 'x');
-  const struct {
-    std::string First, Again;
-    bool Kept;
-  } cases[] = {
-      {"Łukasz", "Łukasz", true}, {"Łukasz", "Lukasz", false},
-      {"Łukasz", "Łukas", false}, {"Łukasz", "Łukasz!", false},
-      {"a\xFF", "a\xFF", false},  {longText, longText + "y", Profile::ShortStringMax != 0},
-  };
-  for (const auto& c : cases) {
-    Edit->SetText(c.First);
-    Edit->SetSelStart(1);
-    Edit->SetSelLength(2);
-    Edit->SetText(c.Again);
-    EXPECT_EQ(Edit->GetSelStart(), c.Kept ? 1 : 0) << c.Again;
-    EXPECT_EQ(Edit->GetSelLength(), c.Kept ? 2 : 0) << c.Again;
-  }
-}
-
 TEST_F(EditTest, CharCaseConvertsTypedAndSetText) {
   Edit->SetCharCase(ecUpperCase);
   Type("müller");

@@ -95,31 +95,6 @@ TEST(Utf8, EqualComparesAsDecoded) {
   EXPECT_FALSE(Utf8::Equal("abc", U"ab"));
 }
 
-// Told without building the encoded text: the same answer as encoding it,
-// also for an invalid code point (encoded as U+FFFD) and invalid bytes.
-TEST(Utf8, EncodesAgreesWithComparingTheEncodedText) {
-  const struct {
-    std::u32string Chars;
-    const char* Text;
-  } cases[] = {
-      {U"", ""},
-      {U"", "a"},
-      {U"M\u00FCller", "M\xC3\xBCller"},
-      {U"M\u00FCller", "Muller"},
-      {U"ab", "abc"},
-      {U"abc", "ab"},
-      {U"a\uFFFD", "a\xFF"},
-      {U"a\uFFFD", "a\xEF\xBF\xBD"},
-      {std::u32string{U'a', Char(0xD800)}, "a\xEF\xBF\xBD"},
-      {U"\u20AC\U0001F600", "\xE2\x82\xAC\xF0\x9F\x98\x80"},
-      {U"\u20AC", "\xE2\x82"},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(Utf8::Encodes(c.Chars, c.Text), Utf8::Encode(c.Chars) == c.Text) << c.Text;
-  EXPECT_TRUE(Utf8::Encodes(U"\u20AC\U0001F600", "\xE2\x82\xAC\xF0\x9F\x98\x80"));
-  EXPECT_FALSE(Utf8::Encodes(U"a\uFFFD", "a\xFF"));
-}
-
 TEST(Utf8, PrintableIsTheWidenedCharacterRange) {
   const struct {
     Char C;
