@@ -31,29 +31,19 @@ const TClassInfo& TGraphicsObject::StaticClass() {
 }
 
 TGraphicsObject::~TGraphicsObject() {
-  for (const THeld& held : FHeld)
-    if (held.Handle) TResourceCache::Instance().Release(held.Handle);
+  if (FHandle) TResourceCache::Instance().Release(FHandle);
 }
 
-// Settings changed back, or back to those before, find their handle here;
-// others ask the cache, and the handle of the settings before those is given
-// back only once the new one is taken.
+// The new handle is taken before the old one is given back, so that settings
+// changed back find their handle still there.
 HGDIOBJ TGraphicsObject::GetObjectHandle() {
-  const THeld& current = FHeld[FCurrent];
-  if (current.Handle && !FStale) return current.Handle;
-  TResourceKey key = ResourceKey();
-  if (!current.Handle || key != current.Key) {
-    THeld& before = FHeld[1 - FCurrent];
-    if (!before.Handle || key != before.Key) {
-      TResourceCache& cache = TResourceCache::Instance();
-      const HGDIOBJ made = cache.Acquire(key, [this] { return CreateObjectHandle(); });
-      if (before.Handle) cache.Release(before.Handle);
-      before = THeld{made, std::move(key)};
-    }
-    FCurrent = 1 - FCurrent;
-  }
+  if (FHandle && !FStale) return FHandle;
+  TResourceCache& cache = TResourceCache::Instance();
+  const HGDIOBJ old = FHandle;
+  FHandle = cache.Acquire(ResourceKey(), [this] { return CreateObjectHandle(); });
   FStale = false;
-  return FHeld[FCurrent].Handle;
+  if (old) cache.Release(old);
+  return FHandle;
 }
 
 void TGraphicsObject::Changed(bool HandleChanged) {

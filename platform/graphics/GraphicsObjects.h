@@ -25,7 +25,7 @@ public:
   TGraphicsObject& operator=(const TGraphicsObject&) = delete;
 
   // Whether a handle of the current settings is made.
-  bool HandleAllocated() const { return FHeld[FCurrent].Handle != 0 && !FStale; }
+  bool HandleAllocated() const { return FHandle != 0 && !FStale; }
   const TNotifyEvent& GetOnChange() const { return FOnChange; }
   void SetOnChange(const TNotifyEvent& Value) { FOnChange = Value; }
 
@@ -38,18 +38,8 @@ protected:
   void Changed(bool HandleChanged = true);
 
 private:
-  // The handles of the last two settings, both held, with the settings each
-  // was made for: a tool whose settings go back and forth between two (a
-  // bevel's colours, a fill's and a frame's) finds both without asking the
-  // cache. FHeld[FCurrent] is the handle, the other one that of the
-  // settings before.
-  struct THeld {
-    HGDIOBJ Handle = 0;
-    TResourceKey Key;
-  };
-  THeld FHeld[2];
-  int FCurrent = 0;
-  bool FStale = false; // the handle was made for settings changed since
+  HGDIOBJ FHandle = 0;
+  bool FStale = false; // FHandle was made for settings changed since
   TNotifyEvent FOnChange;
 };
 

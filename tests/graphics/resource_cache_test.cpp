@@ -67,35 +67,6 @@ TEST(ResourceCache, KeepsHeldHandlesAndDropsTheOldestUnheld) {
   EXPECT_EQ(held.GetHandle(), heldHandle);
 }
 
-// A tool going back and forth between two settings holds both handles,
-// however many others come and go; a third setting lets the older one go.
-TEST(ResourceCache, AToolHoldsTheHandlesOfItsLastTwoSettings) {
-  auto churn = [] {
-    for (int i = 0; i < int(TResourceCache::Kept) + 2; ++i) {
-      TPen other;
-      other.SetColor(TColor(0x600000 + i));
-      other.GetHandle();
-    }
-  };
-  TPen pen;
-  pen.SetColor(TColor(0x102030));
-  const HPEN first = pen.GetHandle();
-  pen.SetColor(TColor(0x102031));
-  const HPEN second = pen.GetHandle();
-  churn();
-  pen.SetColor(TColor(0x102030));
-  EXPECT_EQ(pen.GetHandle(), first);
-  pen.SetColor(TColor(0x102031));
-  EXPECT_EQ(pen.GetHandle(), second);
-  EXPECT_TRUE(Alive(first));
-
-  pen.SetColor(TColor(0x102032));
-  pen.GetHandle();
-  churn();
-  EXPECT_FALSE(Alive(first));
-  EXPECT_TRUE(Alive(second));
-}
-
 // A brush cleared for a while holds on to the handle of its colour, however
 // many others come and go meanwhile, and finds it again when made solid; a
 // colour taken while clear is the one it is solid in afterwards.
