@@ -1,19 +1,16 @@
 // ChangedArea.cpp - the changed parts of a surface, kept few and apart.
 #include "ChangedArea.h"
+#include "ClipRegion.h"
 
 #include <cstdint>
 #include <limits>
 
 namespace {
 
+using Gdi::Union;
+
 std::int64_t Area(const TRect& R) {
   return std::int64_t(R.Width()) * R.Height();
-}
-
-TRect Union(const TRect& A, const TRect& B) {
-  TRect r;
-  UnionRect(r, A, B);
-  return r;
 }
 
 // Two parts become one where they overlap, or where the rectangle around

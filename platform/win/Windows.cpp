@@ -53,10 +53,6 @@ TSurfacePlace PlaceOnSurface(HWND Wnd, bool Frame) {
   return P;
 }
 
-TRect SurfaceClip(HWND Wnd) {
-  return PlaceOnSurface(Wnd, false).Clip;
-}
-
 TRect SurfaceWindowClip(HWND Wnd) {
   return PlaceOnSurface(Wnd, true).Clip;
 }

@@ -125,10 +125,8 @@ struct TSurfacePlace {
   TRect Clip;                   // empty when the window or a parent is hidden
 };
 TSurfacePlace PlaceOnSurface(HWND Wnd, bool Frame);
-// The window's part of the surface: its client rectangle clipped by every
-// ancestor; empty when it or an ancestor is hidden.
-TRect SurfaceClip(HWND Wnd);
-// The same for the whole window, frame included.
+// The window's part of the surface, frame included, clipped by every
+// ancestor's client area; empty when it or an ancestor is hidden.
 TRect SurfaceWindowClip(HWND Wnd);
 // The window and all its ancestors are enabled: it may take input.
 bool AcceptsInput(HWND Wnd);
