@@ -71,6 +71,21 @@ void TCustomMaskEdit::Reset() {
   SetEditText(FOldValue); // as code: Modified clears
 }
 
+bool TCustomMaskEdit::CanEditMasked() {
+  const int anchor = Model().GetAnchor(), caret = Model().GetCaret();
+  const std::string mask = GetEditMask(); // the positions the selection counts
+  if (!EditCanModify() || GetReadOnly()) return false;
+  if (GetMasked() && GetEditMask() == mask &&
+      (Model().GetAnchor() != anchor || Model().GetCaret() != caret))
+    ChangeText(
+        [&](TEditMaskModel& M) {
+          M.Select(anchor, caret);
+          return TEditResult::Unchanged;
+        },
+        TChangeKind::Format);
+  return true;
+}
+
 void TCustomMaskEdit::KeyDown(Word& Key, TShiftState Shift) {
   inherited::KeyDown(Key, Shift);
   if (!GetMasked() || Key == 0 || Shift.Contains(ssAlt)) return;

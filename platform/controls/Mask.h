@@ -55,8 +55,11 @@ protected:
   void CMExit(TMessage& Message) override;
 
 private:
-  // EditCanModify first (it may make the edit writable), then the read-only state.
-  bool CanEditMasked() { return EditCanModify() && !GetReadOnly(); }
+  // EditCanModify first (it may make the edit writable), then the read-only
+  // state. The selection the user made holds for the change that asked, even
+  // where starting to edit set the text again (a data-aware edit shows its
+  // field's edit form then).
+  bool CanEditMasked();
 
   std::string FOldValue; // EditText when the focus entered, for Reset
   bool FReEnter = false; // the focus comes back after a failed validation

@@ -140,6 +140,26 @@ TEST_F(KorvaneBindingTest, EveryWayOfEditingPutsTheRecordIntoEdit) {
   }
 }
 
+// The key that starts editing a masked text acts on the selection the user
+// made, though starting to edit shows the field's text again.
+TEST_F(KorvaneBindingTest, TheKeyThatStartsEditingClearsTheWholeSelection) {
+  const Word keys[] = {VK_DELETE, VK_BACK};
+  for (Word key : keys) {
+    SCOPED_TRACE(key);
+    LoadKorvane("I", "    EditMask = '9999;1;_'\n");
+    Focus();
+    ASSERT_EQ(K->GetEditText(), "100_");
+    Key(VK_HOME);
+    Key(VK_END, true);
+    Key(key);
+    EXPECT_EQ(Table->GetState(), dsEdit);
+    EXPECT_EQ(K->GetEditText(), "____");
+    EXPECT_EQ(K->GetSelStart(), 0);
+    delete Form;
+    Form = nullptr;
+  }
+}
+
 // Two controls on the table: the default goes into the new record at once,
 // and both show it.
 TEST_F(KorvaneBindingTest, AnInsertedRecordGetsTheDefaultValue) {
