@@ -79,16 +79,7 @@ using TFilePtr = std::unique_ptr<std::FILE, TFileCloser>;
 } // namespace
 
 void TStrings::LoadFromFile(const std::string& FileName) {
-  TFilePtr f(std::fopen(FileName.c_str(), "rb"));
-  if (!f) throw EFOpenError(Format("Cannot open file %s", {FileName}));
-  std::string text;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0)
-    text.append(buffer, n);
-  // A directory opens but does not read.
-  if (std::ferror(f.get())) throw EFOpenError(Format("Cannot open file %s", {FileName}));
-  SetText(text);
+  SetText(ReadTextFile(FileName, MaxFileSize));
 }
 
 void TStrings::SaveToFile(const std::string& FileName) const {

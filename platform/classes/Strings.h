@@ -33,8 +33,14 @@ public:
   // line without a line break still counts.
   std::string GetText() const;
   void SetText(std::string_view Text);
-  // EFOpenError "Cannot open file %s" when the file cannot be read.
+  // The lines of a text file. EFOpenError "Cannot open file NAME: reason"
+  // when it cannot be read, when it is no regular file (a device or a pipe
+  // never ends, or blocks) or a folder, and when it is larger than
+  // MaxFileSize.
   void LoadFromFile(const std::string& FileName);
+  // Room for a list of messages or names of some hundred characters each, in
+  // the tens of thousands.
+  static constexpr std::size_t MaxFileSize = std::size_t(16) << 20;
   // EFCreateError "Cannot create file %s" when the file cannot be written.
   void SaveToFile(const std::string& FileName) const;
 

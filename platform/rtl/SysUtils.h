@@ -167,8 +167,8 @@ constexpr std::size_t MaxTextFileSize = std::size_t(64) << 20;
 // The whole of a configuration or form file. Refuses with EFOpenError "Cannot
 // open file NAME: reason" what cannot be read, a directory, anything but a
 // regular file (a device or a pipe never ends, or blocks) and a file larger
-// than MaxTextFileSize.
-std::string ReadTextFile(const std::string& FileName);
+// than MaxSize.
+std::string ReadTextFile(const std::string& FileName, std::size_t MaxSize = MaxTextFileSize);
 // The same for input that may come through a pipe (a script on standard
 // input): anything but a directory is read to its end, waiting for its writer.
 std::string ReadTextStream(const std::string& FileName);

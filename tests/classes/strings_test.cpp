@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace {
 
 std::vector<std::string> Lines(const TStrings& S) {
@@ -120,6 +122,37 @@ protected:
   std::filesystem::path FDir;
 };
 
+// What is no file of lines is refused at once, with the reason: a device or
+// a pipe never ends, or blocks, and a file far beyond any list of lines
+// would fill the memory.
+TEST_F(StringListFile, OnlyARegularFileOfAFittingSizeIsRead) {
+  const std::string fifo = PathOf("fifo"), huge = PathOf("huge.txt");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(huge, std::ios::binary) << "one\n";
+  std::filesystem::resize_file(huge, TStrings::MaxFileSize + 1);
+  const std::pair<std::string, std::string> cases[] = {
+      {"/dev/zero", "it is not a regular file"},
+      {fifo, "it is not a regular file"},
+      {FDir.string(), "it is a directory"},
+      {huge, "it is larger than 16 MB"},
+  };
+  for (const auto& [name, reason] : cases) {
+    TStringList list;
+    list.Add("kept");
+    try {
+      list.LoadFromFile(name);
+      ADD_FAILURE() << name << ": no error";
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(e.Message(), "Cannot open file " + name + ": " + reason);
+    }
+    EXPECT_EQ(Lines(list), (std::vector<std::string>{"kept"})) << name;
+  }
+  std::filesystem::resize_file(huge, TStrings::MaxFileSize);
+  TStringList list;
+  list.LoadFromFile(huge);
+  EXPECT_EQ(list[0], "one");
+}
+
 TEST_F(StringListFile, SaveThenLoadGivesTheSameLines) {
   TStringList out, in;
   out.SetText("first\nsecond line\n\nfourth \xC3\xA9");
@@ -144,10 +177,8 @@ TEST_F(StringListFile, FailuresNameTheFile) {
     list.LoadFromFile(missing);
     FAIL() << "no error";
   } catch (const EFOpenError& e) {
-    EXPECT_EQ(e.Message(), "Cannot open file " + missing);
+    EXPECT_TRUE(e.Message().starts_with("Cannot open file " + missing + ": ")) << e.Message();
   }
-  EXPECT_THROW(list.LoadFromFile(FDir.string()),
-               EFOpenError); // a directory opens but cannot be read
   EXPECT_EQ(Lines(list), (std::vector<std::string>{"kept"}));
   const std::string unwritable = PathOf("no/such/dir.txt");
   try {

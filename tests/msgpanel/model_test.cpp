@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace {
 
 class ModelTest : public TPanelFixture {
@@ -200,7 +202,11 @@ TEST_F(ModelTest, MessageFilesOfEveryShape) {
     delete form;
   }
   std::filesystem::path dir = std::filesystem::path(KV_BINARY_DIR) / "msgpanel_files";
-  for (const std::string& unopenable : {(dir / "missing.txt").string(), dir.string()})
+  // A device, a pipe and a folder are no message files: refused at once.
+  const std::string fifo = (dir / "fifo").string();
+  ASSERT_TRUE(std::filesystem::exists(fifo) || mkfifo(fifo.c_str(), 0600) == 0);
+  for (const std::string& unopenable :
+       {(dir / "missing.txt").string(), dir.string(), std::string("/dev/zero"), fifo})
     EXPECT_THROW(Load("    MsgFile = '" + unopenable + "'\n"), EFOpenError) << unopenable;
 }
 
