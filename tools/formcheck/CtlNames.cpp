@@ -3,25 +3,33 @@
 
 #include "Quendel.h"
 
+#include <map>
 #include <set>
 #include <string>
 
 namespace {
 
-void CollectNames(const TFormObject& Object, std::set<std::string>& Names) {
-  Names.insert(Object.Name);
+// The form's names, and each under its letters folded as SameText folds
+// them, so that an entry costs one look-up whatever the form holds.
+struct TNames {
+  std::set<std::string> Exact;
+  std::map<std::string, std::string> Folded;
+};
+
+void CollectNames(const TFormObject& Object, TNames& Names) {
+  Names.Exact.insert(Object.Name);
+  Names.Folded.emplace(UpperCase(Object.Name), Object.Name);
   for (const TFormObject& child : Object.Children)
     CollectNames(child, Names);
 }
 
 // The name that differs only in letter case, or "".
-std::string CaseVariant(const std::set<std::string>& Names, const std::string& Entry) {
-  for (const std::string& n : Names)
-    if (SameText(n, Entry)) return n;
-  return {};
+std::string CaseVariant(const TNames& Names, const std::string& Entry) {
+  const auto it = Names.Folded.find(UpperCase(Entry));
+  return it == Names.Folded.end() ? std::string() : it->second;
 }
 
-int Check(const TFormObject& Object, const std::set<std::string>& Names, std::string_view FileName,
+int Check(const TFormObject& Object, const TNames& Names, std::string_view FileName,
           std::ostream& Out) {
   int count = 0;
   const TClassInfo* cls = GetClass(Object.ClassName);
@@ -29,7 +37,7 @@ int Check(const TFormObject& Object, const std::set<std::string>& Names, std::st
     for (const TFormProperty& p : Object.Props) {
       if (!SameText(p.Path, "CtlNames.Strings") || p.Value.Kind != TFormValueKind::List) continue;
       for (const TFormValue& entry : p.Value.Items) {
-        if (entry.Kind != TFormValueKind::String || Names.count(entry.Str)) continue;
+        if (entry.Kind != TFormValueKind::String || Names.Exact.count(entry.Str)) continue;
         Out << FileName << ':' << entry.Pos.Line << ':' << entry.Pos.Column
             << ": warning: CtlNames of " << Object.Name << " names '" << entry.Str
             << "', which is no component of the form";
@@ -47,7 +55,7 @@ int Check(const TFormObject& Object, const std::set<std::string>& Names, std::st
 } // namespace
 
 int WarnUnknownCtlNames(const TFormObject& Root, std::string_view FileName, std::ostream& Out) {
-  std::set<std::string> names;
+  TNames names;
   CollectNames(Root, names);
   return Check(Root, names, FileName, Out);
 }
