@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <unistd.h>
@@ -52,6 +53,7 @@ TEST_F(TSdlOnX11, OpensAWindowForAShownSurface) {
   B->ShowSurface(7, true);
   TSurface Frame;
   Frame.Resize(64, 48);
+  Frame.Fill(Rect(0, 0, 64, 48), 0x336699);
   const TRect All = Rect(0, 0, 64, 48);
   B->Present(7, Frame, {&All, 1});
   TInputEvent E;
@@ -60,6 +62,23 @@ TEST_F(TSdlOnX11, OpensAWindowForAShownSurface) {
     }
     return WindowShown("KvSdlProbe");
   }));
+  // A part presented alone reaches the screen, and the pixels beside it stay.
+  const TRect Changed = Rect(8, 4, 24, 20);
+  Frame.Fill(Changed, 0xCC3300);
+  B->Present(7, Frame, {&Changed, 1});
+  const TRect Client = Geometry(WaitForWindow("KvSdlProbe"));
+  TSurface Screen;
+  EXPECT_TRUE(WaitUntil(XStepTimeoutMs, [&] {
+    while (B->PollEvent(E)) {
+    }
+    return Screenshot(Screen) && Same(Crop(Screen, Client), Frame);
+  }));
+  // The library draws every pixel itself: showing them needs no OpenGL, whose
+  // software rasteriser would cost more to load than the program.
+  std::ifstream Maps("/proc/self/maps");
+  for (std::string Line; std::getline(Maps, Line);)
+    for (const char* Gl : {"libGL", "libEGL", "libGLX", "_dri.so", "libLLVM", "libvulkan"})
+      EXPECT_EQ(Line.find(Gl), std::string::npos) << Line;
   B->SetClipboard("from the test");
   EXPECT_EQ(B->Clipboard(), "from the test");
   B->Beep(MB_OK);

@@ -31,9 +31,12 @@ struct TSdlWindow {
   std::uint32_t Style = 0;
   bool Enabled = true;
   SDL_Window* Window = nullptr;
-  SDL_Renderer* Renderer = nullptr;
-  SDL_Texture* Texture = nullptr; // holds the last frame, to redraw on expose
-  int TextureW = 0, TextureH = 0;
+  // The library's frame last presented, which lives as long as the surface;
+  // an expose after the window's own pixels were dropped (a resize) draws it.
+  const TSurface* Frame = nullptr;
+  SDL_Surface* Source = nullptr; // Frame's pixels as SDL sees them, made again when they move
+  SDL_Surface* Target = nullptr; // the window's own pixels last drawn into
+  bool Stale = true;             // the window's pixels lack the frame: draw it whole
 };
 
 Word VirtualKey(SDL_Keycode K) {
@@ -224,25 +227,10 @@ public:
   void Present(std::uint32_t Id, const TSurface& Frame, std::span<const TRect> Parts) override {
     TInsideSdl Inside;
     TSdlWindow* W = Find(Id);
-    if (!W || !W->Renderer || Frame.Width <= 0 || Frame.Height <= 0) return;
-    const SDL_Rect All{0, 0, Frame.Width, Frame.Height};
-    if (!W->Texture || W->TextureW != Frame.Width || W->TextureH != Frame.Height) {
-      if (W->Texture) SDL_DestroyTexture(W->Texture);
-      W->Texture = SDL_CreateTexture(W->Renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, Frame.Width, Frame.Height);
-      if (!W->Texture) return;
-      SDL_SetTextureBlendMode(W->Texture, SDL_BLENDMODE_NONE);
-      W->TextureW = Frame.Width;
-      W->TextureH = Frame.Height;
-      Upload(*W, Frame, All);
-    } else {
-      for (const TRect& Changed : Parts) {
-        const SDL_Rect D{Changed.Left, Changed.Top, Changed.Width(), Changed.Height()};
-        SDL_Rect Part;
-        if (SDL_IntersectRect(&All, &D, &Part)) Upload(*W, Frame, Part);
-      }
-    }
-    Redraw(*W);
+    if (!W || !W->Window || Frame.Width <= 0 || Frame.Height <= 0) return;
+    if (W->Frame != &Frame) W->Stale = true;
+    W->Frame = &Frame;
+    Draw(*W, Parts);
   }
 
   bool PollEvent(TInputEvent& Event) override { return Next(Event, 0); }
@@ -381,39 +369,71 @@ private:
     if (W.Style & WS_THICKFRAME) Flags |= SDL_WINDOW_RESIZABLE;
     W.Window = SDL_CreateWindow(W.Title.c_str(), W.Bounds.Left, W.Bounds.Top, W.Bounds.Width(),
                                 W.Bounds.Height(), Flags);
-    if (!W.Window) return;
-    W.Renderer = SDL_CreateRenderer(W.Window, -1, 0);
-    if (!W.Renderer) W.Renderer = SDL_CreateRenderer(W.Window, -1, SDL_RENDERER_SOFTWARE);
+    W.Stale = true;
   }
 
   static void CloseWindow(TSdlWindow& W) {
-    if (W.Texture) SDL_DestroyTexture(W.Texture);
-    if (W.Renderer) SDL_DestroyRenderer(W.Renderer);
+    if (W.Source) SDL_FreeSurface(W.Source);
     if (W.Window) SDL_DestroyWindow(W.Window);
-    W.Texture = nullptr;
-    W.Renderer = nullptr;
+    W.Source = nullptr;
+    W.Target = nullptr;
     W.Window = nullptr;
+    W.Frame = nullptr;
   }
 
-  // Copies Part of Frame into the window's texture.
-  static void Upload(TSdlWindow& W, const TSurface& Frame, const SDL_Rect& Part) {
-    void* Pixels;
-    int Pitch;
-    if (SDL_LockTexture(W.Texture, &Part, &Pixels, &Pitch) != 0) return;
-    for (int Y = 0; Y < Part.h; ++Y) {
-      const std::uint32_t* From =
-          Frame.Pixels.data() + std::size_t(Part.y + Y) * std::size_t(Frame.Width) + Part.x;
-      auto* To = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(Pixels) + Y * Pitch);
-      std::copy(From, From + Part.w, To);
+  // Copies the Parts of the window's frame that changed into the window's own
+  // pixels and shows them. The library draws every pixel itself, so the
+  // window needs no renderer: a renderer would load OpenGL, which on a
+  // machine without a graphics card is a software rasteriser that costs more
+  // to start than the whole program. A window whose size differs from the
+  // frame's (the window manager sized it and the form has not followed yet)
+  // shows the frame scaled to it.
+  static void Draw(TSdlWindow& W, std::span<const TRect> Parts) {
+    const TSurface& Frame = *W.Frame;
+    auto* Pixels = const_cast<std::uint32_t*>(Frame.Pixels.data());
+    if (!W.Source || W.Source->pixels != Pixels || W.Source->w != Frame.Width ||
+        W.Source->h != Frame.Height) {
+      if (W.Source) SDL_FreeSurface(W.Source);
+      // The frame's 0x00RRGGBB is SDL's RGB888, whose top byte is unused.
+      W.Source = SDL_CreateRGBSurfaceWithFormatFrom(Pixels, Frame.Width, Frame.Height, 32,
+                                                    Frame.Width * 4, SDL_PIXELFORMAT_RGB888);
+      if (!W.Source) return;
     }
-    SDL_UnlockTexture(W.Texture);
+    SDL_Surface* To = SDL_GetWindowSurface(W.Window);
+    if (!To) return;
+    if (To != W.Target) W.Stale = true;
+    W.Target = To;
+    if (To->w != Frame.Width || To->h != Frame.Height) {
+      SDL_BlitScaled(W.Source, nullptr, To, nullptr);
+      SDL_UpdateWindowSurface(W.Window);
+      W.Stale = true; // the frame, once it fits, goes in whole
+      return;
+    }
+    const SDL_Rect All{0, 0, Frame.Width, Frame.Height};
+    std::vector<SDL_Rect> Shown;
+    if (W.Stale)
+      Shown.push_back(All);
+    else
+      for (const TRect& Changed : Parts) {
+        const SDL_Rect D{Changed.Left, Changed.Top, Changed.Width(), Changed.Height()};
+        SDL_Rect Part;
+        if (SDL_IntersectRect(&All, &D, &Part)) Shown.push_back(Part);
+      }
+    for (SDL_Rect Part : Shown) {
+      SDL_Rect At = Part; // SDL_BlitSurface clips the rectangle it is given
+      SDL_BlitSurface(W.Source, &Part, To, &At);
+    }
+    W.Stale = !Shown.empty() &&
+              SDL_UpdateWindowSurfaceRects(W.Window, Shown.data(), int(Shown.size())) != 0;
   }
 
+  // The window lost its pixels or the screen did (an expose): shows them again.
   static void Redraw(TSdlWindow& W) {
-    if (!W.Renderer || !W.Texture) return;
-    SDL_RenderClear(W.Renderer);
-    SDL_RenderCopy(W.Renderer, W.Texture, nullptr, nullptr);
-    SDL_RenderPresent(W.Renderer);
+    if (!W.Window || !W.Frame) return;
+    if (W.Stale || SDL_UpdateWindowSurface(W.Window) != 0) {
+      W.Stale = true;
+      Draw(W, {});
+    }
   }
 
   // The surface whose window has this SDL id, if it takes input.
@@ -531,6 +551,8 @@ private:
     case SDL_WINDOWEVENT: {
       std::uint32_t Id = SurfaceOf(E.window.windowID, &W);
       if (!Id) return;
+      // A window of a new size has new pixels of its own, all yet to draw.
+      if (E.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) W->Stale = true;
       if (E.window.event == SDL_WINDOWEVENT_EXPOSED) Redraw(*W);
       if (E.window.event == SDL_WINDOWEVENT_MOVED || E.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         Moved(Id, *W);
@@ -570,6 +592,12 @@ bool VideoDriverAsked(const std::string& Driver) {
 std::unique_ptr<TBackend> CreateSdlBackend(std::string& Error) {
   // Closing the last window is the program's decision (its WM_CLOSE), not SDL's.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The window's pixels go to the display as they are (on X11 through shared
+  // memory). Left to itself SDL would open an OpenGL context to find out
+  // whether the machine has a graphics card it trusts, and load the whole of
+  // OpenGL to learn that. A user who wants it can still ask for it in
+  // SDL_FRAMEBUFFER_ACCELERATION, which takes precedence over this.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Error = SDL_GetError();
     SDL_Quit();
