@@ -598,6 +598,7 @@ std::unique_ptr<TBackend> CreateSdlBackend(std::string& Error) {
   // OpenGL to learn that. A user who wants it can still ask for it in
   // SDL_FRAMEBUFFER_ACCELERATION, which takes precedence over this.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  KeepGoneWindowsHarmless();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Error = SDL_GetError();
     SDL_Quit();
@@ -612,7 +613,6 @@ std::unique_ptr<TBackend> CreateSdlBackend(std::string& Error) {
     SDL_Quit();
     return nullptr;
   }
-  if (Driver == "x11") KeepGoneWindowsHarmless();
   return std::make_unique<TSdlBackend>();
 }
 

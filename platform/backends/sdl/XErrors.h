@@ -8,5 +8,8 @@
 // reads the request, the server answers BadWindow, and Xlib's default answer
 // to any error is to end the program. Nothing is lost by going on: the event
 // was for a window that no longer exists. Every other error is answered as
-// before.
+// before. Called before SDL starts: SDL's own handler then hands errors on
+// to this one, and SDL puts this one back when it ends, before it closes the
+// connection where the error of a late wake-up may still be waiting. Harmless
+// where SDL takes another video driver.
 void KeepGoneWindowsHarmless();
