@@ -6,6 +6,8 @@
 // change under way then sends nothing more.
 #include "WindowManager.h"
 
+#include <algorithm>
+
 namespace {
 
 // The topmost shown, enabled top-level window other than Except.
@@ -56,6 +58,11 @@ HWND SetFocus(HWND Wnd) {
   HWND Old = M.Focus;
   if (Wnd == Old) return Previous;
   M.Focus = Wnd;
+  // A focus message posted before this change asked for a move that is over:
+  // arriving now it would undo this one, and two in flight between windows
+  // that each post the next on leaving would hand the focus back and forth
+  // for ever. What this change's own notifications post stays.
+  std::erase_if(M.Posted, [](const MSG& Posted) { return Posted.message == WM_SETFOCUS; });
   if (IsWindow(Old)) SendMessage(Old, WM_KILLFOCUS, Wnd, 0);
   if (Wnd && M.Focus == Wnd && IsWindow(Wnd)) SendMessage(Wnd, WM_SETFOCUS, Old, 0);
   return Previous;

@@ -212,6 +212,35 @@ TEST_F(KorvaneExitTest, ATargetFreedBeforeItsFocusMessageIsForgotten) {
   EXPECT_EQ(FieldText("S"), "q");
 }
 
+// Two focus messages in flight between two controls that each pass their
+// exit: each arrival is a valid exit that posts the next. A focus message
+// that a later focus change overtook asks for a move that is over, and is
+// dropped: the queue runs dry with the focus where the first one sent it.
+TEST_F(KorvaneExitTest, AFocusMessageOvertakenByAFocusChangeIsDropped) {
+  LoadKorvane("S");
+  auto* k2 = new TKorvane(Form);
+  k2->SetName("K2");
+  k2->SetParent(Form);
+  k2->SetBounds(140, 40, 121, 21);
+  k2->SetDataSource(K->GetDataSource());
+  k2->SetDataField("S");
+  K->SetFocus();
+  Forms.Pump();
+  PostMessage(k2->GetHandle(), WM_SETFOCUS, 0, 0);
+  PostMessage(K->GetHandle(), WM_SETFOCUS, 0, 0);
+  MSG msg;
+  int handled = 0;
+  while (handled < 1000 && PeekMessage(msg, PM_REMOVE)) {
+    DispatchMessage(msg);
+    ++handled;
+  }
+  for (TWinControl* c : {static_cast<TWinControl*>(K), static_cast<TWinControl*>(k2)})
+    EXPECT_FALSE(PeekMessage(msg, c->GetHandle(), WM_SETFOCUS, WM_SETFOCUS, PM_NOREMOVE))
+        << "the focus still goes back and forth";
+  EXPECT_TRUE(k2->Focused());
+  EXPECT_EQ(Screen->GetActiveControl(), k2);
+}
+
 // Thousands of names, non-ASCII ones among them: compared whole, byte for byte.
 TEST_F(KorvaneExitTest, ALongListOfNamesStillEscapesByTheExactName) {
   LoadKorvane("S", "    Required = True\n");
