@@ -935,7 +935,10 @@ bool TWinControl::IsControlMouseMsg(TMessage& Message) {
   if (!target) return false;
   if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) {
     FMouseControl = target;
-    if (target->ControlStyle.Contains(csCaptureMouse)) SetCapture(FHandle);
+    // Only while the button is down: a release already taken elsewhere (by a
+    // dialog) would never end the capture.
+    if (target->ControlStyle.Contains(csCaptureMouse) && GetKeyState(VK_LBUTTON) < 0)
+      SetCapture(FHandle);
   }
   Message.Result = target->Perform(Message.Msg, Message.WParam,
                                    MakeLParam(p.X - target->FLeft, p.Y - target->FTop));

@@ -937,6 +937,10 @@ void TCustomEdit::MouseDownDefault(TMessage& Message, bool Double) {
     return;
   }
   MoveCaretTo(pos, KeyboardShiftState().Contains(ssShift));
+  // A drag selects only while the button is down: when a dialog shown on the
+  // way in (an exit elsewhere asked) took the release, a capture would wait
+  // for one that never comes, and hold the next click.
+  if (GetKeyState(VK_LBUTTON) >= 0) return;
   FSelecting = true;
   SetCapture(FHandle);
 }

@@ -176,6 +176,12 @@ const TScenario Scenarios[] = {
   {.Name = "LeftPhoneExtNoLeavesTheFocusWhereTheUserSentIt",
    .Script = TabTo(4) + std::vector<std::string>{"type 1200", "click DBEdit6", "click No"},
    .Focus = "Form1.DBEdit6", .Memo = HireDateText},
+  // The question opens on the press, through the exit; the dialog takes the
+  // release, and the next click goes where it is aimed.
+  {.Name = "LeftAClickAfterTheQuestionGoesWhereItIsAimed",
+   .Script = TabTo(4) + std::vector<std::string>{"type 1200", "click DBEdit5", "click Yes",
+                                                 "click DBEdit6"},
+   .Focus = "Form1.DBEdit6", .Memo = HireDateText},
   {.Name = "LeftPhoneExtEmptyIsAConversionError",
    .Script = TabTo(4) + std::vector<std::string>{"key Delete", "key Tab"},
    .Focus = "MessageDlg.OK", .Dialogs = {NotAnInteger}, .Memo = PhoneExtText, .Errors = {NotAnInteger}},
@@ -216,6 +222,10 @@ const TScenario Scenarios[] = {
   {.Name = "RightPhoneExtYesLetsTheFocusGoOn",
    .Script = Empty("Korvane4") + std::vector<std::string>{"type 1200", "key Tab", "click Yes"},
    .Focus = "Form1.Korvane5", .Memo = ValidatedSalaryText},
+  {.Name = "RightAClickAfterTheQuestionGoesWhereItIsAimed",
+   .Script = Empty("Korvane4") + std::vector<std::string>{"type 1200", "click Korvane5",
+                                                          "click Yes", "click Korvane6"},
+   .Focus = "Form1.Korvane6", .Memo = ValidatedHireDateText},
   {.Name = "RightPhoneExtNoKeepsTheFocus",
    .Script = Empty("Korvane4") + std::vector<std::string>{"type 1200", "key Tab", "click No"},
    .Focus = "Form1.Korvane4", .Beeps = {Invalid}, .Memo = ValidatedPhoneExtText},
