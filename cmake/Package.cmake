@@ -7,6 +7,6 @@ set(KV_PACKAGE_DIR "${CMAKE_BINARY_DIR}/packages")
 # it carries the resources of the script (its PACKAGEINFO at least) and lies
 # in the package folder as lib<OUTPUT_NAME>.so.
 function(kv_add_package target script)
-  kv_add_resources(${target} ${script})
+  korvane_add_resources(${target} ${script})
   set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${KV_PACKAGE_DIR}")
 endfunction()
