@@ -63,6 +63,7 @@ TMsgPanel::TMsgPanel(TComponent* AOwner) : TPanel(AOwner) {
   ControlStyle.Exclude(csSetCaption);
 
   FTimer = new TTimer(this);
+  FTimer->SetSubComponent(true);
   FTimer->SetOnTimer(TNotifyEvent(this, &TMsgPanel::TimerTick));
   FTimer->SetEnabled(false);
   FTimer->SetInterval(100);
@@ -86,6 +87,7 @@ TMsgPanel::TMsgPanel(TComponent* AOwner) : TPanel(AOwner) {
     FKeyEdit = new TEdit(this);
     // Named for the driver's dump, which shows where the focus is; its text stays empty.
     FKeyEdit->SetName("KeyEdit");
+    FKeyEdit->SetSubComponent(true);
     FKeyEdit->SetText("");
     FKeyEdit->SetParent(this);
     FKeyEdit->SetWidth(0);
@@ -100,6 +102,7 @@ TMsgPanel::TMsgPanel(TComponent* AOwner) : TPanel(AOwner) {
   FLockButtonLeft = 2;
   FLockButton = new TSpeedButton(this);
   FLockButton->SetName("LockButton");
+  FLockButton->SetSubComponent(true);
   FLockButton->SetParent(this);
   FLockButton->SetVisible(false);
   FLockButton->SetHeight(FLockButtonHeight);

@@ -76,6 +76,12 @@ public:
   virtual void SetParentComponent(TComponent* Value) {}
   // The components that a form file nests directly under this one when Root is written.
   virtual void GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root);
+  // A part that its owner makes itself (a panel's own button): the owner's
+  // constructor makes it again each time, so it is never written to a form
+  // file, and it takes no place in its parent's tab order as form files
+  // number it.
+  bool IsSubComponent() const { return FSubComponent; }
+  void SetSubComponent(bool Value) { FSubComponent = Value; }
   // The position of a non-visual component on its form at design time.
   LongInt GetDesignInfo() const { return FDesignInfo; }
   void SetDesignInfo(LongInt Value) { FDesignInfo = Value; }
@@ -110,6 +116,7 @@ private:
   std::string FName;
   LongInt FTag = 0;
   LongInt FDesignInfo = 0;
+  bool FSubComponent = false;
   std::vector<TComponent*> FComponents;
   // The owned components by upper-cased name, so that a name is checked and
   // found without a walk of every component.

@@ -697,22 +697,33 @@ TControl* TWinControl::ControlAtPos(TPoint P, bool AllowDisabled) const {
   return nullptr;
 }
 
+// The place among the siblings that form files number: a parent's own parts
+// (sub-components) are not counted, so that a control reads back to the
+// number it was written with whether the parts exist (at run time) or not.
 Integer TWinControl::GetTabOrder() const {
   if (!FParent) return -1;
-  auto& list = FParent->FTabList;
-  auto it = std::find(list.begin(), list.end(), this);
-  return it == list.end() ? Integer(-1) : Integer(it - list.begin());
+  Integer order = 0;
+  for (const TWinControl* w : FParent->FTabList) {
+    if (w == this) return order;
+    if (!w->IsSubComponent()) ++order;
+  }
+  return -1;
 }
 
+// Before the sibling that holds that number now, or last.
 void TWinControl::SetTabOrder(Integer Value) {
   if (!FParent) return;
   auto& list = FParent->FTabList;
   auto it = std::find(list.begin(), list.end(), this);
   if (it == list.end()) return;
   list.erase(it);
-  std::size_t pos =
-      Value < 0 || std::size_t(Value) > list.size() ? list.size() : std::size_t(Value);
-  list.insert(list.begin() + std::ptrdiff_t(pos), this);
+  auto pos = list.begin();
+  for (Integer counted = 0; pos != list.end(); ++pos) {
+    if ((*pos)->IsSubComponent()) continue;
+    if (Value >= 0 && counted == Value) break;
+    ++counted;
+  }
+  list.insert(pos, this);
 }
 
 void TWinControl::SetTabStop(bool Value) {
@@ -906,7 +917,7 @@ void TWinControl::WriteState(TStateWriter& Writer) const {
 
 void TWinControl::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) {
   for (TControl* c : FControls)
-    if (c->GetOwner() == Root) Proc(c);
+    if (c->GetOwner() == Root && !c->IsSubComponent()) Proc(c);
 }
 
 void TWinControl::WndProc(TMessage& Message) {

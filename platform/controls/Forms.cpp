@@ -125,7 +125,7 @@ void TCustomForm::GetChildren(const std::function<void(TComponent*)>& Proc, TCom
   // Components without a parent (tables, timers) are nested directly under the form.
   for (int i = 0; i < GetComponentCount(); ++i) {
     TComponent* c = GetComponent(i);
-    if (!c->HasParent()) Proc(c);
+    if (!c->HasParent() && !c->IsSubComponent()) Proc(c);
   }
 }
 

@@ -121,6 +121,40 @@ TEST_F(ModelTest, StorageOfAPanelAtItsConstructionValues) {
   EXPECT_LT(text.find("WarningBGColor1"), text.find("DoBeep"));
 }
 
+// A written form read again writes the same text: the panel's own parts (its
+// key edit, its lock button) are never written and take no place in its
+// children's tab order, whether the panel lies on a form or is the root.
+TEST_F(ModelTest, AWrittenPanelReadsBackToTheSameText) {
+  const std::string onForm = PanelForm("    object First: TButton\n"
+                                       "    end\n"
+                                       "    object Second: TEdit\n"
+                                       "    end\n");
+  auto* form = new TForm(Application);
+  form->LoadFromText(onForm, "panel.dfm");
+  const std::string written = WriteComponentToText(form);
+  delete form;
+  auto* alone = new TMsgPanel(Application);
+  alone->SetName("Alone");
+  alone->SetColorTime(700);
+  const std::string root = WriteComponentToText(alone);
+  delete alone;
+  for (const std::string& text : {written, root})
+    for (const char* part : {"KeyEdit", "LockButton:"})
+      EXPECT_EQ(text.find(part), std::string::npos) << part << "\n" << text;
+
+  auto* again = new TForm(Application);
+  again->LoadFromText(written, "again.dfm");
+  EXPECT_EQ(WriteComponentToText(again), written);
+  for (const auto& [name, order] : {std::pair{"First", 0}, std::pair{"Second", 1}})
+    EXPECT_EQ(static_cast<TWinControl*>(again->FindComponent(name))->GetTabOrder(), order) << name;
+  delete again;
+
+  TComponent* read = nullptr;
+  ASSERT_NO_THROW(read = ReadComponentFromText(root, "root.dfm", nullptr, Application)) << root;
+  EXPECT_EQ(WriteComponentToText(read), root);
+  delete read;
+}
+
 TEST_F(ModelTest, LoadingKeepsDefaultsAndCapturesTheNormalColours) {
   TMsgPanel* p = Load("    Color = clAqua\n"
                       "    WarningBGColor0 = clLime\n"
