@@ -74,4 +74,34 @@ TEST_F(TolvernX11, StartsRefusesAnEmptyFirstNameAndEndsWhenAskedTo) {
   EXPECT_EQ(DescribeStatus(true, FProgram->Status()), "exit 0");
 }
 
+// Alt with a letter is a chord for accelerators and menus: the real
+// keyboard's Alt+Z leaves the validated first name as the headless run
+// leaves it, with nothing typed.
+TEST_F(TolvernX11, AnAltChordTypesNothing) {
+  TRunResult Headless =
+      Demo.Run({"click Korvane2", "key Alt+Z", "screenshot " + Demo.Path("chord.png")});
+  ASSERT_TRUE(EndedWith(Headless, 0)) << Headless.Output;
+  const TSurface Frame = ReadPng(Demo.Path("chord.png"));
+  const TPoint FrameClient{4, 23};
+
+  TSpawn S;
+  S.Argv = {KV_TOLVERN};
+  S.Env = {"LC_ALL=C", "XDG_DATA_HOME=" + Demo.Path("data"),
+           "XDG_CONFIG_HOME=" + Demo.Path("config")};
+  S.LogPath = Demo.Path("tolvern.log");
+  StartProgram(S);
+  const std::string Window = WaitForWindow("Korvane component demo program");
+  ASSERT_FALSE(Window.empty()) << "no window for the main form";
+  const TRect Client = Geometry(Window);
+  const TPoint Origin{Client.Left, Client.Top};
+  Input({"mousemove", "--sync", std::to_string(Origin.X + FirstName.X),
+         std::to_string(Origin.Y + FirstName.Y), "click", "1"});
+  Input({"key", "alt+z"});
+  TSurface Screen;
+  EXPECT_TRUE(WaitUntil(XStepTimeoutMs, [&] {
+    return Screenshot(Screen) &&
+           Same(Crop(Screen, Moved(Groups[1], Origin)), Crop(Frame, Moved(Groups[1], FrameClient)));
+  })) << "the validated edits after Alt+Z";
+}
+
 } // namespace

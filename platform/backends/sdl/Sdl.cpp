@@ -279,6 +279,7 @@ private:
   std::map<std::uint32_t, TSdlWindow> FWindows;
   std::vector<std::uint32_t> FShown; // the shown surfaces, the top one last
   std::deque<TInputEvent> FPending;  // one SDL event can make several
+  bool FAltChord = false;            // the last key went down with Alt held
   Uint64 FStart;
   SDL_AudioDeviceID FAudio = 0;
   bool FAudioFailed = false; // a machine without sound is not asked again
@@ -511,6 +512,7 @@ private:
     switch (E.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      if (E.type == SDL_KEYDOWN) FAltChord = (E.key.keysym.mod & KMOD_ALT) != 0;
       SurfaceOf(E.key.windowID, &W);
       Word Key = VirtualKey(E.key.keysym.sym);
       if (!Key || (W && !W->Enabled)) return;
@@ -522,6 +524,9 @@ private:
       return;
     }
     case SDL_TEXTINPUT: {
+      // An Alt chord is a key for accelerators and menus, never text: SDL
+      // reports the text of its letter all the same.
+      if (FAltChord) return;
       SurfaceOf(E.text.windowID, &W);
       if (W && !W->Enabled) return;
       for (Char C : Utf8::Decode(E.text.text)) {
