@@ -5,6 +5,7 @@
 // the window with a change not yet posted asks whether to save it.
 #include "DBCtrls.h"
 #include "DBTables.h"
+#include "DbEngine.h"
 #include "Dialogs.h"
 #include "Driver.h"
 #include "Forms.h"
@@ -94,7 +95,10 @@ const TClassInfo& TEmployeesForm::StaticClass() {
 }
 
 int main(int argc, char** argv) {
-  return RunProgram("employees", argc, argv, [] {
+  const std::string about = "The table EMPLOYEE through the library's data-aware edits and a "
+                            "navigator, on " +
+                            DescribeAlias("DBDEMOS") + ".\n";
+  return RunProgram("employees", about, argc, argv, [] {
     TEmployeesForm* form = nullptr;
     Application->CreateForm(form);
   });

@@ -89,7 +89,9 @@ const TClassInfo& TGalleryForm::StaticClass() {
 }
 
 int main(int argc, char** argv) {
-  return RunProgram("gallery", argc, argv, [] {
+  const char* const about =
+      "The library's simple controls on one form; it keeps no data of its own.\n";
+  return RunProgram("gallery", about, argc, argv, [] {
     TGalleryForm* form = nullptr;
     Application->CreateForm(form);
   });

@@ -257,6 +257,12 @@ std::vector<std::string>& PackageFolders() {
 }
 
 HMODULE LoadPackage(std::string_view Name) {
+  // The 16-bit profile links its library statically: there is no run-time
+  // package for a package to share, so none can be loaded.
+  if constexpr (Profile::Is16Bit)
+    throw EPackageError(
+        Format("Package %s cannot be loaded: packages are made in the 32-bit profile",
+               {std::string(Name)}));
   if (TLoadedPackage* p = FindLoaded(Name)) {
     ++p->Count;
     return p->Module;

@@ -2,6 +2,7 @@
 #include "Driver.h"
 
 #include "Backend.h"
+#include "CommandLine.h"
 #include "DriverScript.h"
 #include "Forms.h"
 #include "SysUtils.h"
@@ -16,24 +17,39 @@ bool ParseDriverOptions(int Argc, char** Argv, TDriverOptions& Options, std::str
       Options.Headless = true;
     else if (a == "--help" || a == "-h")
       Options.Help = true;
+    else if (a == "--version")
+      Options.Version = true;
     else if (a == "--script") {
       if (i + 1 >= Argc) {
         Error = "--script needs a file name";
+        return false;
+      }
+      // One input: two scripts would leave open which one a step came from.
+      if (!Options.ScriptFile.empty()) {
+        Error = "--script given twice (" + Options.ScriptFile + ", " + Argv[i + 1] + ")";
         return false;
       }
       Options.ScriptFile = Argv[++i];
     } else
       Options.Rest.push_back(a);
   }
+  // A script is input for the headless backend: a display's input is its user's.
+  if (!Options.ScriptFile.empty()) Options.Headless = true;
   return true;
 }
 
+std::string UsageLine(const char* Program, const char* Arguments) {
+  return std::string("usage: ") + Program + (*Arguments ? " " : "") + Arguments +
+         " [--headless] [--script FILE]\n";
+}
+
 std::string UsageText(const char* Program, const char* Arguments, const char* Own) {
-  std::string text = std::string("usage: ") + Program + (*Arguments ? " " : "") + Arguments +
-                     " [--headless [--script FILE]]\n" + Own;
+  std::string text = UsageLine(Program, Arguments) + Own;
   text += "Driver options:\n"
           "  --headless       run without a display: the headless backend, a virtual clock\n"
-          "  --script FILE    with --headless, take the input from FILE, one command a line:\n"
+          "  --script FILE    run headless, taking the input from FILE, one command a line\n"
+          "                   (a line is read each time the program waits for input, so\n"
+          "                   FILE may be a pipe that another program writes):\n"
           "                     key CHORD        press and release a key: Tab, Shift+Tab,\n"
           "                                      Escape, Enter, Ctrl+V, F2, Y\n"
           "                     type TEXT        type the characters, one key each\n"
@@ -48,29 +64,40 @@ std::string UsageText(const char* Program, const char* Arguments, const char* Ow
           "                   Lines starting with # are comments. After the last line every\n"
           "                   shown form is closed, topmost first; a line that fails ends\n"
           "                   the script with exit code 1.\n"
-          "  --help, -h       show this text\n";
+          "  --help, -h       show this text\n"
+          "  --version        show the version and the build profile\n";
   return text;
 }
 
-int StartDriver(const TDriverOptions& Options) {
+bool AnswerHelpOrVersion(const TDriverOptions& Options, const char* Program, const char* Arguments,
+                         const char* Own) {
+  if (Options.Help)
+    std::cout << UsageText(Program, Arguments, Own);
+  else if (Options.Version)
+    std::cout << VersionLine(Program) << '\n';
+  return Options.Help || Options.Version;
+}
+
+int StartDriver(const TDriverOptions& Options, const char* Program) {
   if (!Options.Headless || !Backend().ScriptInput()) {
     std::string error;
     std::unique_ptr<TBackend> chosen = CreateBackend(Options.Headless ? "headless" : "sdl", error);
     if (!chosen) {
-      std::fprintf(stderr, "cannot open a display (%s); run with --headless\n", error.c_str());
+      std::fprintf(stderr, "%s: cannot open a display (%s); run with --headless\n", Program,
+                   error.c_str());
       return 1;
     }
     SetBackend(std::move(chosen));
   }
   if (Options.ScriptFile.empty()) return 0;
   if (!Backend().ScriptInput()) {
-    std::fprintf(stderr, "%s: scripts need the headless backend; run with --headless\n",
-                 Options.ScriptFile.c_str());
+    std::fprintf(stderr, "%s: %s: scripts need the headless backend; run with --headless\n",
+                 Program, Options.ScriptFile.c_str());
     return 1;
   }
   std::string error;
   if (!StartScript(Options.ScriptFile, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(stderr, "%s: %s\n", Program, error.c_str());
     return 1;
   }
   return 0;
@@ -78,11 +105,7 @@ int StartDriver(const TDriverOptions& Options) {
 
 int RunProgram(const char* Program, const TDriverOptions& Options,
                const std::function<void()>& CreateForms) {
-  if (Options.Help) {
-    std::cout << UsageText(Program, "", "");
-    return 0;
-  }
-  if (int rc = StartDriver(Options)) return rc;
+  if (int rc = StartDriver(Options, Program)) return rc;
   if (Options.Headless && Options.ScriptFile.empty())
     std::cerr << Program
               << ": headless without --script: no input will come, so the program ends at its "
@@ -105,17 +128,14 @@ int RunProgram(const char* Program, const TDriverOptions& Options,
   return rc;
 }
 
-int RunProgram(const char* Program, int Argc, char** Argv,
+int RunProgram(const char* Program, const std::string& About, int Argc, char** Argv,
                const std::function<void()>& CreateForms) {
   TDriverOptions options;
   std::string error;
-  if (!ParseDriverOptions(Argc, Argv, options, error)) {
-    std::cerr << Program << ": " << error << '\n';
-    return 1;
-  }
-  if (!options.Rest.empty()) {
-    std::cerr << Program << ": unknown argument " << options.Rest.front() << '\n';
-    return 1;
-  }
+  if (!ParseDriverOptions(Argc, Argv, options, error))
+    return UsageError(Program, error, UsageLine(Program, ""));
+  if (!options.Rest.empty())
+    return UsageError(Program, "unknown argument " + options.Rest.front(), UsageLine(Program, ""));
+  if (AnswerHelpOrVersion(options, Program, "", About.c_str())) return 0;
   return RunProgram(Program, options, CreateForms);
 }

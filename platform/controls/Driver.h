@@ -2,7 +2,9 @@
 //
 //   --headless       the headless backend (memory framebuffers, a virtual clock)
 //   --help, -h       the program's usage, the driver's options among them
-//   --script FILE    input from FILE, one command a line:
+//   --version        the program's version and build profile
+//   --script FILE    input from FILE, one command a line (headless: a script
+//                    is the headless backend's input):
 //     key Tab | key Shift+Tab | key Escape | key Ctrl+V | key Y   press and release a key
 //     type some text       type the characters, one key each
 //     click NAME           click the centre of a control (Form.Control or Control,
@@ -29,23 +31,33 @@
 
 struct TDriverOptions {
   bool Headless = false;
-  bool Help = false; // the program prints its usage (UsageText) and ends
+  bool Help = false;    // the program prints its usage (UsageText) and ends
+  bool Version = false; // the program prints its version line and ends
   std::string ScriptFile;
   std::vector<std::string> Rest; // arguments the driver does not know, for the program
 };
 
-// Reads the driver's options; false with Error set on a bad command line.
+// Reads the driver's options; false with Error set on a bad command line (the
+// error names the bad argument). A script implies --headless.
 bool ParseDriverOptions(int Argc, char** Argv, TDriverOptions& Options, std::string& Error);
 
-// A program's --help: "usage: PROGRAM ARGUMENTS [--headless [--script FILE]]",
-// the program's own lines (Own, each ending in a newline), then the driver's
-// options and the script's commands.
+// "usage: PROGRAM ARGUMENTS [--headless] [--script FILE]", with a newline.
+std::string UsageLine(const char* Program, const char* Arguments);
+
+// A program's --help: the usage line, the program's own lines (Own, each
+// ending in a newline), then the driver's options and the script's commands.
 std::string UsageText(const char* Program, const char* Arguments, const char* Own);
 
+// With --help or --version, prints the usage or the version line on standard
+// output and returns true: the program then ends with exit code 0.
+bool AnswerHelpOrVersion(const TDriverOptions& Options, const char* Program, const char* Arguments,
+                         const char* Own);
+
 // Installs the backend and the script. Returns 0 when the program may go on;
-// otherwise the exit code after a one-line message on standard error (no
-// display without --headless, a script that cannot be opened or read).
-int StartDriver(const TDriverOptions& Options);
+// otherwise the exit code after a one-line message on standard error that
+// starts with Program (no display without --headless, a script that cannot be
+// opened or read).
+int StartDriver(const TDriverOptions& Options, const char* Program);
 
 // What the program returns at its end: 1 when a script line failed or when
 // lines were left unrun (the first of them is then named on standard error),
@@ -57,12 +69,14 @@ int DriverExitCode();
 // and returns the exit code. An exception while the forms are created ends
 // the program with "Program: message" on standard error and exit code 1 (an
 // EAbort with exit code 1 alone: CreateForms has said why). With --help it
-// prints the usage alone; headless without a script, it says on standard
-// error that no input will come.
+// Headless without a script, it says on standard error that no input will come.
 int RunProgram(const char* Program, const TDriverOptions& Options,
                const std::function<void()>& CreateForms);
-// The same for a program that takes no arguments beyond the driver's options.
-int RunProgram(const char* Program, int Argc, char** Argv,
+// The same for a program that takes no arguments beyond the driver's options:
+// --help prints its usage with About (what the program is and where its data
+// lives, ending in a newline), --version its version line, and any other
+// argument is a usage error (exit code 2).
+int RunProgram(const char* Program, const std::string& About, int Argc, char** Argv,
                const std::function<void()>& CreateForms);
 
 // The state of the program as the dump command writes it (one JSON object).

@@ -99,3 +99,12 @@ TDbAlias FindAlias(std::string_view Name) {
     if (SameText(alias.Name, Name)) return std::move(alias);
   throw EDatabaseError("Alias '" + std::string(Name) + "' not found");
 }
+
+std::string DescribeAlias(std::string_view Name) {
+  try {
+    const TDbAlias alias = FindAlias(Name);
+    return "the alias " + alias.Name + ", the file " + alias.Path;
+  } catch (const EDatabaseError& e) {
+    return "the alias " + std::string(Name) + " (" + e.Message() + ")";
+  }
+}

@@ -142,6 +142,9 @@ std::string EngineDataDir();
 std::vector<TDbAlias> GetAliases();
 // The alias of that name (case-insensitive); EDatabaseError "Alias 'X' not found".
 TDbAlias FindAlias(std::string_view Name);
+// Where an alias's data lives, as a program's --help tells it: "the alias
+// DBDEMOS, the file PATH", or why that cannot be told.
+std::string DescribeAlias(std::string_view Name);
 
 // ---- Databases --------------------------------------------------------------
 

@@ -100,14 +100,14 @@ TEST_F(Formcheck, RefusesWhatIsNoFormFile) {
       {"/dev/zero", pipe, folder, missing, Write("bom.dfm", "\xEF\xBB\xBF" + std::string(Good))});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Out, GoodCanonical) << "a byte-order mark first is no fault";
-  EXPECT_EQ(run.Err, "Cannot open file /dev/zero: it is not a regular file\n"
-                     "Cannot open file " +
+  EXPECT_EQ(run.Err, "formcheck: Cannot open file /dev/zero: it is not a regular file\n"
+                     "formcheck: Cannot open file " +
                          pipe +
                          ": it is not a regular file\n"
-                         "Cannot open file " +
+                         "formcheck: Cannot open file " +
                          folder +
                          ": it is a directory\n"
-                         "Cannot open file " +
+                         "formcheck: Cannot open file " +
                          missing + ": No such file or directory\n");
 }
 

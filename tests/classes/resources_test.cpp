@@ -180,6 +180,21 @@ TEST_F(ResourceCompiler, HelpNamesTheArguments) {
   EXPECT_EQ(RunKvrc({}).Status, 2);
 }
 
+TEST_F(ResourceCompiler, AScriptItCannotOpenIsNamedWithTheReason) {
+  const std::string out = (FDir / "out.cpp").string(), dep = (FDir / "out.d").string();
+  const struct {
+    std::string Script, Reason;
+  } cases[] = {
+      {FDir.string(), "it is a directory"},
+      {(FDir / "none.rc").string(), "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunKvrc({c.Script, out, dep});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Output, "kvrc: cannot open the script " + c.Script + ": " + c.Reason + "\n");
+  }
+}
+
 TEST_F(ResourceCompiler, ReportsTheLineOfEachFault) {
   const struct {
     const char* Script;

@@ -93,7 +93,7 @@ protected:
     TDriverOptions options;
     options.Headless = true;
     options.ScriptFile = FileName;
-    EXPECT_EQ(StartDriver(options), 0);
+    EXPECT_EQ(StartDriver(options, "driver_test"), 0);
     Application->Run();
     return DriverExitCode();
   }
@@ -222,9 +222,9 @@ TEST_F(DriverTest, AScriptThatCannotBeReadIsRefusedWithTheReason) {
     options.Headless = true;
     options.ScriptFile = file;
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(StartDriver(options), 1);
+    EXPECT_EQ(StartDriver(options, "driver_test"), 1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "Cannot open file " + file + ": " + reason + "\n");
+              "driver_test: Cannot open file " + file + ": " + reason + "\n");
   }
   std::filesystem::remove(folder);
 

@@ -193,10 +193,12 @@ TEST_F(ProgramsTest, WithoutADisplayTheProgramSaysToRunHeadless) {
 }
 
 // What a new user tries first, in each program: --help lists the driver's
-// options, a script that cannot be read is refused with the reason, and
-// --headless alone says that no input will come.
+// options, a script that cannot be read is refused with the reason, a script
+// runs headless without being told, and --headless alone says that no input
+// will come.
 TEST_F(ProgramsTest, TheCommandLineAnswersANewUser) {
   fs::create_directory(Path("folder"));
+  std::ofstream(Path("dump.txt")) << "dump\n";
   for (const std::string Program : {KV_GALLERY, KV_EMPLOYEES}) {
     const std::string Name = fs::path(Program).filename().string();
     struct TCase {
@@ -206,20 +208,28 @@ TEST_F(ProgramsTest, TheCommandLineAnswersANewUser) {
     } Cases[] = {
         {{"--help"},
          0,
-         {"usage: " + Name + " [--headless [--script FILE]]\n", "  --script FILE", "click NAME",
-          "dump"}},
+         {"usage: " + Name + " [--headless] [--script FILE]\n", "  --script FILE", "click NAME",
+          "dump", "  --version"}},
         {{"--headless", "--script", Path("folder")},
          1,
-         {"Cannot open file " + Path("folder") + ": it is a directory\n"}},
+         {Name + ": Cannot open file " + Path("folder") + ": it is a directory\n"}},
         {{"--headless"}, 0, {Name + ": headless without --script: no input will come"}},
-        {{"--frobnicate"}, 1, {Name + ": unknown argument --frobnicate\n"}},
+        {{"--script", Path("dump.txt")}, 0, {"\"forms\":"}},
+        {{"--frobnicate"},
+         2,
+         {Name + ": unknown argument --frobnicate\nusage: " + Name + " [--headless]"}},
+        {{"--script", "a.txt", "--script", "b.txt"},
+         2,
+         {Name + ": --script given twice (a.txt, b.txt)\nusage: " + Name}},
     };
     for (const TCase& C : Cases) {
       SCOPED_TRACE(Name + " " + C.Args.front());
       TSpawn Spawn;
       Spawn.Argv = C.Args;
       Spawn.Argv.insert(Spawn.Argv.begin(), Program);
-      Spawn.Env = {"XDG_DATA_HOME=" + Path("data"), "XDG_CONFIG_HOME=" + Path("config")};
+      // No display: what runs, runs headless.
+      Spawn.Env = {"XDG_DATA_HOME=" + Path("data"), "XDG_CONFIG_HOME=" + Path("config"), "DISPLAY",
+                   "WAYLAND_DISPLAY"};
       Spawn.LogPath = Path("log.txt");
       TRunResult R = ::Run(Spawn, RunTimeoutMs);
       EXPECT_TRUE(EndedWith(R, C.Code)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;

@@ -44,7 +44,7 @@ protected:
     TDriverOptions options;
     options.Headless = true;
     options.ScriptFile = path;
-    ASSERT_EQ(StartDriver(options), 0);
+    ASSERT_EQ(StartDriver(options, "lock_test"), 0);
     ::testing::internal::CaptureStdout();
     Capturing = true;
   }

@@ -112,4 +112,19 @@ TEST_F(PackageHost, AnswersEachCommandLineAndRefusesAPackageWithTheReason) {
   }
 }
 
+// Standard output and error joined read in the order things happened; with
+// no package loaded there is no palette to report.
+TEST_F(PackageHost, ReportsAnErrorWhereItHappened) {
+  const TRunResult both = Host({"KVTEST", "NOSUCHPKG"});
+  const std::size_t package = both.Output.find("package KVTEST\n"),
+                    error = both.Output.find("pkghost: Package NOSUCHPKG not found\n"),
+                    palette = both.Output.find("palette\n");
+  EXPECT_LT(package, error) << both.Output;
+  EXPECT_LT(error, palette) << both.Output;
+  EXPECT_NE(palette, std::string::npos) << both.Output;
+  const TRunResult none = Host({"NOSUCHPKG"});
+  EXPECT_EQ(DescribeStatus(none.Ended, none.Status), "exit 1");
+  EXPECT_EQ(none.Output, "pkghost: Package NOSUCHPKG not found\n");
+}
+
 } // namespace

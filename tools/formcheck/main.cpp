@@ -10,6 +10,7 @@
 // properties), with a warning on standard error. Warnings (FILE:LINE:COL:
 // warning: ...) leave the exit code alone. formview builds such a root as a
 // plain form too, so both tools find the same first fault in a file.
+#include "CommandLine.h"
 #include "CtlNames.h"
 #include "FormCheck.h"
 #include "FormText.h"
@@ -21,19 +22,20 @@
 
 namespace {
 
-const char* const UsageText =
-    "usage: formcheck [--package NAME]... FILE...\n"
+const char* const UsageLine = "usage: formcheck [--package NAME]... FILE...\n";
+const char* const HelpText =
     "Checks form files against the registered classes and prints each\n"
     "in canonical form; faults go to standard error as FILE:LINE:COL.\n"
     "  --package NAME load a package (by name or file) first, so that its classes are known\n"
-    "  --help         show this text\n";
+    "  --help         show this text\n"
+    "  --version      show the version and the build profile\n";
 
 bool CheckFile(const std::string& FileName) {
   std::string text;
   try {
     text = ReadTextFile(FileName);
   } catch (const EFOpenError& e) {
-    std::cerr << e.Message() << '\n';
+    std::cerr << "formcheck: " << e.Message() << '\n';
     return false;
   }
   try {
@@ -56,8 +58,7 @@ bool CheckFile(const std::string& FileName) {
 }
 
 int Usage(const std::string& Error) {
-  std::cerr << "formcheck: " << Error << '\n' << UsageText;
-  return 2;
+  return UsageError("formcheck", Error, UsageLine);
 }
 
 } // namespace
@@ -67,7 +68,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
-      std::cout << UsageText;
+      std::cout << UsageLine << HelpText;
+      return 0;
+    }
+    if (a == "--version") {
+      std::cout << VersionLine("formcheck") << '\n';
       return 0;
     }
     if (a == "--package") {

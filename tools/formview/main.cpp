@@ -6,6 +6,7 @@
 // same driver as every program. The form is a plain form whatever class the
 // file names; an event bound to a method that it therefore lacks stays
 // unbound and is named in a warning.
+#include "CommandLine.h"
 #include "Driver.h"
 #include "Filer.h"
 #include "FormText.h"
@@ -22,11 +23,10 @@ const char* const OwnHelp =
     "  FILE             the form file (text); its root is built as a plain form\n"
     "  --package NAME   load a package (by name or file) first, so that its classes are known\n";
 
+const char* const Arguments = "FILE [--package NAME]...";
+
 int Usage(const std::string& Error) {
-  std::cerr << "formview: " << Error << '\n'
-            << "usage: formview FILE [--package NAME]... [--headless [--script FILE]]\n"
-            << "Run formview --help for more.\n";
-  return 1;
+  return UsageError("formview", Error, UsageLine("formview", Arguments));
 }
 
 int Report(const EParserError& E) {
@@ -40,10 +40,7 @@ int main(int argc, char** argv) {
   TDriverOptions options;
   std::string error;
   if (!ParseDriverOptions(argc, argv, options, error)) return Usage(error);
-  if (options.Help) {
-    std::cout << UsageText("formview", "FILE [--package NAME]...", OwnHelp);
-    return 0;
-  }
+  if (AnswerHelpOrVersion(options, "formview", Arguments, OwnHelp)) return 0;
   std::string file;
   for (std::size_t i = 0; i < options.Rest.size(); ++i) {
     const std::string& a = options.Rest[i];
@@ -67,7 +64,7 @@ int main(int argc, char** argv) {
   try {
     text = ReadTextFile(file);
   } catch (const EFOpenError& e) {
-    std::cerr << e.Message() << '\n';
+    std::cerr << "formview: " << e.Message() << '\n';
     return 1;
   }
   // A root of a registered class that is no form (a component file) cannot

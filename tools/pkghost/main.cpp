@@ -8,6 +8,8 @@
 // folder to search for packages before the library's own. The packages are
 // unloaded at the end, the last loaded first. A package that cannot be loaded
 // is reported with the reason and the others still are; the exit code is then 1.
+// When none could be loaded, there is no palette to report.
+#include "CommandLine.h"
 #include "Dib.h"
 #include "Packages.h"
 #include "Palette.h"
@@ -37,11 +39,18 @@ const char* const HelpText =
     "  --units         name each unit as it is initialized and finalized\n"
     "  --pictures DIR  write each palette class's picture to DIR/CLASSNAME.png\n"
     "  --scale N       with --pictures, each pixel N x N (1 to 64)\n"
-    "  --help, -h      show this text\n";
+    "  --help, -h      show this text\n"
+    "  --version       show the version and the build profile\n";
 
 int Usage(const std::string& Error) {
-  std::cerr << "pkghost: " << Error << '\n' << UsageLine;
-  return 2;
+  return UsageError("pkghost", Error, UsageLine);
+}
+
+// An error comes after what standard output already holds, whichever
+// streams are joined.
+void ReportError(const Exception& E) {
+  std::cout.flush();
+  std::cerr << "pkghost: " << E.Message() << '\n';
 }
 
 std::string Join(const std::vector<std::string>& Names) {
@@ -119,6 +128,10 @@ int main(int argc, char** argv) {
       std::cout << UsageLine << HelpText;
       return 0;
     }
+    if (a == "--version") {
+      std::cout << VersionLine("pkghost") << '\n';
+      return 0;
+    }
     if (a == "--path" || a == "--pictures" || a == "--scale") {
       if (i + 1 >= argc) return Usage(a + " needs a value");
       const std::string value = argv[++i];
@@ -148,14 +161,15 @@ int main(int argc, char** argv) {
       PrintPackage(name, module);
       RegisterPackage(module);
     } catch (const Exception& e) {
-      std::cerr << "pkghost: " << e.Message() << '\n';
+      ReportError(e);
       rc = 1;
     }
   }
+  if (loaded.empty()) return rc;
   try {
     PrintPalette(options);
   } catch (const Exception& e) {
-    std::cerr << "pkghost: " << e.Message() << '\n';
+    ReportError(e);
     rc = 1;
   }
   for (auto m = loaded.rbegin(); m != loaded.rend(); ++m)

@@ -12,11 +12,14 @@
 // stand. The depfile (make syntax) names the script and every file it reads,
 // so that editing one rebuilds OUT.cpp. Errors are printed as SCRIPT:LINE:
 // message and end the program with status 1, leaving no output behind.
+#include "CommandLine.h"
 #include "Compile.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -222,38 +225,58 @@ bool WriteFile(const fs::path& Path, const std::string& Text) {
 
 int main(int argc, char** argv) {
   const char* const usage = "usage: kvrc [--profile 16|32] SCRIPT.rc OUT.cpp DEPFILE\n";
-  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-    std::cout << usage
-              << "Compiles a resource script (one resource a line: NAME TYPE \"file\") into C++\n"
-                 "source that registers the files it names when its module is loaded, and\n"
-                 "writes a make depfile naming every file read.\n"
-                 "  --profile 16|32  the build profile of package information (32 unless told)\n"
-                 "  --help, -h       show this text\n";
-    return 0;
-  }
   int profile = 32;
-  if (argc == 6 && std::string_view(argv[1]) == "--profile" &&
-      (std::string_view(argv[2]) == "16" || std::string_view(argv[2]) == "32")) {
-    profile = std::string_view(argv[2]) == "16" ? 16 : 32;
-    argv += 2;
-    argc -= 2;
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << usage
+                << "Compiles a resource script (one resource a line: NAME TYPE \"file\") into C++\n"
+                   "source that registers the files it names when its module is loaded, and\n"
+                   "writes a make depfile naming every file read.\n"
+                   "  --profile 16|32  the build profile of package information (32 unless told)\n"
+                   "  --help, -h       show this text\n"
+                   "  --version        show the version and the build profile\n";
+      return 0;
+    }
+    if (a == "--version") {
+      std::cout << VersionLine("kvrc") << '\n';
+      return 0;
+    }
+    if (a == "--profile") {
+      if (i + 1 >= argc) return UsageError("kvrc", "--profile needs 16 or 32", usage);
+      const std::string_view value = argv[++i];
+      if (value != "16" && value != "32")
+        return UsageError("kvrc", "--profile takes 16 or 32, not " + std::string(value), usage);
+      profile = value == "16" ? 16 : 32;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return UsageError("kvrc", "unknown option " + std::string(a), usage);
+    } else {
+      files.emplace_back(a);
+    }
   }
-  if (argc != 4) {
-    std::cerr << usage;
-    return 2;
-  }
-  const std::string scriptArg = argv[1];
+  if (files.size() != 3)
+    return UsageError("kvrc",
+                      files.size() < 3 ? "expected SCRIPT.rc OUT.cpp DEPFILE"
+                                       : "unexpected argument " + files[3],
+                      usage);
+  const std::string& scriptArg = files[0];
   const fs::path script = fs::absolute(scriptArg).lexically_normal();
-  const fs::path output = fs::absolute(argv[2]).lexically_normal();
-  std::ifstream in(script);
-  if (!in) {
-    std::cerr << scriptArg << ": cannot open the script\n";
+  const fs::path output = fs::absolute(files[1]).lexically_normal();
+  std::error_code ec;
+  std::ifstream in;
+  if (!fs::is_directory(script, ec)) in.open(script);
+  if (!in.is_open()) {
+    const int error = errno;
+    std::cerr << "kvrc: cannot open the script " << scriptArg << ": "
+              << (fs::is_directory(script, ec) ? "it is a directory" : std::strerror(error))
+              << "\n";
     return 1;
   }
   try {
     const std::vector<TResourceItem> items = ReadScript(in, script.parent_path());
     const std::string source = Generate(script.filename().string(), items, profile);
-    if (!WriteFile(output, source) || !WriteFile(argv[3], DepFile(output, script, items))) {
+    if (!WriteFile(output, source) || !WriteFile(files[2], DepFile(output, script, items))) {
       std::cerr << "kvrc: cannot write " << output.string() << "\n";
       return 1;
     }
