@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "startup_form: %s\n", Error.c_str());
     return 1;
   }
-  if (int Rc = StartDriver(Options)) return Rc;
+  if (int Rc = StartDriver(Options, "startup_form")) return Rc;
   Application->Initialize();
   Application->CreateForm(Form1);
   Application->CreateForm(Form2);
