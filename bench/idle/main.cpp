@@ -124,7 +124,7 @@ void Measure(const char* Name, std::vector<std::string> Argv, const std::string&
 // A form that beeps once, as soon as it shows.
 int BeepProgram(char* Program) {
   char* argv[] = {Program, nullptr};
-  return RunProgram("bench_idle", "", 1, argv, [] {
+  return RunProgram("bench_idle", 1, argv, [] {
     TForm* form = nullptr;
     Application->CreateForm(form);
     form->SetCaption("Beep");

@@ -30,7 +30,7 @@ int main(int Argc, char** Argv) {
   TForm* form = nullptr;
   TMsgPanel* panel = nullptr;
   TCloser closer;
-  return RunProgram("bench_msgpanel_idle", "", Argc, Argv, [&] {
+  return RunProgram("bench_msgpanel_idle", Argc, Argv, [&] {
     Application->CreateForm(form);
     form->SetName("IdleForm");
     form->SetCaption("Locked message");

@@ -139,3 +139,8 @@ int RunProgram(const char* Program, const std::string& About, int Argc, char** A
   if (AnswerHelpOrVersion(options, Program, "", About.c_str())) return 0;
   return RunProgram(Program, options, CreateForms);
 }
+
+int RunProgram(const char* Program, int Argc, char** Argv,
+               const std::function<void()>& CreateForms) {
+  return RunProgram(Program, "", Argc, Argv, CreateForms);
+}

@@ -78,6 +78,9 @@ int RunProgram(const char* Program, const TDriverOptions& Options,
 // argument is a usage error (exit code 2).
 int RunProgram(const char* Program, const std::string& About, int Argc, char** Argv,
                const std::function<void()>& CreateForms);
+// The same with no line of the program's own in its --help.
+int RunProgram(const char* Program, int Argc, char** Argv,
+               const std::function<void()>& CreateForms);
 
 // The state of the program as the dump command writes it (one JSON object).
 std::string DumpState();
