@@ -156,5 +156,5 @@ void TKorvane::CMFontChanged(TMessage& Message) {
 
 namespace {
 // Form files may name the class; it is known once the unit is loaded.
-[[maybe_unused]] const bool Registered = (RegisterClasses({&TKorvane::StaticClass()}), true);
+const TRegisterClasses Registered{&TKorvane::StaticClass()};
 } // namespace

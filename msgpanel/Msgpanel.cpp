@@ -255,5 +255,5 @@ void TMsgPanel::SetWarningFGColor(int Severity, TColor Value) {
 
 namespace {
 // Form files may name the class; it is known once the unit is loaded.
-[[maybe_unused]] const bool Registered = (RegisterClasses({&TMsgPanel::StaticClass()}), true);
+const TRegisterClasses Registered{&TMsgPanel::StaticClass()};
 } // namespace

@@ -22,10 +22,8 @@ const TClassInfo& TComponent::StaticClass() {
   return Info;
 }
 
-// Form files may name every class of the library, so each registers itself as
-// its module loads.
 namespace {
-[[maybe_unused]] const bool Registered = (RegisterClass(TComponent::StaticClass()), true);
+const TRegisterClasses Registered{&TComponent::StaticClass()};
 } // namespace
 
 TComponent::TComponent(TComponent* AOwner) {

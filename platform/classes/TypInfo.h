@@ -541,6 +541,14 @@ template <class C> bool TClassBuilder<C>::SameName(std::string_view a, std::stri
 // ---- Class registry ----------------------------------------------------------------------
 void RegisterClass(const TClassInfo& Class);
 void RegisterClasses(std::initializer_list<const TClassInfo*> Classes);
+// Form files may name any class of a unit, so each unit that defines classes
+// registers them as it loads, with one of these at its bottom:
+//   namespace {
+//   const TRegisterClasses Registered{&TEdit::StaticClass(), &TMemo::StaticClass()};
+//   } // namespace
+struct TRegisterClasses {
+  TRegisterClasses(std::initializer_list<const TClassInfo*> Classes) { RegisterClasses(Classes); }
+};
 void UnRegisterClass(const TClassInfo& Class);
 // Unregisters every class whose type information lies in the module's image
 // (a module is known by its load address, as in Resources.h).

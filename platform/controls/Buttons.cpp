@@ -150,8 +150,5 @@ void TSpeedButton::Paint() {
 }
 
 namespace {
-// Form files may name the class; it is known once the unit is loaded.
-struct TRegisterButtons {
-  TRegisterButtons() { RegisterClasses({&TSpeedButton::StaticClass()}); }
-} RegisterButtons;
+const TRegisterClasses Registered{&TSpeedButton::StaticClass()};
 } // namespace

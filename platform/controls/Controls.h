@@ -38,6 +38,21 @@ enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow };
 KV_ENUM_TYPEINFO(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow");
 using TBorderStyle = TFormBorderStyle; // a control's border: bsNone or bsSingle
 
+// What a modal form ends with; a button may set it for its form. It lives
+// here, below the form, so that the controls that set it need not know forms.
+using TModalResult = int;
+enum : int {
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrAbort = 3,
+  mrRetry = 4,
+  mrIgnore = 5,
+  mrYes = 6,
+  mrNo = 7,
+  mrAll = 8,
+};
+
 // Cursors are numbers with identifiers, as colours are.
 enum TCursor : SmallInt {
   crDefault = 0,

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include "Forms.h"
 #include "StdCtrls.h"
 
 #include <algorithm>
@@ -256,3 +257,9 @@ void ShowErrorBox(const std::string& Title, const std::string& Message) {
   dialog->SetCaption(Title);
   dialog->ShowModal();
 }
+
+namespace {
+struct TInstallErrorBox {
+  TInstallErrorBox() { SetErrorBox(ShowErrorBox); }
+} InstallErrorBox;
+} // namespace

@@ -2,9 +2,11 @@
 // its type and buttons named after their kind, over the active form.
 #pragma once
 
-#include "Forms.h"
+#include "Controls.h"
 
 #include <string>
+
+class TForm;
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 KV_ENUM_TYPEINFO(TMsgDlgType, "mtWarning", "mtError", "mtInformation", "mtConfirmation",
@@ -20,5 +22,6 @@ TForm* CreateMessageDialog(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgB
 int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                LongInt HelpCtx);
 void ShowMessage(const std::string& Msg);
-// The box of the application's default error report: the message, a stop icon, OK.
+// The box of the application's default error report: the message, a stop icon,
+// OK. The unit installs it as the application's error box as it loads.
 void ShowErrorBox(const std::string& Title, const std::string& Message);

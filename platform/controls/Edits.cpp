@@ -1405,11 +1405,6 @@ void TCustomMemo::SetScrollBars(TScrollStyle Value) {
   LayoutChanged();
 }
 
-// ---- registration ----
-
 namespace {
-// Form files may name these classes; they are known once the unit is loaded.
-struct TRegisterEdits {
-  TRegisterEdits() { RegisterClasses({&TEdit::StaticClass(), &TMemo::StaticClass()}); }
-} RegisterEdits;
+const TRegisterClasses Registered{&TEdit::StaticClass(), &TMemo::StaticClass()};
 } // namespace

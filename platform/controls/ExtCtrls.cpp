@@ -229,6 +229,6 @@ LRESULT TTimer::TimerWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
   return 0;
 }
 
-void RegisterExtCtrls() {
-  RegisterClasses({&TPanel::StaticClass(), &TTimer::StaticClass()});
-}
+namespace {
+const TRegisterClasses Registered{&TPanel::StaticClass(), &TTimer::StaticClass()};
+} // namespace

@@ -88,6 +88,3 @@ private:
   Cardinal FInterval = 1000;
   TNotifyEvent FOnTimer;
 };
-
-// Registers the unit's classes for form files (the application does it as it starts).
-void RegisterExtCtrls();

@@ -1,9 +1,6 @@
 #include "Forms.h"
 
-#include "Dialogs.h"
-#include "ExtCtrls.h"
 #include "Filer.h"
-#include "StdCtrls.h"
 #include "SysUtils.h"
 #include "WinInternal.h"
 
@@ -18,17 +15,19 @@ struct TStartUp {
   TStartUp() { InitApplication(); }
 } StartUp;
 
+// A plain pointer, set before any report can be shown: constant-initialised,
+// it is there whichever unit loads first.
+TErrorBoxProc ErrorBox = nullptr;
+
 } // namespace
+
+void SetErrorBox(TErrorBoxProc Proc) {
+  ErrorBox = Proc;
+}
 
 void InitApplication() {
   if (!Application) Application = new TApplication(nullptr);
   if (!Screen) Screen = new TScreen(nullptr);
-  // Form files may name any control class; registering them here also links
-  // their units into a program built on the static library.
-  RegisterStdCtrls();
-  RegisterExtCtrls();
-  // A form file of a plain form names TForm.
-  RegisterClasses({&TForm::StaticClass()});
 }
 
 void DoneApplication() {
@@ -599,7 +598,7 @@ void TApplication::ShowException(const std::exception& E) {
   // The platform ends the message with a full stop unless it ends with punctuation.
   if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.') msg += '.';
   FErrorReports.push_back(msg);
-  ShowErrorBox(FTitle.empty() ? "Error" : FTitle, msg);
+  if (ErrorBox) ErrorBox(FTitle.empty() ? "Error" : FTitle, msg);
 }
 
 std::vector<std::string> TApplication::TakeErrorReports() {
@@ -607,3 +606,7 @@ std::vector<std::string> TApplication::TakeErrorReports() {
   r.swap(FErrorReports);
   return r;
 }
+
+namespace {
+const TRegisterClasses Registered{&TForm::StaticClass()};
+} // namespace

@@ -15,19 +15,6 @@
 #include <string>
 #include <vector>
 
-using TModalResult = int;
-enum : int {
-  mrNone = 0,
-  mrOk = 1,
-  mrCancel = 2,
-  mrAbort = 3,
-  mrRetry = 4,
-  mrIgnore = 5,
-  mrYes = 6,
-  mrNo = 7,
-  mrAll = 8,
-};
-
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
 KV_ENUM_TYPEINFO(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
                  "poScreenCenter");
@@ -235,6 +222,11 @@ private:
 
 extern TApplication* Application;
 extern TScreen* Screen;
+
+// The box that shows the application's default error report. The dialogs
+// install theirs as they load; until one is, a report is only recorded.
+using TErrorBoxProc = void (*)(const std::string& Title, const std::string& Message);
+void SetErrorBox(TErrorBoxProc Proc);
 
 // Frees the application and the screen with every form they own (at exit, and between tests).
 void DoneApplication();

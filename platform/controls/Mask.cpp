@@ -196,8 +196,5 @@ void TCustomMaskEdit::CMExit(TMessage& Message) {
 }
 
 namespace {
-// Form files may name the class; it is known once the unit is loaded.
-struct TRegisterMask {
-  TRegisterMask() { RegisterClasses({&TMaskEdit::StaticClass()}); }
-} RegisterMask;
+const TRegisterClasses Registered{&TMaskEdit::StaticClass()};
 } // namespace

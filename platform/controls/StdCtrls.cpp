@@ -1,5 +1,6 @@
 #include "StdCtrls.h"
 
+#include "Forms.h"
 #include "Utf8.h"
 
 #include <algorithm>
@@ -543,6 +544,7 @@ void TCustomGroupBox::CMDialogChar(TMessage& Message) {
   inherited::CMDialogChar(Message);
 }
 
-void RegisterStdCtrls() {
-  RegisterClasses({&TLabel::StaticClass(), &TButton::StaticClass(), &TGroupBox::StaticClass()});
-}
+namespace {
+const TRegisterClasses Registered{&TLabel::StaticClass(), &TButton::StaticClass(),
+                                  &TGroupBox::StaticClass()};
+} // namespace

@@ -9,7 +9,6 @@
 
 #include "Controls.h"
 #include "Edits.h"
-#include "Forms.h"
 
 #include <string>
 #include <vector>
@@ -148,6 +147,3 @@ class TGroupBox : public TCustomGroupBox {
 public:
   explicit TGroupBox(TComponent* AOwner) : TCustomGroupBox(AOwner) {}
 };
-
-// Registers the unit's classes for form files (the application does it as it starts).
-void RegisterStdCtrls();

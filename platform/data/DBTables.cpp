@@ -117,6 +117,6 @@ const TClassInfo& TTable::StaticClass() {
 
 namespace {
 
-[[maybe_unused]] const bool Registered = (RegisterClass(TTable::StaticClass()), true);
+const TRegisterClasses Registered{&TTable::StaticClass()};
 
 } // namespace

@@ -204,6 +204,6 @@ const TClassInfo& TDataLink::StaticClass() {
 
 namespace {
 
-[[maybe_unused]] const bool Registered = (RegisterClass(TDataSource::StaticClass()), true);
+const TRegisterClasses Registered{&TDataSource::StaticClass()};
 
 } // namespace

@@ -624,13 +624,9 @@ TField* CreateField(TComponent* Owner, TFieldType DataType) {
 }
 
 namespace {
-
-[[maybe_unused]] const bool Registered =
-    (RegisterClasses(
-         {&TStringField::StaticClass(), &TSmallintField::StaticClass(),
-          &TIntegerField::StaticClass(), &TWordField::StaticClass(), &TBooleanField::StaticClass(),
-          &TFloatField::StaticClass(), &TCurrencyField::StaticClass(), &TBCDField::StaticClass(),
-          &TDateField::StaticClass(), &TTimeField::StaticClass(), &TDateTimeField::StaticClass()}),
-     true);
-
+const TRegisterClasses Registered{
+    &TStringField::StaticClass(),   &TSmallintField::StaticClass(), &TIntegerField::StaticClass(),
+    &TWordField::StaticClass(),     &TBooleanField::StaticClass(),  &TFloatField::StaticClass(),
+    &TCurrencyField::StaticClass(), &TBCDField::StaticClass(),      &TDateField::StaticClass(),
+    &TTimeField::StaticClass(),     &TDateTimeField::StaticClass()};
 } // namespace

@@ -189,5 +189,5 @@ void TDBEdit::PaintWindow(HDC DC) {
 
 namespace {
 // Form files may name the class; it is known once the unit is loaded.
-[[maybe_unused]] const bool Registered = (RegisterClasses({&TDBEdit::StaticClass()}), true);
+const TRegisterClasses Registered{&TDBEdit::StaticClass()};
 } // namespace

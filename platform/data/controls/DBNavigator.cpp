@@ -350,8 +350,5 @@ void TDBNavigator::WriteState(TStateWriter& Writer) const {
 }
 
 namespace {
-// Form files may name the class; it is known once the unit is loaded.
-struct TRegisterNavigator {
-  TRegisterNavigator() { RegisterClasses({&TDBNavigator::StaticClass()}); }
-} RegisterNavigator;
+const TRegisterClasses Registered{&TDBNavigator::StaticClass()};
 } // namespace
