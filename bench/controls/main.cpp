@@ -3,15 +3,29 @@
 // cost per control stays the same from the smaller form to the larger.
 //   Label    N labels on a shown form: creating them, the first paint, freeing the form
 //   Button   N buttons, each a window: creating them and freeing the form
-// bench_controls [N...] measures at those sizes (default 10000 and 100000
-// labels, 2000 and 20000 buttons).
+//   Tab      a Tab from edit to edit (key, focus change, repaint) on forms of
+//            10, 100 and 1,000 edits, plain and bound TKorvanes. Target: a Tab
+//            at 1,000 within 1.5x of one at 10.
+//   Free     freeing a form of 1,000, 2,000 and 4,000 bound TKorvanes. Target:
+//            linear, the step from 2,000 to 4,000 within 1.5x of twice the
+//            step from 1,000 to 2,000.
+// bench_controls [N...] measures labels and buttons at those sizes (default
+// 10000 and 100000 labels, 2000 and 20000 buttons).
+#include "DBTables.h"
+#include "DbEngine.h"
 #include "Forms.h"
 #include "Headless.h"
+#include "Quendel.h"
 #include "StdCtrls.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,10 +68,113 @@ template <class T> void Measure(const char* Kind, int Count, bool Paint) {
   std::printf("%s.destroy.n%d %.3f us/control\n", Kind, Count, destroy / Count);
 }
 
+// A shown form of Count edits of class T in a grid, each made ready by Bind.
+template <class T> TForm* EditForm(int Count, const std::function<void(T*)>& Bind) {
+  TForm* form = new TForm(Application);
+  form->SetBounds(0, 0, 800, 600);
+  for (int i = 0; i < Count; ++i) {
+    T* edit = new T(form);
+    edit->SetBounds(Integer(i % 20 * 40), Integer(i / 20 % 40 * 15), 38, 13);
+    Bind(edit);
+    edit->SetParent(form);
+  }
+  form->Show();
+  Application->ProcessMessages();
+  return form;
+}
+
+// Microseconds of one Tab on Form, from its first edit on: the best of five
+// runs of Tabs Tabs each.
+double TabCost(THeadlessBackend& Backend, TForm* Form, int Tabs) {
+  double best = 1e300;
+  for (int run = 0; run < 5; ++run) {
+    static_cast<TWinControl*>(Form->GetControl(0))->SetFocus();
+    Application->ProcessMessages();
+    best = std::min(best, Microseconds([&] {
+                            for (int i = 0; i < Tabs; ++i) {
+                              Backend.PressKey(VK_TAB);
+                              Application->ProcessMessages();
+                            }
+                          }) / Tabs);
+  }
+  return best;
+}
+
+// The table that the bound edits show: one record.
+TTable* OpenBenchTable(TComponent* Owner) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kv-bench-controls-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+  const std::string file = (dir / "bench.sqlite").string();
+  std::ofstream(file).close();
+  {
+    auto database = TDbDatabase::OpenFile(file, "bench");
+    database->CreateTable("KINDS", {{"Id", "", {TDbType::Integer}, true, true},
+                                    {"Ext", "", {TDbType::String, 10}, false, false}});
+    TDbCursor cursor(database, "KINDS");
+    cursor.Insert({1, "1200"});
+  }
+  std::filesystem::create_directories(std::filesystem::path(AliasFileName()).parent_path());
+  std::ofstream(AliasFileName()) << "BENCH = sqlite:" << file << "\n";
+  auto* table = new TTable(Owner);
+  table->SetDatabaseName("BENCH");
+  table->SetTableName("KINDS");
+  table->Open();
+  std::filesystem::remove_all(dir);
+  return table;
+}
+
+void MeasureTabsAndFreeing(THeadlessBackend& Backend) {
+  auto* data = new TComponent(Application);
+  auto* source = new TDataSource(data);
+  source->SetDataSet(OpenBenchTable(data));
+  const std::function<void(TEdit*)> plain = [](TEdit*) {};
+  const std::function<void(TKorvane*)> bound = [&](TKorvane* K) {
+    K->SetDataSource(source);
+    K->SetDataField("Ext");
+  };
+  double at10[2] = {0, 0};
+  for (int n : {10, 100, 1000}) {
+    TForm* edits = EditForm(n, plain);
+    const double edit = TabCost(Backend, edits, 2000);
+    delete edits;
+    TForm* korvanes = EditForm(n, bound);
+    const double korvane = TabCost(Backend, korvanes, 2000);
+    delete korvanes;
+    if (n == 10) at10[0] = edit, at10[1] = korvane;
+    std::printf("Tab.edit.n%d %.3f us/tab\n", n, edit);
+    std::printf("Tab.korvane.n%d %.3f us/tab\n", n, korvane);
+    if (n == 1000) {
+      std::printf("Tab.edit.n1000_vs_n10 %.2f x\n", edit / at10[0]);
+      std::printf("Tab.korvane.n1000_vs_n10 %.2f x\n", korvane / at10[1]);
+    }
+  }
+  std::vector<double> freed;
+  for (int n : {1000, 2000, 4000}) {
+    double best = 1e300;
+    for (int run = 0; run < 3; ++run) {
+      TForm* form = EditForm(n, bound);
+      best = std::min(best, Microseconds([&] {
+                        delete form;
+                        Application->ProcessMessages();
+                      }));
+    }
+    freed.push_back(best);
+    std::printf("Free.korvane.n%d %.1f us\n", n, best);
+  }
+  std::printf("Free.korvane.step_ratio %.2f x\n",
+              (freed[2] - freed[1]) / (2 * (freed[1] - freed[0])));
+  delete data;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-  SetBackend(std::make_unique<THeadlessBackend>());
+  auto owned = std::make_unique<THeadlessBackend>();
+  THeadlessBackend& backend = *owned;
+  SetBackend(std::move(owned));
   InitApplication();
   std::vector<int> labels{10000, 100000}, buttons{2000, 20000};
   if (argc > 1) {
@@ -70,6 +187,7 @@ int main(int argc, char** argv) {
     Measure<TLabel>("Label", n, true);
   for (int n : buttons)
     Measure<TButton>("Button", n, false);
+  if (argc <= 1) MeasureTabsAndFreeing(backend);
   DoneApplication();
   return 0;
 }
