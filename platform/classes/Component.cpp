@@ -35,12 +35,12 @@ TComponent::TComponent(TComponent* AOwner) {
 // by now, so the notifications sent from here reach the base handling of this object only.
 TComponent::~TComponent() {
   Destroying();
+  // Each hears while the link stands; its Notification drops the link, each
+  // side found at once at the end of its list.
   while (!FFreeNotifies.empty()) {
     TComponent* other = FFreeNotifies.back();
-    FFreeNotifies.pop_back();
-    auto& back = other->FFreeNotifies;
-    back.erase(std::remove(back.begin(), back.end(), this), back.end());
     other->Notification(this, opRemove);
+    if (!FFreeNotifies.empty() && FFreeNotifies.back() == other) RemoveFreeNotification(other);
   }
   DestroyComponents();
   if (FOwner) FOwner->RemoveComponent(this);
@@ -131,31 +131,47 @@ void TComponent::DestroyComponents() {
   }
 }
 
+// Both sides list each other, so that whichever goes first tells the other.
+// Lists are searched from their ends: a form frees its components last first,
+// and so each removal finds its link at once, and freeing stays linear.
 void TComponent::FreeNotification(TComponent* AComponent) {
   if (!AComponent || AComponent == this) return;
-  if (FOwner && AComponent->FOwner == FOwner) { // siblings hear of it through their owner
-    FOwner->Listen(this);
-    FOwner->Listen(AComponent);
-    return;
-  }
-  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) != FFreeNotifies.end())
+  // The shorter list tells whether the two are linked already: a data source
+  // of many bound controls is not searched for each of them.
+  const bool MineShorter = FFreeNotifies.size() <= AComponent->FFreeNotifies.size();
+  const auto& Shorter = MineShorter ? FFreeNotifies : AComponent->FFreeNotifies;
+  if (std::find(Shorter.rbegin(), Shorter.rend(), MineShorter ? AComponent : this) !=
+      Shorter.rend())
     return;
   FFreeNotifies.push_back(AComponent);
-  AComponent->FreeNotification(this);
+  AComponent->FFreeNotifies.push_back(this);
+  if (FOwner && AComponent->FOwner == FOwner) { // siblings hear of insertions through their owner
+    FOwner->Listen(this);
+    FOwner->Listen(AComponent);
+  }
 }
 
 // Both sides: a link left on the other side would reach this object once freed.
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
   if (!AComponent) return;
-  auto Drop = [](std::vector<TComponent*>& List, TComponent* C) {
-    List.erase(std::remove(List.begin(), List.end(), C), List.end());
-  };
-  Drop(FFreeNotifies, AComponent);
-  Drop(AComponent->FFreeNotifies, this);
+  EraseFromEnd(FFreeNotifies, AComponent);
+  EraseFromEnd(AComponent->FFreeNotifies, this);
 }
 
 void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == opRemove && AComponent) RemoveFreeNotification(AComponent);
+  if (Operation == opRemove && AComponent) {
+    RemoveFreeNotification(AComponent);
+    // A removal reaches those of the owned components that are linked to
+    // the removed one (a sibling that goes while alive, to another owner);
+    // one that is freed has told them itself. The others hold nothing of it.
+    if (AComponent->IsDestroying()) return;
+    auto& Linked = AComponent->FFreeNotifies;
+    for (std::size_t i = Linked.size(); i-- > 0;) {
+      if (i >= Linked.size()) continue;
+      if (Linked[i]->FOwner == this) Linked[i]->Notification(AComponent, Operation);
+    }
+    return;
+  }
   // Iterate by index from the end: a handler may free or add components.
   for (std::size_t i = FListeners.size(); i-- > 0;) {
     if (i >= FListeners.size()) continue;

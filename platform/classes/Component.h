@@ -1,11 +1,13 @@
 // Component.h - TComponent: ownership, names, state, notifications.
 //
 // A component frees the components it owns when it is destroyed. Every
-// insertion into and removal from an owner is announced to the owner and,
-// through it, to those of its components that asked with FreeNotification to
-// hear of a sibling (Notification): a component that refers to another asks
-// so, and one that refers to none has nothing to forget. Components in other
-// owners hear of a removal only when they asked with FreeNotification.
+// insertion into and removal from an owner is announced to the owner
+// (Notification). Through it, an insertion reaches those of its components
+// that asked with FreeNotification to hear of a sibling, and a removal those
+// linked with FreeNotification to the removed one: a component that refers to
+// another asks so, and one that refers to none has nothing to forget.
+// Components in other owners hear of a removal only when they asked with
+// FreeNotification.
 #pragma once
 
 #include "Persistent.h"
@@ -122,9 +124,10 @@ private:
   // found without a walk of every component.
   std::unordered_map<std::string, TComponent*> FNames;
   // The owned components that asked to hear of one of their siblings
-  // (FreeNotification): they alone hear of each insertion and removal, so a
-  // form of many controls that refer to nothing pays nothing per control.
+  // (FreeNotification): they alone hear of each insertion, so a form of many
+  // controls that refer to nothing pays nothing per control.
   std::vector<TComponent*> FListeners;
+  // The components linked with FreeNotification, each listing the other.
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState;
 };

@@ -6,6 +6,7 @@
 // data event of the same operation arrives, so a control that is told that
 // the data changed already knows whether it may edit.
 #include "Db.h"
+#include "Lists.h"
 
 #include <algorithm>
 
@@ -95,7 +96,7 @@ void TDataSource::AddLink(TDataLink* Link) {
 }
 
 void TDataSource::RemoveLink(TDataLink* Link) {
-  FLinks.erase(std::remove(FLinks.begin(), FLinks.end(), Link), FLinks.end());
+  EraseFromEnd(FLinks, Link); // a form frees its controls last first
   Link->FDataSource = nullptr;
   Link->UpdateState();
 }
@@ -117,10 +118,7 @@ const TClassInfo& TDataSource::StaticClass() {
 // ---- TDataLink ----
 
 TDataLink::~TDataLink() {
-  if (FDataSource) {
-    auto& links = FDataSource->FLinks;
-    links.erase(std::remove(links.begin(), links.end(), this), links.end());
-  }
+  if (FDataSource) EraseFromEnd(FDataSource->FLinks, this);
 }
 
 void TDataLink::SetDataSource(TDataSource* Value) {

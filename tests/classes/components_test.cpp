@@ -83,14 +83,17 @@ TEST(Component, NamesMustBeIdentifiersAndUniqueInTheOwner) {
   EXPECT_EQ(b->GetName(), "");
 }
 
-// Siblings that refer to one another hear of every insertion and removal in
-// their owner; one that refers to nothing is not told.
-TEST(Component, SiblingsHearOfInsertionAndRemoval) {
+// Siblings that refer to one another hear of every insertion into their
+// owner, and of the removal of the one they refer to, whether it is freed or
+// moves to another owner; one that refers to nothing is not told, and a
+// removal reaches no sibling that holds nothing of the removed one.
+TEST(Component, SiblingsHearOfInsertionAndOfTheRemovalOfWhatTheyReferTo) {
   std::vector<std::string> log;
   TProbe root(nullptr, &log);
   root.SetName("Root");
   TProbe* a = Named(&root, "A", &log);
-  a->FreeNotification(Named(&root, "Target"));
+  TProbe* target = Named(&root, "Target");
+  a->FreeNotification(target);
   Named(&root, "Aloof", &log);
   log.clear();
   TProbe* b = new TProbe(nullptr, &log);
@@ -99,7 +102,14 @@ TEST(Component, SiblingsHearOfInsertionAndRemoval) {
   EXPECT_EQ(log, (std::vector<std::string>{"A +B", "Root +B"}));
   log.clear();
   delete b;
-  EXPECT_EQ(log, (std::vector<std::string>{"A -B", "Root -B"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"Root -B"}));
+  log.clear();
+  TProbe elsewhere(nullptr);
+  elsewhere.InsertComponent(target);
+  EXPECT_EQ(log, (std::vector<std::string>{"A -Target", "Root -Target"}));
+  log.clear();
+  delete target; // the link went with the move: nothing reaches A
+  EXPECT_TRUE(log.empty());
   EXPECT_EQ(a->GetOwner(), &root);
 }
 
