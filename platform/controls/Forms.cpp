@@ -1,6 +1,8 @@
 #include "Forms.h"
 
 #include "Filer.h"
+#include "Icon.h"
+#include "Resources.h"
 #include "SysUtils.h"
 #include "WinInternal.h"
 
@@ -150,6 +152,14 @@ TRect TCustomForm::GetClientRect() const {
 TPoint TCustomForm::ClientOrigin() const {
   TRect f = FrameInsets();
   return Point(FLeft + f.Left, FTop + f.Top);
+}
+
+// A form names no icon of its own: every window of the program shows the
+// program's.
+void TCustomForm::CreateWnd() {
+  inherited::CreateWnd();
+  if (Application)
+    if (const TSurface* icon = Application->GetIcon()) SetWindowIcon(FHandle, *icon);
 }
 
 void TCustomForm::CreateParams(TCreateParams& Params) {
@@ -498,6 +508,15 @@ int TScreen::GetHeight() const {
 const TClassInfo& TApplication::StaticClass() {
   static const TClassInfo Info = TClassBuilder<TApplication>("TApplication").Build();
   return Info;
+}
+
+const TSurface* TApplication::GetIcon() {
+  if (!FIconRead) {
+    FIconRead = true;
+    if (const TResource* icon = FindResource(HInstance(), "MAINICON", RT_ICON))
+      FIcon = std::make_shared<const TSurface>(ReadIcon(icon->Data));
+  }
+  return FIcon.get();
 }
 
 TApplication::~TApplication() {

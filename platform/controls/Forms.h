@@ -12,6 +12,7 @@
 #include "Controls.h"
 #include "Filer.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,8 @@ public:
 
 protected:
   void CreateParams(TCreateParams& Params) override;
+  // The window shows the application's icon.
+  void CreateWnd() override;
   // The frame around the client area: borders and caption.
   TRect FrameInsets() const;
   void SetWindowFocus();
@@ -207,6 +210,9 @@ public:
   void SetOnException(const TExceptionEvent& Value) { FOnException = Value; }
   // Every error report shown, for the script driver.
   std::vector<std::string> TakeErrorReports();
+  // The program's icon, its resource MAINICON, read once; nullptr when the
+  // program carries none.
+  const TSurface* GetIcon();
 
 private:
   bool ProcessMessage(MSG& Msg);
@@ -217,6 +223,8 @@ private:
   bool FTerminated = false;
   TExceptionEvent FOnException;
   std::vector<std::string> FErrorReports;
+  std::shared_ptr<const TSurface> FIcon;
+  bool FIconRead = false;
   friend class TCustomForm;
 };
 

@@ -63,6 +63,8 @@ public:
   virtual void ShowSurface(std::uint32_t Id, bool Visible) {}
   virtual void MoveSurface(std::uint32_t Id, const TRect& ScreenBounds) {}
   virtual void SetSurfaceTitle(std::uint32_t Id, const std::string& Title) {}
+  // The icon the system shows for the surface; its pixels are 0xAARRGGBB.
+  virtual void SetSurfaceIcon(std::uint32_t Id, const TSurface& Icon) {}
   virtual void EnableSurface(std::uint32_t Id, bool Enabled) {}
   // Shows the frame; Parts (which do not overlap) changed.
   virtual void Present(std::uint32_t Id, const TSurface& Frame, std::span<const TRect> Parts) {}

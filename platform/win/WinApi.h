@@ -278,6 +278,9 @@ bool EnableWindow(HWND Wnd, bool Enable);
 bool IsWindowEnabled(HWND Wnd);
 bool SetWindowText(HWND Wnd, const std::string& Text); // the title of a top-level window
 std::string GetWindowText(HWND Wnd);
+struct TSurface;
+// The icon of a top-level window, its pixels 0xAARRGGBB (see Icon.h).
+bool SetWindowIcon(HWND Wnd, const TSurface& Icon);
 bool GetClientRect(HWND Wnd, TRect& R); // origin 0,0; the frame excluded
 bool GetWindowRect(HWND Wnd, TRect& R); // in screen coordinates, the frame included
 bool ClientToScreen(HWND Wnd, TPoint& P);

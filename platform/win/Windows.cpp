@@ -347,6 +347,13 @@ bool SetWindowText(HWND Wnd, const std::string& Text) {
   return true;
 }
 
+bool SetWindowIcon(HWND Wnd, const TSurface& Icon) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  if (!R || R->IsChild()) return false;
+  Backend().SetSurfaceIcon(Wnd, Icon);
+  return true;
+}
+
 std::string GetWindowText(HWND Wnd) {
   TWindowRecord* R = FindWindowRecord(Wnd);
   return R ? R->Caption : std::string();

@@ -74,6 +74,20 @@ TEST_F(TolvernX11, StartsRefusesAnEmptyFirstNameAndEndsWhenAskedTo) {
   EXPECT_EQ(DescribeStatus(true, FProgram->Status()), "exit 0");
 }
 
+// The window carries the program's icon, MAINICON of its resources.
+TEST_F(TolvernX11, TheWindowCarriesTheProgramsIcon) {
+  TSpawn S;
+  S.Argv = {KV_TOLVERN};
+  S.Env = {"LC_ALL=C", "XDG_DATA_HOME=" + Demo.Path("data"),
+           "XDG_CONFIG_HOME=" + Demo.Path("config")};
+  S.LogPath = Demo.Path("tolvern.log");
+  StartProgram(S);
+  const std::string Window = WaitForWindow("Korvane component demo program");
+  ASSERT_FALSE(Window.empty()) << "no window for the main form";
+  const TRunResult Icon = X({"xprop", "-id", Window, "_NET_WM_ICON"});
+  EXPECT_NE(Icon.Output.find("Icon (32 x 32)"), std::string::npos) << Icon.Output;
+}
+
 // Alt with a letter is a chord for accelerators and menus: the real
 // keyboard's Alt+Z leaves the validated first name as the headless run
 // leaves it, with nothing typed.

@@ -130,6 +130,10 @@ void THeadlessBackend::SetSurfaceTitle(std::uint32_t Id, const std::string& Titl
   if (THeadlessSurface* S = Find(Id)) S->Title = Title;
 }
 
+void THeadlessBackend::SetSurfaceIcon(std::uint32_t Id, const TSurface& Icon) {
+  if (THeadlessSurface* S = Find(Id)) S->Icon = Icon;
+}
+
 void THeadlessBackend::EnableSurface(std::uint32_t Id, bool Enabled) {
   if (THeadlessSurface* S = Find(Id)) S->Enabled = Enabled;
 }

@@ -29,6 +29,7 @@ struct THeadlessSurface {
   std::uint32_t Style = 0;
   bool Visible = false;
   bool Enabled = true;
+  TSurface Icon;  // none: empty
   TSurface Frame; // what was last presented
 };
 
@@ -47,6 +48,7 @@ public:
   void ShowSurface(std::uint32_t Id, bool Visible) override; // showing puts it on top
   void MoveSurface(std::uint32_t Id, const TRect& ScreenBounds) override;
   void SetSurfaceTitle(std::uint32_t Id, const std::string& Title) override;
+  void SetSurfaceIcon(std::uint32_t Id, const TSurface& Icon) override;
   void EnableSurface(std::uint32_t Id, bool Enabled) override;
   void Present(std::uint32_t Id, const TSurface& Frame, std::span<const TRect> Parts) override;
   // A queued event at once; with the queue empty, runs the idle feeder until

@@ -30,6 +30,7 @@ struct TSdlWindow {
   std::string Title;
   std::uint32_t Style = 0;
   bool Enabled = true;
+  TSurface Icon; // none: empty
   SDL_Window* Window = nullptr;
   // The library's frame last presented, which lives as long as the surface;
   // an expose after the window's own pixels were dropped (a resize) draws it.
@@ -220,6 +221,14 @@ public:
     if (W->Window) SDL_SetWindowTitle(W->Window, Title.c_str());
   }
 
+  void SetSurfaceIcon(std::uint32_t Id, const TSurface& Icon) override {
+    TInsideSdl Inside;
+    TSdlWindow* W = Find(Id);
+    if (!W) return;
+    W->Icon = Icon;
+    ShowIcon(*W);
+  }
+
   void EnableSurface(std::uint32_t Id, bool Enabled) override {
     if (TSdlWindow* W = Find(Id)) W->Enabled = Enabled;
   }
@@ -371,6 +380,18 @@ private:
     W.Window = SDL_CreateWindow(W.Title.c_str(), W.Bounds.Left, W.Bounds.Top, W.Bounds.Width(),
                                 W.Bounds.Height(), Flags);
     W.Stale = true;
+    ShowIcon(W);
+  }
+
+  // SDL copies the pixels into the window's icon property.
+  static void ShowIcon(TSdlWindow& W) {
+    if (!W.Window || W.Icon.Pixels.empty()) return;
+    SDL_Surface* Icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(W.Icon.Pixels.data(), W.Icon.Width, W.Icon.Height, 32,
+                                           W.Icon.Width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!Icon) return;
+    SDL_SetWindowIcon(W.Window, Icon);
+    SDL_FreeSurface(Icon);
   }
 
   static void CloseWindow(TSdlWindow& W) {
