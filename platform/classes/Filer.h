@@ -91,6 +91,7 @@ public:
 
 private:
   friend std::string WriteComponentToText(TComponent* Root);
+  friend TFormObject WriteComponentTree(TComponent* Component, TComponent* Root);
   explicit TWriter(TComponent* Root) : FRoot(Root) {}
   TFormObject WriteComponent(TComponent* Component);
   void WriteProperties(TObject* Instance, const std::string& Prefix,
@@ -116,6 +117,10 @@ TComponent* ReadComponentFromText(std::string_view Text, std::string_view FileNa
 
 // The canonical text of Root and the components nested under it.
 std::string WriteComponentToText(TComponent* Root);
+// One of Root's components as Root's text holds it: its references to Root's
+// components by name, the components nested under it. A designer copies and
+// undoes with it without writing the whole of Root.
+TFormObject WriteComponentTree(TComponent* Component, TComponent* Root);
 
 // Reads the RCDATA resource named after Instance's class in upper case (TFORM1
 // for a TForm1) into Instance; EResNotFound when there is none.

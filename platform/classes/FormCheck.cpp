@@ -12,14 +12,17 @@ class TChecker {
 public:
   TChecker(std::string_view FileName) : FFileName(FileName) {}
 
-  void Check(TFormObject& Root, const TClassInfo* RootClass) {
+  void Check(TFormObject& Root, const TClassInfo* RootClass,
+             std::span<const TKnownComponent> Known) {
+    for (const TKnownComponent& k : Known)
+      FNames.emplace(UpperCase(k.Name), TNamed{k.Name, k.Class});
     Collect(Root, RootClass, true);
     CheckObject(Root);
   }
 
 private:
   struct TNamed {
-    const TFormObject* Obj;
+    std::string Name;
     const TClassInfo* Class;
   };
 
@@ -39,7 +42,7 @@ private:
              Obj.ClassPos);
       Obj.ClassName = cls->ClassName;
     }
-    if (!FNames.emplace(UpperCase(Obj.Name), TNamed{&Obj, cls}).second)
+    if (!FNames.emplace(UpperCase(Obj.Name), TNamed{Obj.Name, cls}).second)
       Fail(Format("A component named %s already exists", {Obj.Name}), Obj.Pos);
     FClasses[&Obj] = cls;
     for (TFormObject& child : Obj.Children)
@@ -157,8 +160,8 @@ private:
       if (it == FNames.end()) Fail(Format("Component %s not found", {V.Str}), V.Pos);
       const TClassInfo* wanted = t.ClassType();
       if (!it->second.Class->InheritsFrom(wanted))
-        Fail(Format("Component %s is not a %s", {it->second.Obj->Name, wanted->ClassName}), V.Pos);
-      V.Str = it->second.Obj->Name;
+        Fail(Format("Component %s is not a %s", {it->second.Name, wanted->ClassName}), V.Pos);
+      V.Str = it->second.Name;
       return;
     }
     case TTypeKind::Method:
@@ -204,8 +207,9 @@ private:
 
 } // namespace
 
-void CheckFormTree(TFormObject& Root, std::string_view FileName, const TClassInfo* RootClass) {
-  TChecker(FileName).Check(Root, RootClass);
+void CheckFormTree(TFormObject& Root, std::string_view FileName, const TClassInfo* RootClass,
+                   std::span<const TKnownComponent> Known) {
+  TChecker(FileName).Check(Root, RootClass, Known);
 }
 
 bool IsComponentReference(const TTypeInfo& Type) {

@@ -10,13 +10,24 @@
 #include "FormText.h"
 #include "TypInfo.h"
 
+#include <span>
+#include <string>
 #include <string_view>
+
+// A component that the text is read beside: references may name it, and no
+// object of the text may take its name.
+struct TKnownComponent {
+  std::string Name;
+  const TClassInfo* Class;
+};
 
 // Checks Root against the registered classes; EParserError at the first fault.
 // RootClass, when given, is the class that the root is read into (its class
-// name in the text is then not looked up).
+// name in the text is then not looked up); Known are the components that the
+// root already holds.
 void CheckFormTree(TFormObject& Root, std::string_view FileName,
-                   const TClassInfo* RootClass = nullptr);
+                   const TClassInfo* RootClass = nullptr,
+                   std::span<const TKnownComponent> Known = {});
 
 // Whether objects of a class-typed property are components, referred to by
 // name; other objects belong to the property's owner and are filled in place.

@@ -287,7 +287,13 @@ TComponent* ReadComponentFromText(std::string_view Text, std::string_view FileNa
                                   TComponent* Root, TComponent* Owner,
                                   const TReaderOptions& Options) {
   TFormObject tree = ParseFormText(Text, FileName);
-  CheckFormTree(tree, FileName, Root ? &Root->ClassType() : nullptr);
+  // A root read into again (a designer pasting) keeps its components, and
+  // the text may refer to them.
+  std::vector<TKnownComponent> known;
+  if (Root)
+    for (int i = 0; i < Root->GetComponentCount(); ++i)
+      known.push_back({Root->GetComponent(i)->GetName(), &Root->GetComponent(i)->ClassType()});
+  CheckFormTree(tree, FileName, Root ? &Root->ClassType() : nullptr, known);
   return TFormLoader(FileName, Options).Load(tree, Root, Owner);
 }
 

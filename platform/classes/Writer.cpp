@@ -154,3 +154,8 @@ std::string WriteComponentToText(TComponent* Root) {
   TWriter writer(Root);
   return PrintFormText(writer.WriteComponent(Root));
 }
+
+TFormObject WriteComponentTree(TComponent* Component, TComponent* Root) {
+  TWriter writer(Root);
+  return writer.WriteComponent(Component);
+}

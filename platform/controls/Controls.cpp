@@ -352,6 +352,11 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 void TControl::WndProc(TMessage& Message) {
+  if (IsDesigning())
+    if (TCustomForm* form = GetParentForm(this))
+      if (TDesigner* designer = form->GetDesigner();
+          designer && designer->IsDesignMsg(this, Message))
+        return;
   switch (Message.Msg) {
   case WM_LBUTTONDOWN:
   case WM_LBUTTONDBLCLK:

@@ -25,6 +25,8 @@
 // that ends by itself before its script has run, naming the first line left.
 #pragma once
 
+#include "StateWriter.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -84,6 +86,9 @@ int RunProgram(const char* Program, int Argc, char** Argv,
 
 // The state of the program as the dump command writes it (one JSON object).
 std::string DumpState();
+// A program's own part of the dump: the object that Write describes, under
+// Key at the top of the dump (the designer's "designer"). Write empty: none.
+void SetDumpSection(const std::string& Key, std::function<void(TStateWriter&)> Write);
 
 // Runs one script command (a line of a script); std::invalid_argument with
 // the reason when it cannot be read or carried out.

@@ -58,7 +58,18 @@ std::string QualifiedName(const TControl* C) {
   return form->GetName() + "." + C->GetName();
 }
 
+std::vector<std::pair<std::string, std::function<void(TStateWriter&)>>>& Sections() {
+  static std::vector<std::pair<std::string, std::function<void(TStateWriter&)>>> sections;
+  return sections;
+}
+
 } // namespace
+
+void SetDumpSection(const std::string& Key, std::function<void(TStateWriter&)> Write) {
+  auto& sections = Sections();
+  std::erase_if(sections, [&](const auto& s) { return s.first == Key; });
+  if (Write) sections.emplace_back(Key, std::move(Write));
+}
 
 std::string DumpState() {
   json root = json::object();
@@ -104,6 +115,11 @@ std::string DumpState() {
   for (auto& [k, v] : sections.items())
     root[k] = v;
   if (!root.contains("datasets")) root["datasets"] = json::array();
+  for (const auto& [key, write] : Sections()) {
+    TJsonStateWriter w;
+    write(w);
+    root[key] = w.Take();
+  }
   // Text is UTF-8 only by convention: a stored value may hold any bytes, and
   // the dump shows each bad byte as U+FFFD rather than failing.
   return root.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -119,20 +119,31 @@ TControl* FindNamedControl(const std::string& Name, std::string& Part) {
       if (active->GetVisible()) forms.insert(forms.begin(), active);
     return forms;
   };
+  // A part's name may hold dots of its own (Inspector.Events.OnClick).
+  auto rest = [&](std::size_t From) {
+    std::string part;
+    for (std::size_t i = From; i < parts.size(); ++i)
+      part += (i > From ? "." : "") + parts[i];
+    return part;
+  };
   auto inForm = [](TCustomForm* f, const std::string& n) -> TControl* {
     if (SameText(f->GetName(), n)) return f;
-    return dynamic_cast<TControl*>(f->FindComponent(n));
+    TComponent* c = f->FindComponent(n);
+    // On a designed form a non-visual component is clicked where it is shown.
+    if (c && !dynamic_cast<TControl*>(c) && f->GetDesigner())
+      return f->GetDesigner()->ComponentControl(c);
+    return dynamic_cast<TControl*>(c);
   };
   for (TCustomForm* f : shownForms()) {
     if (parts.size() >= 2 && SameText(f->GetName(), parts[0]))
       if (TControl* c = inForm(f, parts[1])) {
-        Part = parts.size() >= 3 ? parts[2] : "";
+        Part = rest(2);
         return c;
       }
   }
   for (TCustomForm* f : shownForms())
     if (TControl* c = inForm(f, parts[0])) {
-      Part = parts.size() >= 2 ? parts[1] : "";
+      Part = rest(1);
       return c;
     }
   return nullptr;

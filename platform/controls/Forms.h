@@ -23,6 +23,20 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = TEvent<TObject*, TCloseAction&>;
 using TCloseQueryEvent = TEvent<TObject*, bool&>;
 
+// The designer of a form under design. It sees every message sent to the
+// form and to its components in design state before they do, and takes what
+// is its own: a click on a designed button selects the button, it does not
+// press it; keys move the selection, they do not type into an edit.
+class TDesigner {
+public:
+  virtual ~TDesigner() = default;
+  // True when the designer took the message; the control then never sees it.
+  virtual bool IsDesignMsg(TControl* Sender, TMessage& Message) = 0;
+  // What shows a component that is no control (a table) on the form, where a
+  // click reaches it; nullptr when nothing does.
+  virtual TControl* ComponentControl(TComponent* Component) const { return nullptr; }
+};
+
 class TCustomForm : public TWinControl {
   KV_CLASS(TCustomForm, TWinControl)
 public:
@@ -47,6 +61,9 @@ public:
   TWinControl* GetFocusedControl() const { return FFocusedControl; }
   int GetFocusCount() const { return FFocusCount; }
   bool GetActive() const { return FActive; }
+  // The form's designer while it is designed; nullptr otherwise.
+  TDesigner* GetDesigner() const { return FDesigner; }
+  void SetDesigner(TDesigner* Value) { FDesigner = Value; }
 
   TPosition GetPosition() const { return FPosition; }
   void SetPosition(TPosition Value) { FPosition = Value; }
@@ -128,6 +145,7 @@ private:
 
   TWinControl* FActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
+  TDesigner* FDesigner = nullptr;
   int FFocusCount = 0;
   bool FActive = false;
   bool FModal = false;

@@ -86,6 +86,13 @@ bool IdentToColor(std::string_view Ident, std::int64_t& Color) {
   return false;
 }
 
+std::vector<std::string> ColorIdentNames() {
+  std::vector<std::string> names;
+  for (const auto& c : ColorIdents)
+    names.push_back(c.Name);
+  return names;
+}
+
 std::string ColorToString(TColor Color) {
   std::string ident;
   if (ColorToIdent(Color, ident)) return ident;

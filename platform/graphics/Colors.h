@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum TColor : std::int32_t {
   clBlack = 0x000000,
@@ -64,6 +65,8 @@ COLORREF ColorToRGB(TColor Color);
 bool ColorToIdent(std::int64_t Color, std::string& Ident);
 // The colour of an identifier, case-insensitive; false when there is none.
 bool IdentToColor(std::string_view Ident, std::int64_t& Color);
+// Every colour identifier, the named colours first, then the system colours.
+std::vector<std::string> ColorIdentNames();
 // The identifier, or else the value as $00BBGGRR.
 std::string ColorToString(TColor Color);
 // An identifier or a number (decimal or $hex); EConvertError otherwise.

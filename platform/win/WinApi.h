@@ -215,6 +215,7 @@ enum : Word {
   VK_F2 = 0x71,
   VK_F4 = 0x73,
   VK_F10 = 0x79,
+  VK_F11 = 0x7A,
 };
 
 // Key messages carry the virtual key in WParam; WM_CHAR the code point.

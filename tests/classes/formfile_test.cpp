@@ -458,6 +458,29 @@ TEST_F(FormFile, ReadIntoAnExistingRoot) {
   EXPECT_FALSE(form.IsLoading());
 }
 
+// A root read into again keeps its components: the text may refer to them,
+// and none of its objects may take one of their names.
+TEST_F(FormFile, ReadIntoARootThatHoldsComponentsMayReferToThem) {
+  TTestForm form(nullptr);
+  ReadComponentFromText("object Form1: TTestForm\n  object Gadget1: TGadget\n  end\nend\n",
+                        "form.dfm", &form, nullptr);
+  ReadComponentFromText("object Form1: TTestForm\n  object Gadget2: TGadget\n"
+                        "    Link = Gadget1\n  end\nend\n",
+                        "paste.dfm", &form, nullptr);
+  auto* second = dynamic_cast<TGadget*>(form.FindComponent("Gadget2"));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Link, form.Gadget1);
+  try {
+    ReadComponentFromText("object Form1: TTestForm\n  object Gadget1: TGadget\n  end\nend\n",
+                          "again.dfm", &form, nullptr);
+    FAIL() << "a second Gadget1 was read";
+  } catch (const EParserError& e) {
+    EXPECT_EQ(e.Reason(), "A component named Gadget1 already exists");
+    EXPECT_EQ(e.Line(), 2);
+  }
+  EXPECT_EQ(form.GetComponentCount(), 2);
+}
+
 TEST_F(FormFile, FailedReadIntoAnExistingRootFreesWhatItMade) {
   TTestForm form(nullptr);
   EXPECT_THROW(

@@ -279,4 +279,72 @@ TEST_F(DriverTest, TheDumpShowsBytesThatAreNotUtf8AsReplacements) {
   EXPECT_EQ(texts["Edit2"], "\uFFFD");
 }
 
+// A designer that takes the mouse and the keys of the form it designs, and
+// shows its timer through Button1.
+struct TLogDesigner : TDesigner {
+  std::vector<std::string> Seen;
+  TControl* TimerControl = nullptr;
+  bool IsDesignMsg(TControl* Sender, TMessage& Message) override {
+    if (Message.Msg == WM_LBUTTONDOWN) Seen.push_back("down " + Sender->GetName());
+    if (Message.Msg == WM_KEYDOWN) Seen.push_back("key " + Sender->GetName());
+    return Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONUP ||
+           Message.Msg == WM_KEYDOWN || Message.Msg == WM_CHAR;
+  }
+  TControl* ComponentControl(TComponent* Component) const override {
+    return Component->GetName() == "Timer1" ? TimerControl : nullptr;
+  }
+};
+
+TEST_F(DriverTest, ADesignedFormsDesignerTakesClicksAndKeysBeforeItsComponents) {
+  MakeMainForm();
+  auto* timer = new TTimer(Main);
+  timer->SetName("Timer1");
+  TLogDesigner designer;
+  designer.TimerControl = Button1;
+  Main->SetDesigning(true);
+  Main->SetDesigner(&designer);
+  int clicks = 0;
+  Log.OnClickOf = [&] { ++clicks; };
+  EXPECT_EQ(RunScript("click Button1\nclick Timer1\nclick Edit1\ntype x\n"), 0);
+  Main->SetDesigner(nullptr);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(Edit1->GetText(), "");
+  EXPECT_EQ(designer.Seen,
+            (std::vector<std::string>{"down Button1", "down Button1", "down Edit1", "key Edit1"}));
+}
+
+// A control whose parts have names of their own with dots in them.
+struct TPartsPanel : TPanel {
+  using TPanel::TPanel;
+  mutable std::vector<std::string> Asked;
+  bool HasPart(std::string_view Part) const override { return true; }
+  bool GetPartRect(std::string_view Part, TRect& Rect) const override {
+    Asked.emplace_back(Part);
+    Rect = ::Rect(0, 0, 4, 4);
+    return true;
+  }
+};
+
+TEST_F(DriverTest, APartsNameKeepsItsDotsAndAProgramAddsItsOwnObjectToTheDump) {
+  MakeMainForm();
+  auto* panel = new TPartsPanel(Main);
+  panel->SetName("Parts");
+  panel->SetParent(Main);
+  panel->SetBounds(150, 8, 40, 40);
+  SetDumpSection("program", [](TStateWriter& W) {
+    W.Str("mode", "designing");
+    W.BeginList("pages");
+    W.Str("", "Standard");
+    W.EndList();
+  });
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunScript("click Parts.Events.OnClick\nclick Form1.Parts.A.B\ndump\n"), 0);
+  const auto dump = nlohmann::json::parse(::testing::internal::GetCapturedStdout());
+  SetDumpSection("program", {});
+  EXPECT_EQ(panel->Asked, (std::vector<std::string>{"Events.OnClick", "A.B"}));
+  EXPECT_EQ(dump["program"],
+            nlohmann::json::parse(R"({"mode": "designing", "pages": ["Standard"]})"));
+  EXPECT_FALSE(nlohmann::json::parse(DumpState()).contains("program"));
+}
+
 } // namespace

@@ -8,11 +8,13 @@
 using nlohmann::json;
 
 TRunResult RunScript(const std::string& Program, const std::filesystem::path& Folder,
-                     const std::string& Script, std::vector<std::string> Env, int TimeoutMs) {
+                     const std::string& Script, std::vector<std::string> Env, int TimeoutMs,
+                     const std::vector<std::string>& Args) {
   const std::string ScriptFile = (Folder / "script.txt").string();
   std::ofstream(ScriptFile) << Script;
   TSpawn Spawn;
   Spawn.Argv = {Program, "--headless", "--script", ScriptFile};
+  Spawn.Argv.insert(Spawn.Argv.end(), Args.begin(), Args.end());
   Env.push_back("XDG_DATA_HOME=" + (Folder / "data").string());
   Env.push_back("XDG_CONFIG_HOME=" + (Folder / "config").string());
   Spawn.Env = std::move(Env);

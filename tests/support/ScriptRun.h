@@ -13,10 +13,11 @@
 
 // Runs Program with --headless on Script (its lines, each ending in a newline)
 // written to Folder/script.txt, with its data and configuration folders in
-// Folder and Env added; standard error goes with the output.
+// Folder and Env added, and Args after the driver's options; standard error
+// goes with the output.
 TRunResult RunScript(const std::string& Program, const std::filesystem::path& Folder,
                      const std::string& Script, std::vector<std::string> Env = {},
-                     int TimeoutMs = 60000);
+                     int TimeoutMs = 60000, const std::vector<std::string>& Args = {});
 
 // Whether the run ended by itself with the exit code.
 bool EndedWith(const TRunResult& R, int Code);

@@ -1,9 +1,11 @@
 // The packages of the package tests, one library each, all from this source:
 // KV_TEST_PACKAGE names the package. Its unit Kvtest has two component
-// classes, which Register puts on the page "Testing".
+// classes, which Register puts on the page "Testing"; with
+// KV_TEST_REGISTER_RAISES, Register raises once it has put them there.
 #include "Component.h"
 #include "Packages.h"
 #include "Palette.h"
+#include "SysUtils.h"
 
 #include <iterator>
 
@@ -37,6 +39,9 @@ KV_UNIT_ENTRIES(Kvtest);
 
 extern "C" void KvUnit_Kvtest_Register() {
   RegisterComponents("Testing", {&TKvTestThing::StaticClass(), &TKvTestOther::StaticClass()});
+#ifdef KV_TEST_REGISTER_RAISES
+  throw EComponentError("The test package refuses to register");
+#endif
 }
 
 namespace {

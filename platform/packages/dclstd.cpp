@@ -1,0 +1,54 @@
+// The design-time package dclstd: puts the library's own components on a
+// designer's palette, each with its picture from this package's resources.
+// Programs never load it; the designer loads it as it loads any package.
+#include "Buttons.h"
+#include "DBCtrls.h"
+#include "DBTables.h"
+#include "ExtCtrls.h"
+#include "Mask.h"
+#include "Packages.h"
+#include "Palette.h"
+#include "StdCtrls.h"
+
+#include <iterator>
+
+KV_UNIT_ENTRIES(StdReg);
+
+extern "C" void KvUnit_StdReg_Register() {
+  RegisterComponents("Standard",
+                     {&TLabel::StaticClass(), &TEdit::StaticClass(), &TMemo::StaticClass(),
+                      &TButton::StaticClass(), &TGroupBox::StaticClass(), &TPanel::StaticClass()});
+  RegisterComponents("Additional", {&TMaskEdit::StaticClass(), &TSpeedButton::StaticClass()});
+  RegisterComponents("Data Access", {&TTable::StaticClass(), &TDataSource::StaticClass()});
+  RegisterComponents("Data Controls", {&TDBEdit::StaticClass(), &TDBNavigator::StaticClass()});
+  RegisterComponents("System", {&TTimer::StaticClass()});
+}
+
+namespace {
+
+// The library units that StdReg uses, in the library's initialization order,
+// then StdReg itself.
+constexpr TUnitEntry Units[] = {
+    UnitEntry<"System">(),
+    UnitEntry<"SysUtils">(),
+    UnitEntry<"TypInfo">(),
+    UnitEntry<"Classes">(),
+    UnitEntry<"Windows">(),
+    UnitEntry<"Graphics">(),
+    UnitEntry<"Controls">(),
+    UnitEntry<"StdCtrls">(),
+    UnitEntry<"Mask">(),
+    UnitEntry<"ExtCtrls">(),
+    UnitEntry<"Buttons">(),
+    UnitEntry<"Forms">(),
+    UnitEntry<"Dialogs">(),
+    UnitEntry<"Db">(),
+    UnitEntry<"DBTables">(),
+    UnitEntry<"DBCtrls">(),
+    {&KvUnit_StdReg_Initialization, &KvUnit_StdReg_Finalization},
+};
+constexpr TPackageUnitTable UnitTable{int(std::size(Units)), Units};
+
+} // namespace
+
+KV_PACKAGE(dclstd, UnitTable);

@@ -1,0 +1,298 @@
+// The designer as its user runs it: headless on scripts of the driver, its
+// state read from the dump's "designer" object, the forms it saves read back
+// by formcheck and formview.
+#include "ReadPng.h"
+#include "ScriptRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr int RunTimeoutMs = 60000;
+
+// Presses a key Count times, one script line a press.
+std::string Keys(const std::string& Key, int Count) {
+  std::string lines;
+  for (int i = 0; i < Count; ++i)
+    lines += "key " + Key + "\n";
+  return lines;
+}
+
+// Types a value into an inspector row and applies it.
+std::string SetRow(const std::string& Row, const std::string& Value) {
+  return "click Inspector." + Row + "\ntype " + Value + "\nkey Enter\n";
+}
+
+// Chooses a row's value from its drop-down.
+std::string ChooseRow(const std::string& Row, const std::string& Item) {
+  return "click Inspector." + Row + ".Button\nclick Choices." + Item + "\n";
+}
+
+std::string Place(const std::string& Page, const std::string& Class) {
+  return "click Palette." + Page + "\nclick Palette." + Class + "\nclick Form1\n";
+}
+
+// A table on DBDEMOS EMPLOYEE, its data source and a TKorvane bound to
+// FirstName through them, with CtlNames and Required set: each placed from
+// the palette and set in the inspector. The two non-visual components are
+// moved apart from the form's centre with the arrow keys.
+std::string BoundKorvane() {
+  return Place("Data Access", "TTable") + Keys("Left", 10) + Keys("Up", 12) +
+         SetRow("DatabaseName", "DBDEMOS") + SetRow("TableName", "EMPLOYEE.DB") +
+         ChooseRow("Active", "True") + Place("Data Access", "TDataSource") + Keys("Left", 5) +
+         Keys("Up", 12) + ChooseRow("DataSet", "Table1") + Place("Specials", "TKorvane") +
+         ChooseRow("DataSource", "DataSource1") + ChooseRow("DataField", "FirstName") +
+         ChooseRow("Required", "True") +
+         "click Inspector.CtlNames.Button\ntype Label1\nkey Enter\ntype Edit2\n"
+         "click StringsDialog.OK\n";
+}
+
+std::string SaveAs(const std::string& File) {
+  return "click Form1\nkey Ctrl+S\ntype " + File + "\nclick FileDialog.OK\n";
+}
+
+const json& Designer(const json& Dump) {
+  return Dump.at("designer");
+}
+
+std::vector<std::string> ComponentNames(const json& Dump) {
+  std::vector<std::string> names;
+  for (const json& c : Designer(Dump)["components"])
+    names.push_back(c["name"]);
+  return names;
+}
+
+std::string Row(const json& Dump, const std::string& Name) {
+  for (const json& r : Designer(Dump)["inspector"])
+    if (r["name"] == Name) return r["value"];
+  return "(no row " + Name + ")";
+}
+
+class DesignerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FDir = fs::temp_directory_path() /
+           ("kv-designer-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(FDir);
+    fs::create_directories(FDir);
+  }
+  void TearDown() override { fs::remove_all(FDir); }
+
+  std::string Path(const std::string& Name) const { return (FDir / Name).string(); }
+
+  TRunResult Design(const std::string& Script,
+                    std::vector<std::string> Args = {"--package", "QUENDEL"}) {
+    return ::RunScript(KV_DESIGNER, FDir, Script, {}, RunTimeoutMs, Args);
+  }
+  TRunResult Tool(std::vector<std::string> Argv) {
+    return ::Run({.Argv = std::move(Argv),
+                  .Env = {"XDG_DATA_HOME=" + Path("data"), "XDG_CONFIG_HOME=" + Path("config")},
+                  .LogPath = Path("tool.txt")},
+                 RunTimeoutMs);
+  }
+  // The last dump of a run that ended well.
+  json LastDump(const TRunResult& R) {
+    EXPECT_TRUE(EndedWith(R, 0)) << R.Output;
+    const std::vector<json> dumps = Dumps(R.Output);
+    return dumps.empty() ? json::object({{"designer", json::object()}}) : dumps.back();
+  }
+
+  fs::path FDir;
+};
+
+TEST_F(DesignerTest, AFormMadeWithTheDesignerReadsBackWithTheSameComponentsAndValues) {
+  const std::string file = Path("made.dfm");
+  const TRunResult R = Design(BoundKorvane() + "screenshot " + Path("designer.png") + "\ndump\n" +
+                              SaveAs(file) + "dump\n");
+  ASSERT_TRUE(EndedWith(R, 0)) << R.Output;
+  const std::vector<json> dumps = Dumps(R.Output);
+  ASSERT_EQ(dumps.size(), 2u) << R.Output;
+  const json& before = dumps[0];
+  EXPECT_EQ(ComponentNames(before),
+            (std::vector<std::string>{"Table1", "DataSource1", "Korvane1"}));
+  EXPECT_EQ(Designer(before)["selection"], json::array({"Korvane1"}));
+  EXPECT_EQ(Designer(before)["page"], "Specials");
+  EXPECT_EQ(Row(before, "DataField"), "FirstName");
+  EXPECT_EQ(Row(before, "DataSource"), "DataSource1");
+  EXPECT_EQ(Row(before, "Required"), "True");
+  EXPECT_TRUE(Designer(before)["modified"]);
+  // Live data: the open table's first record shows in the bound control.
+  EXPECT_EQ((*DumpedControl(before, "Korvane1"))["editText"], "Aldo");
+  EXPECT_FALSE(Designer(dumps[1])["modified"]);
+  EXPECT_EQ(Designer(dumps[1])["file"], file);
+  const TSurface shot = ReadPng(Path("designer.png"));
+  EXPECT_GE(shot.Width, 1000);
+
+  // formcheck accepts the file and prints the values set in the designer.
+  const TRunResult check = Tool({KV_FORMCHECK, "--package", "QUENDEL", file});
+  ASSERT_TRUE(EndedWith(check, 0)) << check.Output;
+  for (const char* line :
+       {"object Form1: TForm1", "  object Korvane1: TKorvane", "    DataField = 'FirstName'",
+        "    DataSource = DataSource1", "    Required = True", "      'Label1'", "      'Edit2')",
+        "  object Table1: TTable", "    Active = True", "    DatabaseName = 'DBDEMOS'",
+        "    TableName = 'EMPLOYEE.DB'", "    DataSet = Table1"})
+    EXPECT_NE(check.Output.find(std::string(line) + "\n"), std::string::npos) << line;
+
+  // formview builds it into the same components, bound and showing data.
+  std::ofstream(Path("view.txt")) << "dump\n";
+  const TRunResult view =
+      Tool({KV_FORMVIEW, file, "--package", "QUENDEL", "--headless", "--script", Path("view.txt")});
+  const std::vector<json> shown = Dumps(view.Output);
+  ASSERT_EQ(shown.size(), 1u) << view.Output;
+  const json* korvane = DumpedControl(shown[0], "Korvane1");
+  ASSERT_NE(korvane, nullptr) << view.Output;
+  EXPECT_EQ((*korvane)["dataField"], "FirstName");
+  EXPECT_EQ((*korvane)["required"], true);
+  EXPECT_EQ((*korvane)["ctlNames"], json::array({"Label1", "Edit2"}));
+  EXPECT_EQ((*korvane)["text"], "Aldo");
+  const json* table = DumpedDataset(shown[0], "Table1");
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ((*table)["stateName"], "dsBrowse");
+}
+
+TEST_F(DesignerTest, APackageThatCannotBeLoadedIsRefusedWithItsReasonAndTheDesignerGoesOn) {
+  struct TCase {
+    std::string Package, Reason;
+  };
+  const std::string notAPackage = Path("plain.so");
+  std::ofstream(notAPackage) << "not a library";
+  const std::vector<TCase> cases = {
+      {"KVNEEDSMISSING", "requires"},
+      {"KVPROFILE16", "16-bit"},
+      {"KVREGFAIL", "The test package refuses to register"},
+      {"vcl30", "run-time package"},
+      {"NOSUCHPACKAGE", "Package NOSUCHPACKAGE not found"},
+      {notAPackage, "cannot be loaded"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Package);
+    const TRunResult R =
+        Design("dump\nclick MessageDlg.OK\n" + Place("Standard", "TEdit") + "dump\n",
+               {"--package", c.Package});
+    ASSERT_TRUE(EndedWith(R, 0)) << R.Output;
+    const std::vector<json> dumps = Dumps(R.Output);
+    ASSERT_EQ(dumps.size(), 2u) << R.Output;
+    ASSERT_EQ(dumps[0]["dialogs"].size(), 1u);
+    EXPECT_NE(dumps[0]["dialogs"][0]["text"].get<std::string>().find(c.Reason), std::string::npos)
+        << dumps[0]["dialogs"][0]["text"];
+    // Nothing of it is registered: the palette holds the library's pages alone.
+    std::vector<std::string> pages;
+    for (const json& p : Designer(dumps[1])["palette"])
+      pages.push_back(p["page"]);
+    EXPECT_EQ(pages, (std::vector<std::string>{"Standard", "Additional", "Data Access",
+                                               "Data Controls", "System"}));
+    EXPECT_EQ(ComponentNames(dumps[1]), std::vector<std::string>{"Edit1"});
+  }
+}
+
+TEST_F(DesignerTest, AValueThatAPropertyRefusesShowsTheLibrarysErrorAndTheOldValueStays) {
+  struct TCase {
+    std::string Row, Typed, Error, Kept;
+  };
+  const std::vector<TCase> cases = {
+      {"DataField", "NOPE", "Field 'NOPE' not found.", "FirstName"},
+      {"MaxLength", "abc", "Property MaxLength expects an integer.", "15"},
+      {"CharCase", "ecSideways", "'ecSideways' is not a value of TEditCharCase.", "ecNormal"},
+      {"DataSource", "Table1", "Component Table1 is not a TDataSource.", "DataSource1"},
+      {"DataSource", "Nowhere", "Component Nowhere not found.", "DataSource1"},
+      {"Name", "2nd", "'2nd' is not a valid component name.", "Korvane1"},
+  };
+  std::string script = BoundKorvane();
+  for (const TCase& c : cases)
+    script += SetRow(c.Row, c.Typed) + "dump\nclick MessageDlg.OK\n";
+  // A number out of its type's range, on a timer.
+  script += Place("System", "TTimer") + SetRow("Interval", "-1") + "dump\nclick MessageDlg.OK\n";
+  const TRunResult R = Design(script);
+  ASSERT_TRUE(EndedWith(R, 0)) << R.Output;
+  const std::vector<json> dumps = Dumps(R.Output);
+  ASSERT_EQ(dumps.size(), cases.size() + 1) << R.Output;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].Row + " = " + cases[i].Typed);
+    EXPECT_EQ(dumps[i]["errors"], json::array({cases[i].Error}));
+    EXPECT_EQ(Row(dumps[i], cases[i].Row), cases[i].Kept);
+  }
+  EXPECT_EQ(dumps.back()["errors"],
+            json::array({"-1 is out of range for Cardinal (0..4294967295)"}));
+  EXPECT_EQ(Row(dumps.back(), "Interval"), "1000");
+}
+
+TEST_F(DesignerTest, UndoTakesBackEachKindOfChangeAndRedoMakesItAgain) {
+  // What each change alters: the components (names and bounds) or Edit1's text.
+  const auto state = [](const json& D) {
+    const json* edit = DumpedControl(D, "Edit1");
+    return json::array({Designer(D)["components"], edit ? (*edit)["text"] : json()});
+  };
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"place", Place("Standard", "TButton")},
+      {"delete", "key Delete\n"},
+      {"move", "key Ctrl+Right\n"},
+      {"size", "key Shift+Down\n"},
+      {"property", SetRow("Text", "changed")},
+      {"paste", "key Ctrl+C\nkey Ctrl+V\n"},
+  };
+  for (const auto& [kind, change] : cases) {
+    SCOPED_TRACE(kind);
+    // A form with an edit, selected; the change, undone, then redone.
+    const TRunResult R = Design(Place("Standard", "TEdit") + "dump\n" + change +
+                                "dump\nkey Ctrl+Z\ndump\nkey Ctrl+Y\ndump\n");
+    ASSERT_TRUE(EndedWith(R, 0)) << R.Output;
+    const std::vector<json> d = Dumps(R.Output);
+    ASSERT_EQ(d.size(), 4u) << R.Output;
+    EXPECT_NE(state(d[1]), state(d[0]));
+    EXPECT_EQ(state(d[2]), state(d[0]));
+    EXPECT_EQ(state(d[3]), state(d[1]));
+    EXPECT_TRUE(Designer(d[2])["canRedo"]);
+  }
+}
+
+TEST_F(DesignerTest, CutAndPasteKeepNamesUniqueAndTheCopiesKeepTheirReferences) {
+  const TRunResult R = Design(Place("Data Access", "TTable") + Keys("Left", 10) +
+                              Place("Data Access", "TDataSource") + Keys("Up", 10) +
+                              ChooseRow("DataSet", "Table1") + Place("Standard", "TEdit") +
+                              // Copy and paste twice: new names each time.
+                              "click Edit1\nkey Ctrl+C\nkey Ctrl+V\nkey Ctrl+V\ndump\n"
+                              // Cut and paste: the name is free again, and comes back.
+                              "click Edit3\nkey Ctrl+X\ndump\nkey Ctrl+V\ndump\n"
+                              // A copy of the data source refers to the same table.
+                              "click DataSource1\nkey Ctrl+C\nkey Ctrl+V\ndump\n");
+  ASSERT_TRUE(EndedWith(R, 0)) << R.Output;
+  const std::vector<json> d = Dumps(R.Output);
+  ASSERT_EQ(d.size(), 4u) << R.Output;
+  EXPECT_EQ(ComponentNames(d[0]),
+            (std::vector<std::string>{"Table1", "DataSource1", "Edit1", "Edit2", "Edit3"}));
+  EXPECT_EQ(ComponentNames(d[1]),
+            (std::vector<std::string>{"Table1", "DataSource1", "Edit1", "Edit2"}));
+  EXPECT_EQ(ComponentNames(d[2]), ComponentNames(d[0]));
+  EXPECT_EQ(Designer(d[2])["selection"], json::array({"Edit3"}));
+  EXPECT_EQ(Designer(d[3])["selection"], json::array({"DataSource2"}));
+  EXPECT_EQ(Row(d[3], "DataSet"), "Table1");
+}
+
+TEST_F(DesignerTest, AFileThatCannotBeReadIsReportedAtItsPlaceAndTheOpenFormStays) {
+  std::ofstream(Path("bad.dfm")) << "object Form1: TForm1\n  Caption = 'x'\n  Nonsense = 1\nend\n";
+  // Opening with unsaved changes asks first.
+  const TRunResult R =
+      Design(Place("Standard", "TEdit") + "key Ctrl+O\ndump\nclick MessageDlg.No\n" + "type " +
+             Path("bad.dfm") + "\nclick FileDialog.OK\ndump\n");
+  const std::vector<json> d = Dumps(R.Output);
+  ASSERT_EQ(d.size(), 2u) << R.Output;
+  ASSERT_EQ(d[0]["dialogs"].size(), 1u);
+  EXPECT_EQ(d[0]["dialogs"][0]["text"], "Save changes to Form1?");
+  ASSERT_EQ(d[1]["dialogs"].size(), 1u);
+  EXPECT_EQ(d[1]["dialogs"][0]["text"], Path("bad.dfm") + ":3:3: Property Nonsense does not exist");
+  EXPECT_EQ(ComponentNames(d[1]), std::vector<std::string>{"Edit1"});
+}
+
+} // namespace

@@ -1,0 +1,393 @@
+#include "DesignerWindow.h"
+
+#include "Dialogs.h"
+#include "Driver.h"
+#include "Edits.h"
+#include "Inspector.h"
+#include "PaletteBar.h"
+#include "StdCtrls.h"
+
+namespace {
+
+// Where the designed form goes: beside the inspector, under the palette.
+constexpr int FormLeft = 300, FormTop = 120, InspectorWidth = 280;
+
+// A modal dialog of the designer with OK and Cancel at its foot.
+struct TDialog {
+  TForm* Form;
+  explicit TDialog(const std::string& Name, const std::string& Caption, int Width, int Height) {
+    Form = new TForm(Application);
+    Form->SetName(Name);
+    Form->SetCaption(Caption);
+    Form->SetBorderStyle(bsDialog);
+    Form->SetPosition(poScreenCenter);
+    Form->SetBounds(0, 0, Width, Height);
+    AddButton("OK", "OK", mrOk, Width - 180)->SetDefault(true);
+    AddButton("Cancel", "Cancel", mrCancel, Width - 96)->SetCancel(true);
+  }
+  ~TDialog() { delete Form; }
+  TDialog(const TDialog&) = delete;
+  TDialog& operator=(const TDialog&) = delete;
+  TButton* AddButton(const std::string& Name, const std::string& Caption, TModalResult Result,
+                     int Left) {
+    auto* b = new TButton(Form);
+    b->SetName(Name);
+    b->SetParent(Form);
+    b->SetCaption(Caption);
+    b->SetModalResult(Result);
+    b->SetBounds(Left, Form->GetClientHeight() - 33, 80, 25);
+    return b;
+  }
+};
+
+} // namespace
+
+const TClassInfo& TDesignerWindow::StaticClass() {
+  static const TClassInfo Info = TClassBuilder<TDesignerWindow>("TDesignerWindow").Build();
+  return Info;
+}
+
+TDesignerWindow::TDesignerWindow(TComponent* AOwner) : TForm(AOwner) {
+  SetName("Designer");
+  SetCaption("Designer");
+  SetBounds(0, 0, 1024, 740);
+  SetColor(clAppWorkSpace);
+  FDesigner = std::make_unique<TFormDesigner>(this);
+  FPalette = new TPaletteBar(this);
+  FPalette->SetName("Palette");
+  FPalette->SetParent(this);
+  FPalette->OnChoose = [this](const TClassInfo* Class) {
+    FDesigner->SetPlacingClass(Class);
+    if (Class && FDesigner->Form()) FDesigner->Form()->SetFocus();
+  };
+  FPalette->SetOnKeyDown(TKeyEvent(this, &TDesignerWindow::PaletteKeyDown));
+  FInspector = new TInspector(this, FDesigner.get());
+  FInspector->SetName("Inspector");
+  FInspector->SetParent(this);
+  FInspector->OnShortCut = [this](Word Key, TShiftState Shift) {
+    // Delete and the clipboard keys edit the row's text.
+    if (Key == VK_DELETE || (Shift.Contains(ssCtrl) && (Key == 'X' || Key == 'C' || Key == 'V')))
+      return false;
+    return ShortCut(Key, Shift);
+  };
+  FInspector->OnEditLines = [this](const std::string& Title, std::string& Lines) {
+    return EditLines(Title, Lines);
+  };
+  FDesigner->OnChange = [this] { Refresh(); };
+  FDesigner->OnPlaced = [this] { FPalette->SetChosen(nullptr); };
+  FDesigner->OnShortCut = [this](Word Key, TShiftState Shift) { return ShortCut(Key, Shift); };
+  SetOnCloseQuery(TCloseQueryEvent(this, &TDesignerWindow::FormCloseQuery));
+  Layout();
+  SetDumpSection("designer", [this](TStateWriter& W) { WriteState(W); });
+}
+
+TDesignerWindow::~TDesignerWindow() {
+  SetDumpSection("designer", {});
+  FDesigner.reset();
+}
+
+void TDesignerWindow::Layout() {
+  FPalette->SetBounds(0, 0, GetClientWidth(), TPaletteBar::BarHeight);
+  FInspector->SetBounds(0, TPaletteBar::BarHeight, InspectorWidth,
+                        GetClientHeight() - TPaletteBar::BarHeight);
+}
+
+void TDesignerWindow::Refresh() {
+  FInspector->Reload();
+  std::string caption = "Designer - " + (FDesigner->FileName().empty() ? std::string("(new form)")
+                                                                       : FDesigner->FileName());
+  if (FDesigner->Modified()) caption += " *";
+  SetCaption(caption);
+}
+
+// ---- Packages ----
+
+bool TDesignerWindow::AddPackage(const std::string& Name) {
+  try {
+    FPackages.Load(Name);
+  } catch (const Exception& e) {
+    MessageDlg(e.Message(), mtError, {mbOK}, 0);
+    return false;
+  }
+  FPalette->Reload();
+  return true;
+}
+
+bool TDesignerWindow::RemovePackage(const std::string& Name) {
+  const TDesignPackage* p = FPackages.Find(Name);
+  if (!p) return false;
+  if (const int n = FDesigner->Form() ? FDesigner->CountComponentsOf(p->Module) : 0; n > 0) {
+    if (MessageDlg(Format("The form holds %s components of package %s. Remove them with it?",
+                          {std::to_string(n), p->Name}),
+                   mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
+      return false;
+    FDesigner->RemoveComponentsOf(p->Module);
+  }
+  FPalette->SetChosen(nullptr);
+  FDesigner->SetPlacingClass(nullptr);
+  FPackages.Unload(p->Name);
+  FPalette->Reload();
+  Refresh();
+  return true;
+}
+
+void TDesignerWindow::ShowPackages() {
+  // The list of the user's packages, one a line: what is added is loaded,
+  // what is taken out is unloaded, and the list is saved.
+  std::string lines;
+  for (const std::string& n : TDesignPackages::ReadList())
+    lines += n + "\n";
+  TDialog d("PackagesDialog", "Packages", 420, 320);
+  auto* info = new TMemo(d.Form);
+  info->SetName("Loaded");
+  info->SetParent(d.Form);
+  info->SetReadOnly(true);
+  info->SetBounds(8, 8, 396, 110);
+  std::string loaded;
+  for (const TDesignPackage& p : FPackages.Loaded()) {
+    std::string units;
+    for (std::size_t i = 1; i < p.Info.Contains.size(); ++i)
+      units += (units.empty() ? "" : ", ") + p.Info.Contains[i];
+    loaded += p.Name + (p.Description.empty() ? "" : " - " + p.Description) + " (units: " + units +
+              ")\r\n";
+  }
+  info->SetText(loaded);
+  auto* list = new TMemo(d.Form);
+  list->SetName("PackageList");
+  list->SetParent(d.Form);
+  list->SetBounds(8, 126, 396, 120);
+  list->GetLines()->SetText(lines);
+  if (d.Form->ShowModal() != mrOk) return;
+  std::vector<std::string> wanted;
+  for (int i = 0; i < list->GetLines()->Count(); ++i)
+    if (std::string n = Trim((*list->GetLines())[i]); !n.empty()) wanted.push_back(n);
+  std::vector<std::string> kept;
+  for (const std::string& old : TDesignPackages::ReadList())
+    if (std::find_if(wanted.begin(), wanted.end(),
+                     [&](const std::string& w) { return SameText(w, old); }) == wanted.end()) {
+      if (!RemovePackage(old)) kept.push_back(old);
+    }
+  for (const std::string& n : wanted)
+    if (FPackages.Find(n) || AddPackage(n)) kept.push_back(n);
+  try {
+    TDesignPackages::WriteList(kept);
+  } catch (const Exception& e) {
+    MessageDlg(e.Message(), mtError, {mbOK}, 0);
+  }
+}
+
+// ---- Files ----
+
+bool TDesignerWindow::QuerySave() {
+  if (!FDesigner->Form() || !FDesigner->Modified()) return true;
+  switch (MessageDlg(Format("Save changes to %s?", {FDesigner->Form()->GetName()}), mtConfirmation,
+                     {mbYes, mbNo, mbCancel}, 0)) {
+  case mrYes:
+    return SaveForm();
+  case mrNo:
+    return true;
+  default:
+    return false;
+  }
+}
+
+void TDesignerWindow::NewForm() {
+  if (!QuerySave()) return;
+  FDesigner->NewForm(FormLeft, FormTop);
+}
+
+void TDesignerWindow::OpenForm(const std::string& FileName) {
+  try {
+    FDesigner->Open(FileName, FormLeft, FormTop);
+  } catch (const EParserError& e) {
+    MessageDlg(Format("%s:%s:%s: %s", {e.FileName(), std::to_string(e.Line()),
+                                       std::to_string(e.Column()), e.Reason()}),
+               mtError, {mbOK}, 0);
+  } catch (const Exception& e) {
+    MessageDlg(e.Message(), mtError, {mbOK}, 0);
+  }
+}
+
+void TDesignerWindow::OpenFormAsked() {
+  if (!QuerySave()) return;
+  std::string name = FDesigner->FileName();
+  if (AskFileName("Open", name)) OpenForm(name);
+}
+
+bool TDesignerWindow::SaveForm() {
+  if (FDesigner->FileName().empty()) return SaveFormAs();
+  try {
+    FDesigner->Save(FDesigner->FileName());
+  } catch (const Exception& e) {
+    MessageDlg(e.Message(), mtError, {mbOK}, 0);
+    return false;
+  }
+  return true;
+}
+
+bool TDesignerWindow::SaveFormAs() {
+  std::string name = FDesigner->FileName();
+  if (!AskFileName("Save As", name)) return false;
+  try {
+    FDesigner->Save(name);
+  } catch (const Exception& e) {
+    MessageDlg(e.Message(), mtError, {mbOK}, 0);
+    return false;
+  }
+  return true;
+}
+
+bool TDesignerWindow::AskFileName(const std::string& Title, std::string& FileName) {
+  TDialog d("FileDialog", Title, 420, 110);
+  auto* edit = new TEdit(d.Form);
+  edit->SetName("FileName");
+  edit->SetParent(d.Form);
+  edit->SetBounds(8, 12, 396, 21);
+  edit->SetText(FileName);
+  d.Form->SetActiveControl(edit);
+  if (d.Form->ShowModal() != mrOk || Trim(edit->GetText()).empty()) return false;
+  FileName = Trim(edit->GetText());
+  return true;
+}
+
+bool TDesignerWindow::EditLines(const std::string& Title, std::string& Lines) {
+  TDialog d("StringsDialog", "String List Editor - " + Title, 360, 280);
+  auto* memo = new TMemo(d.Form);
+  memo->SetName("Lines");
+  memo->SetParent(d.Form);
+  memo->SetBounds(8, 8, 336, 190);
+  memo->GetLines()->SetText(Lines);
+  d.Form->SetActiveControl(memo);
+  if (d.Form->ShowModal() != mrOk) return false;
+  Lines = memo->GetLines()->GetText();
+  return true;
+}
+
+void TDesignerWindow::FormCloseQuery(TObject*, bool& CanClose) {
+  CanClose = QuerySave();
+}
+
+// ---- Keys ----
+
+bool TDesignerWindow::ShortCut(Word Key, TShiftState Shift) {
+  const bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift);
+  if (Key == VK_F11) {
+    if (FInspector->Focused() ||
+        (GetActiveControl() && FInspector->ContainsControl(GetActiveControl()))) {
+      if (FDesigner->Form()) FDesigner->Form()->SetFocus();
+    } else {
+      SetFocus();
+      FInspector->FocusEdit();
+    }
+    return true;
+  }
+  if (!ctrl) return false;
+  switch (Key) {
+  case 'N':
+    NewForm();
+    return true;
+  case 'O':
+    OpenFormAsked();
+    return true;
+  case 'S':
+    SaveForm();
+    return true;
+  case 'Z':
+    shift ? FDesigner->Redo() : FDesigner->Undo();
+    return true;
+  case 'Y':
+    FDesigner->Redo();
+    return true;
+  case 'X':
+    FDesigner->Cut();
+    return true;
+  case 'C':
+    FDesigner->Copy();
+    return true;
+  case 'V':
+    FDesigner->Paste();
+    return true;
+  default:
+    return false;
+  }
+}
+
+void TDesignerWindow::KeyDown(Word& Key, TShiftState Shift) {
+  if (ShortCut(Key, Shift))
+    Key = 0;
+  else
+    inherited::KeyDown(Key, Shift);
+}
+
+void TDesignerWindow::PaletteKeyDown(TObject*, Word& Key, TShiftState Shift) {
+  if (ShortCut(Key, Shift)) Key = 0;
+}
+
+// ---- The dump ----
+
+void TDesignerWindow::WriteState(TStateWriter& W) const {
+  W.BeginList("palette");
+  for (const std::string& page : PalettePages()) {
+    W.BeginObject("");
+    W.Str("page", page);
+    W.BeginList("classes");
+    for (const TPaletteEntry& e : PaletteClasses(page))
+      W.Str("", e.Class->ClassName);
+    W.EndList();
+    W.EndObject();
+  }
+  W.EndList();
+  W.Str("page", FPalette->Page());
+  W.Str("placing", FDesigner->PlacingClass() ? FDesigner->PlacingClass()->ClassName : "");
+  W.BeginList("packages");
+  for (const TDesignPackage& p : FPackages.Loaded()) {
+    W.BeginObject("");
+    W.Str("name", p.Name);
+    W.Str("description", p.Description);
+    W.BeginList("units");
+    for (const std::string& u : p.Info.Contains)
+      W.Str("", u);
+    W.EndList();
+    W.EndObject();
+  }
+  W.EndList();
+  TForm* form = FDesigner->Form();
+  W.Str("form", form ? form->GetName() : "");
+  W.Str("formClass", FDesigner->FormClassName());
+  W.Str("file", FDesigner->FileName());
+  W.BeginList("components");
+  for (TComponent* c : FDesigner->Components()) {
+    W.BeginObject("");
+    W.Str("name", c->GetName());
+    W.Str("class", c->ClassName());
+    auto* control = dynamic_cast<TControl*>(c);
+    W.Str("parent", control && control->GetParent() ? control->GetParent()->GetName() : "");
+    const TRect r = FDesigner->ComponentBounds(c);
+    W.BeginList("bounds");
+    W.Int("", r.Left);
+    W.Int("", r.Top);
+    W.Int("", r.Width());
+    W.Int("", r.Height());
+    W.EndList();
+    W.Bool("designing", c->IsDesigning());
+    W.EndObject();
+  }
+  W.EndList();
+  W.BeginList("selection");
+  for (TComponent* c : FDesigner->Selection())
+    W.Str("", c->GetName());
+  W.EndList();
+  W.Str("inspectorTab", FInspector->EventsShown() ? "Events" : "Properties");
+  W.BeginList("inspector");
+  for (const TInspector::TRowState& r : FInspector->Rows()) {
+    W.BeginObject("");
+    W.Str("name", r.Name);
+    W.Str("value", r.Value);
+    W.EndObject();
+  }
+  W.EndList();
+  W.Bool("modified", FDesigner->Modified());
+  W.Bool("canUndo", FDesigner->UndoStack().CanUndo());
+  W.Bool("canRedo", FDesigner->UndoStack().CanRedo());
+  W.Bool("snapToGrid", FDesigner->SnapToGrid());
+}
