@@ -13,9 +13,13 @@
 
 namespace {
 
-const char* const Programs[] = {KV_PROGRAM_TOLVERN,  KV_PROGRAM_GALLERY,   KV_PROGRAM_EMPLOYEES,
-                                KV_PROGRAM_FORMVIEW, KV_PROGRAM_FORMCHECK, KV_PROGRAM_PKGHOST,
-                                KV_PROGRAM_KVRC};
+const char* const Programs[] = {
+    KV_PROGRAM_TOLVERN,   KV_PROGRAM_GALLERY, KV_PROGRAM_EMPLOYEES, KV_PROGRAM_FORMVIEW,
+    KV_PROGRAM_FORMCHECK, KV_PROGRAM_PKGHOST, KV_PROGRAM_KVRC,
+#ifdef KV_PROGRAM_DESIGNER
+    KV_PROGRAM_DESIGNER, // the 32-bit profile's alone
+#endif
+};
 
 struct TOutput {
   std::string Status, Out, Err;

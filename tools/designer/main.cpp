@@ -5,10 +5,9 @@
 // form under design, and the object inspector. Packages come from the
 // command line and from the user's package list; one that cannot be loaded
 // is refused in a message box and the designer goes on.
+#include "CommandLine.h"
 #include "DesignerWindow.h"
 #include "Driver.h"
-
-#include <iostream>
 
 namespace {
 
@@ -17,14 +16,12 @@ const char* const OwnHelp =
     "inspector, and save the form file that a program reads.\n"
     "  FILE             a form file to open\n"
     "  --package NAME   load a design package (by name or file) besides those of the\n"
-    "                   package list ("
-    "$XDG_CONFIG_HOME/kvdesigner/packages)\n";
+    "                   package list ($XDG_CONFIG_HOME/kvdesigner/packages)\n";
+
+const char* const Arguments = "[FILE] [--package NAME]...";
 
 int Usage(const std::string& Error) {
-  std::cerr << "designer: " << Error << '\n'
-            << "usage: designer [FILE] [--package NAME]... [--headless [--script FILE]]\n"
-            << "Run designer --help for more.\n";
-  return 1;
+  return UsageError("designer", Error, UsageLine("designer", Arguments));
 }
 
 } // namespace
@@ -33,10 +30,7 @@ int main(int argc, char** argv) {
   TDriverOptions options;
   std::string error;
   if (!ParseDriverOptions(argc, argv, options, error)) return Usage(error);
-  if (options.Help) {
-    std::cout << UsageText("designer", "[FILE] [--package NAME]...", OwnHelp);
-    return 0;
-  }
+  if (AnswerHelpOrVersion(options, "designer", Arguments, OwnHelp)) return 0;
   std::string file;
   std::vector<std::string> packages;
   for (std::size_t i = 0; i < options.Rest.size(); ++i) {
