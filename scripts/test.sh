@@ -1,12 +1,27 @@
 #!/usr/bin/env bash
 # Checks the format of the sources, builds both profiles and runs every test,
 # then the tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# then the form-file fuzzer for a bounded time.
+# then the form-file fuzzer for a bounded time. The tests on PostgreSQL run
+# against a private server that lives for the run (scripts/pgserver.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
 jobs="$(nproc)"
 fuzz_seconds="${KV_FUZZ_SECONDS:-60}"
+
+pg_dir="$(mktemp -d "${TMPDIR:-/tmp}/kv-pg-XXXXXX")"
+trap '"$root/scripts/pgserver.sh" stop "$pg_dir"' EXIT
+echo "== private PostgreSQL server"
+pg_status=0
+conninfo="$("$root/scripts/pgserver.sh" start "$pg_dir")" || pg_status=$?
+if [[ $pg_status -eq 0 ]]; then
+  export KV_PG_CONNINFO="$conninfo"
+elif [[ $pg_status -eq 2 ]]; then
+  echo "the tests on PostgreSQL are skipped: its server programs are not installed"
+  unset KV_PG_CONNINFO
+else
+  exit "$pg_status"
+fi
 
 configure_and_test() {
   local dir="$1"; shift

@@ -1,6 +1,8 @@
 // DbAliases.cpp - the alias registry: the user's alias file and the built-in DBDEMOS.
 #include "DbEngine.h"
 
+#include "PgEngine.h"
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -21,6 +23,8 @@ std::string BaseDir(const char* Variable, const char* Fallback) {
                          " nor HOME is set");
   return std::string(home) + "/" + Fallback;
 }
+
+constexpr const char* Expected = "expected NAME = sqlite:PATH or NAME = postgresql:CONNINFO";
 
 [[noreturn]] void RaiseLine(const std::string& FileName, int Line, const std::string& What) {
   throw EDatabaseError(FileName + ":" + std::to_string(Line) + ": " + What);
@@ -58,19 +62,24 @@ std::vector<TDbAlias> ReadAliasFile(const std::string& FileName) {
     if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') continue;
     const std::size_t eq = trimmed.find('=');
     const std::size_t colon = eq == std::string::npos ? eq : trimmed.find(':', eq);
-    if (colon == std::string::npos) RaiseLine(FileName, line, "expected NAME = sqlite:PATH");
+    if (colon == std::string::npos) RaiseLine(FileName, line, Expected);
     TDbAlias alias{Trim(trimmed.substr(0, eq)),
                    LowerCase(Trim(trimmed.substr(eq + 1, colon - eq - 1))),
                    Trim(trimmed.substr(colon + 1))};
-    if (alias.Name.empty() || alias.Path.empty())
-      RaiseLine(FileName, line, "expected NAME = sqlite:PATH");
-    if (alias.Engine != "sqlite")
+    if (alias.Name.empty() || alias.Path.empty()) RaiseLine(FileName, line, Expected);
+    if (alias.Engine != "sqlite" && alias.Engine != "postgresql")
       RaiseLine(FileName, line,
                 "alias '" + alias.Name + "': unknown engine '" + alias.Engine + "'");
     for (const TDbAlias& known : aliases)
       if (SameText(known.Name, alias.Name))
         RaiseLine(FileName, line, "alias '" + alias.Name + "' is defined twice");
-    alias.Path = AliasPath(alias.Path, FileName);
+    if (alias.Engine == "sqlite") {
+      alias.Path = AliasPath(alias.Path, FileName);
+    } else {
+      if (const std::string fault = PgConnInfoFault(alias.Path); !fault.empty())
+        RaiseLine(FileName, line, "alias '" + alias.Name + "': " + fault);
+      alias.Sample = SameText(alias.Name, "DBDEMOS");
+    }
     aliases.push_back(std::move(alias));
   }
   return aliases;

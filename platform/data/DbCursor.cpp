@@ -3,7 +3,8 @@
 // The cursor holds a window of consecutive rows and the position in it. A move
 // inside the window costs nothing but a look at the database's data version; a
 // move past it is one query relative to the key of the window's edge ("key > ?
-// ORDER BY key LIMIT n OFFSET m"), which SQLite answers from the key's index.
+// ORDER BY key LIMIT n OFFSET m"), which the engine answers from the key's
+// index.
 // When the data version shows a write by anyone, the window shrinks to the
 // current row so that the next move reads afresh. The window before the last
 // read is kept as the spare that the next read fills: two windows at most.
@@ -33,14 +34,8 @@ TDbCursor::TDbCursor(std::shared_ptr<TDbDatabase> Database, std::string_view Tab
     : FDatabase(std::move(Database)) {
   if (!FDatabase)
     throw EDatabaseError("No database to open table '" + std::string(TableName) + "' in");
-  TDbReadTransaction read(FDatabase->FHandle); // the table's columns and its first rows
+  TDbReadTransaction read(*FDatabase); // the table's columns and its first rows
   FInfo = FDatabase->GetTableInfo(TableName);
-  // A row is read with its rowid when that is the key: one column more than
-  // the table has, which a table of the most columns SQLite allows lacks.
-  if (FInfo.KeyColumns.empty() &&
-      int(FInfo.Columns.size()) >= sqlite3_limit(FDatabase->FHandle, SQLITE_LIMIT_COLUMN, -1))
-    throw EDBEngineError(Context("Cannot open") + ": a table of " +
-                         std::to_string(FInfo.Columns.size()) + " fields needs a primary key");
   First();
 }
 
@@ -106,16 +101,17 @@ std::string TDbCursor::SqlOf(TQuery Which) const {
     return select + " WHERE " + compare(">=") + ascending + jump;
   case qCountAfter:
     return "SELECT count(*) FROM (SELECT 1 FROM " + table + " WHERE " + compare(">") + ascending +
-           limit + ")";
+           limit + ") AS w";
   case qCountBefore:
     return "SELECT count(*) FROM (SELECT 1 FROM " + table + " WHERE " + compare("<") + descending +
-           limit + ")";
+           limit + ") AS w";
   case qCount:
     return "SELECT count(*) FROM " + table;
   case qInsert: {
-    std::vector<std::string> params(std::size_t(n), "");
-    return "INSERT INTO " + table + " (" + join(columns, "", ", ", 0) + ") VALUES (" +
-           join(params, "?", ", ", 1) + ")";
+    std::vector<std::size_t> all(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < all.size(); ++i)
+      all[i] = i;
+    return InsertSql(all);
   }
   case qDelete:
     return "DELETE FROM " + table + " WHERE " + OriginalRowIs(1);
@@ -127,7 +123,7 @@ std::string TDbCursor::SqlOf(TQuery Which) const {
 
 // The original row as it was read (its columns, and the rowid where that is
 // the key) against the parameters from FirstParam on, as one row value:
-// "(c1, c2, rowid) IS (?4, ?5, ?6)". One comparison of two vectors stays
+// "(c1, c2, rowid) IS NOT DISTINCT FROM (?4, ?5, ?6)". One comparison of two vectors stays
 // shallow however many columns the table has, where a chain of ANDs grows one
 // level deeper a column.
 std::string TDbCursor::OriginalRowIs(int FirstParam) const {
@@ -143,7 +139,35 @@ std::string TDbCursor::OriginalRowIs(int FirstParam) const {
   for (const TDbColumn& c : FInfo.Columns)
     add(QuoteIdent(c.Name));
   if (FInfo.KeyColumns.empty()) add(FInfo.RowIdName);
-  return "(" + names + ") IS (" + params + ")";
+  return "(" + names + ") IS NOT DISTINCT FROM (" + params + ")";
+}
+
+// Inserts the Given columns' values ?1..?m and returns the new row's key. A
+// null sole integer key that the table gives no default takes the next number
+// after the greatest key, as SQLite's rowid does; the columns left out take
+// their defaults.
+std::string TDbCursor::InsertSql(const std::vector<std::size_t>& Given) const {
+  const std::string table = QuoteIdent(FInfo.Name);
+  const int counter = FInfo.KeyColumns.size() == 1 ? FInfo.KeyColumns[0] : -1;
+  std::string names, values;
+  for (std::size_t i = 0; i < Given.size(); ++i) {
+    const TDbColumn& column = FInfo.Columns[Given[i]];
+    const std::string param = "?" + std::to_string(i + 1);
+    names += (i ? ", " : "") + QuoteIdent(column.Name);
+    values += i ? ", " : "";
+    if (int(Given[i]) == counter && column.Type.Type == TDbType::Integer && !column.HasDefault)
+      values += "COALESCE(" + param + ", (SELECT COALESCE(max(" + QuoteIdent(column.Name) +
+                "), 0) + 1 FROM " + table + "))";
+    else
+      values += param;
+  }
+  std::string keys;
+  if (FInfo.KeyColumns.empty()) keys = FInfo.RowIdName;
+  for (int k : FInfo.KeyColumns)
+    keys += (keys.empty() ? "" : ", ") + QuoteIdent(FInfo.Columns[std::size_t(k)].Name);
+  return "INSERT INTO " + table +
+         (Given.empty() ? " DEFAULT VALUES" : " (" + names + ") VALUES (" + values + ")") +
+         " RETURNING " + keys;
 }
 
 int TDbCursor::StoredWidth() const {
@@ -164,8 +188,7 @@ TDbStatement& TDbCursor::Query(TQuery Which) const {
   std::unique_ptr<TDbStatement>& stmt = FQueries[Which];
   if (!stmt) {
     const bool writes = Which == qInsert || Which == qDelete;
-    stmt = std::make_unique<TDbStatement>(*FDatabase, SqlOf(Which),
-                                          Context(writes ? "Cannot write to" : "Cannot read"));
+    stmt = FDatabase->Prepare(SqlOf(Which), Context(writes ? "Cannot write to" : "Cannot read"));
   }
   return *stmt;
 }
@@ -387,19 +410,29 @@ TDbCursor::TKey TDbCursor::KeyOfStored(const std::vector<TDbStored>& Stored) con
 // statement, which must change exactly that row (or, a query, find it): a row
 // that another cursor or user has changed or deleted meanwhile no longer
 // matches its values.
-bool TDbCursor::RunOnOriginal(TDbStatement& Stmt, int FirstParam, const TDbRecord& Original) {
+bool TDbCursor::RunOnOriginal(TDbStatement& Stmt, int FirstParam, const TDbRecord& Original,
+                              bool Query) {
   int param = FirstParam;
   for (const TDbStored& value : Original.FStored)
     Stmt.Bind(param++, value);
-  bool found;
-  if (Stmt.IsQuery()) {
-    found = Stmt.Step();
+  if (Query) {
+    const bool found = Stmt.Step();
     Stmt.Reset();
-  } else {
-    Stmt.Run();
-    found = sqlite3_changes64(FDatabase->FHandle) == 1;
+    return found;
   }
-  return found;
+  Stmt.Run();
+  return Stmt.GetChanges() == 1;
+}
+
+// The write is committed: a read of the row that then fails (another writer
+// holds the file) must not tell the caller that it was not. The cursor stays
+// where it was, and its next move reads afresh.
+void TDbCursor::SeekWritten(const TKey& Key) {
+  try {
+    Seek(Key);
+  } catch (const EDatabaseError&) {
+    FVersion = {-1, -1};
+  }
 }
 
 // The row has changed since it was read: the cursor reads it again (or the
@@ -431,24 +464,27 @@ std::vector<TDbStored> TDbCursor::StoredValues(const std::vector<TDbValue>& Valu
 void TDbCursor::Insert(const std::vector<TDbValue>& Values) {
   CheckWritable(nullptr);
   const std::vector<TDbStored> stored = StoredValues(Values);
-  TDbStatement& stmt = Query(qInsert);
-  std::int64_t rowId;
+  // A null where the column has a default is left to the server.
+  std::vector<std::size_t> given;
+  for (std::size_t i = 0; i < stored.size(); ++i)
+    if (!stored[i].Value.IsNull() || !FInfo.Columns[i].HasDefault) given.push_back(i);
+  const std::string action = Context("Cannot write to");
+  std::unique_ptr<TDbStatement> once;
+  TDbStatement& stmt = given.size() == stored.size()
+                           ? Query(qInsert)
+                           : *(once = FDatabase->Prepare(InsertSql(given), action));
+  TKey key(FInfo.KeyColumns.empty() ? 1 : FInfo.KeyColumns.size());
   {
-    TDbSavepoint savepoint(*FDatabase, Context("Cannot write to"));
-    for (std::size_t i = 0; i < stored.size(); ++i)
-      stmt.Bind(int(i) + 1, stored[i]);
-    stmt.Run();
-    rowId = sqlite3_last_insert_rowid(FDatabase->FHandle);
+    TDbSavepoint savepoint(*FDatabase, action);
+    for (std::size_t i = 0; i < given.size(); ++i)
+      stmt.Bind(int(i) + 1, stored[given[i]]);
+    if (stmt.Step())
+      for (std::size_t i = 0; i < key.size(); ++i)
+        stmt.ReadColumn(int(i), key[i]);
+    stmt.Reset();
     savepoint.Commit();
   }
-  // A null integer key took the next rowid, as the rowid does where it is the key.
-  TKey key = KeyOfStored(stored);
-  const bool tookRowId =
-      key.empty() ||
-      (key.size() == 1 && key[0].Value.IsNull() &&
-       FInfo.Columns[std::size_t(FInfo.KeyColumns[0])].Type.Type == TDbType::Integer);
-  if (tookRowId) key = {TDbStored{TDbValue(rowId)}};
-  Seek(key);
+  SeekWritten(key);
 }
 
 // Only the columns whose values differ from Original's are written: every
@@ -466,21 +502,20 @@ void TDbCursor::Update(const TDbRecord& Original, const std::vector<TDbValue>& V
       stored[i] = StoredValue(Values[i], FInfo.Columns[i]);
     }
   const std::string action = Context("Cannot write to");
-  TDbStatement stmt(*FDatabase,
-                    changed.empty()
-                        ? "SELECT 1 FROM " + QuoteIdent(FInfo.Name) + " WHERE " + OriginalRowIs(1)
-                        : UpdateSql(changed),
-                    action);
+  const std::unique_ptr<TDbStatement> stmt = FDatabase->Prepare(
+      changed.empty() ? "SELECT 1 FROM " + QuoteIdent(FInfo.Name) + " WHERE " + OriginalRowIs(1)
+                      : UpdateSql(changed),
+      action);
   bool found;
   {
     TDbSavepoint savepoint(*FDatabase, action);
     for (std::size_t i = 0; i < changed.size(); ++i)
-      stmt.Bind(int(i) + 1, stored[changed[i]]);
-    found = RunOnOriginal(stmt, int(changed.size()) + 1, Original);
+      stmt->Bind(int(i) + 1, stored[changed[i]]);
+    found = RunOnOriginal(*stmt, int(changed.size()) + 1, Original, changed.empty());
     if (found) savepoint.Commit();
   }
   if (!found) RefuseChangedRecord();
-  Seek(FInfo.KeyColumns.empty() ? KeyOf(Original) : KeyOfStored(stored));
+  SeekWritten(FInfo.KeyColumns.empty() ? KeyOf(Original) : KeyOfStored(stored));
 }
 
 void TDbCursor::Delete(const TDbRecord& Original) {
@@ -489,9 +524,9 @@ void TDbCursor::Delete(const TDbRecord& Original) {
   bool found;
   {
     TDbSavepoint savepoint(*FDatabase, Context("Cannot write to"));
-    found = RunOnOriginal(stmt, 1, Original);
+    found = RunOnOriginal(stmt, 1, Original, false);
     if (found) savepoint.Commit();
   }
   if (!found) RefuseChangedRecord();
-  Seek(KeyOf(Original));
+  SeekWritten(KeyOf(Original));
 }

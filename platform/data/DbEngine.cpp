@@ -1,8 +1,8 @@
-// DbEngine.cpp - TDbDatabase: opening a database by alias or file, and its connection.
+// DbEngine.cpp - TDbDatabase: opening a database by alias; the SQLite file and its connection.
 #include "DbEngine.h"
 
 #include "DbSampleData.h"
-#include "DbStatement.h"
+#include "DbSqlite.h"
 #include "WinInternal.h"
 
 #include <algorithm>
@@ -73,9 +73,30 @@ std::string CheckReadable(sqlite3* Handle) {
 
 std::shared_ptr<TDbDatabase> TDbDatabase::Open(std::string_view AliasName) {
   const TDbAlias alias = FindAlias(AliasName);
+  if (alias.Engine == "postgresql") {
+    auto database = OpenServer(alias.Path, alias.Name);
+    if (alias.Sample) CreateSampleTable(database);
+    return database;
+  }
   if (alias.Sample) CreateSampleDatabase(alias.Path);
   return OpenFile(alias.Path, alias.Name);
 }
+
+TDbDatabase::TDbDatabase(std::string FileName, std::string Name, bool ReadOnly)
+    : FFileName(std::move(FileName)), FName(std::move(Name)), FReadOnly(ReadOnly) {}
+
+TDbDatabase::~TDbDatabase() = default;
+
+TDbDatabase::TDataVersion TDbDatabase::CurrentDataVersion() const {
+  const std::uint64_t turn = GetInputTurn();
+  if (FPolledTurn != turn) {
+    PollDataVersion();
+    FPolledTurn = turn;
+  }
+  return GetDataVersion();
+}
+
+// ---- SQLite -----------------------------------------------------------------
 
 std::shared_ptr<TDbDatabase> TDbDatabase::OpenFile(const std::string& FileName,
                                                    std::string DisplayName) {
@@ -104,69 +125,96 @@ std::shared_ptr<TDbDatabase> TDbDatabase::OpenFile(const std::string& FileName,
     throw EDBEngineError(action + ": " + fault);
   }
   readOnly = readOnly || sqlite3_db_readonly(handle, "main") == 1;
-  return std::shared_ptr<TDbDatabase>(
-      new TDbDatabase(handle, FileName, std::move(DisplayName), readOnly));
+  return std::make_shared<TSqliteDatabase>(handle, FileName, std::move(DisplayName), readOnly);
 }
 
-TDbDatabase::TDbDatabase(sqlite3* Handle, std::string FileName, std::string Name, bool ReadOnly)
-    : FHandle(Handle), FFileName(std::move(FileName)), FName(std::move(Name)), FReadOnly(ReadOnly) {
-}
+TSqliteDatabase::TSqliteDatabase(sqlite3* Handle, std::string FileName, std::string Name,
+                                 bool ReadOnly)
+    : TDbDatabase(std::move(FileName), std::move(Name), ReadOnly), FHandle(Handle) {}
 
-TDbDatabase::~TDbDatabase() {
+TSqliteDatabase::~TSqliteDatabase() {
   FDataVersion.reset();
   FFindTable.reset();
   // Cursors hold the database alive, so every statement is gone by now.
   sqlite3_close(FHandle);
 }
 
-void TDbDatabase::SetBusyTimeout(int Milliseconds) {
+void TSqliteDatabase::SetBusyTimeout(int Milliseconds) {
   sqlite3_busy_timeout(FHandle, Milliseconds);
 }
 
-// The pager's counter moves when a read finds that another connection has
-// committed; total_changes moves when this one writes. Reading the counter costs
-// no statement, so a cursor takes it after each fetch for free.
-std::pair<std::int64_t, std::int64_t> TDbDatabase::GetDataVersion() const {
+std::unique_ptr<TDbStatement> TSqliteDatabase::Prepare(const std::string& Sql,
+                                                       std::string Action) const {
+  return std::make_unique<TSqliteStatement>(*this, Sql, std::move(Action));
+}
+
+// Reading the counter costs no statement, so a cursor takes it after each
+// fetch for free.
+TDbDatabase::TDataVersion TSqliteDatabase::GetDataVersion() const {
   unsigned version = 0;
   sqlite3_file_control(FHandle, nullptr, SQLITE_FCNTL_DATA_VERSION, &version); // the main file
   return {version, sqlite3_total_changes64(FHandle)};
 }
 
 // A read of its own brings the counter up to date.
-std::pair<std::int64_t, std::int64_t> TDbDatabase::CurrentDataVersion() const {
-  const std::uint64_t turn = GetInputTurn();
-  if (FPolledTurn != turn) {
-    if (!FDataVersion)
-      FDataVersion = std::make_unique<TDbStatement>(*this, "PRAGMA data_version",
-                                                    "Cannot read database '" + FName + "'");
-    FDataVersion->Step();
-    FDataVersion->Reset();
-    FPolledTurn = turn;
-  }
-  return GetDataVersion();
+void TSqliteDatabase::PollDataVersion() const {
+  if (!FDataVersion)
+    FDataVersion = std::make_unique<TSqliteStatement>(*this, "PRAGMA data_version",
+                                                      "Cannot read database '" + GetName() + "'");
+  FDataVersion->Step();
+  FDataVersion->Reset();
 }
 
-void TDbDatabase::Exec(const char* Sql, std::string_view Action) {
+void TSqliteDatabase::Exec(const char* Sql, std::string_view Action) const {
   const int rc = sqlite3_exec(FHandle, Sql, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) RaiseEngineError(FHandle, rc, Action, FName);
+  if (rc != SQLITE_OK) RaiseEngineError(FHandle, rc, Action, GetName());
 }
 
-void TDbDatabase::StartTransaction() {
+void TSqliteDatabase::StartTransaction() {
   if (GetInTransaction())
-    throw EDatabaseError("Database '" + FName + "' is already in a transaction");
-  Exec("BEGIN IMMEDIATE", "Cannot start a transaction in database '" + FName + "'");
+    throw EDatabaseError("Database '" + GetName() + "' is already in a transaction");
+  Exec("BEGIN IMMEDIATE", "Cannot start a transaction in database '" + GetName() + "'");
 }
 
-void TDbDatabase::Commit() {
-  if (!GetInTransaction()) throw EDatabaseError("Database '" + FName + "' is not in a transaction");
-  Exec("COMMIT", "Cannot commit the transaction of database '" + FName + "'");
+void TSqliteDatabase::Commit() {
+  if (!GetInTransaction())
+    throw EDatabaseError("Database '" + GetName() + "' is not in a transaction");
+  Exec("COMMIT", "Cannot commit the transaction of database '" + GetName() + "'");
 }
 
-void TDbDatabase::Rollback() {
-  if (!GetInTransaction()) throw EDatabaseError("Database '" + FName + "' is not in a transaction");
-  Exec("ROLLBACK", "Cannot roll back the transaction of database '" + FName + "'");
+void TSqliteDatabase::Rollback() {
+  if (!GetInTransaction())
+    throw EDatabaseError("Database '" + GetName() + "' is not in a transaction");
+  Exec("ROLLBACK", "Cannot roll back the transaction of database '" + GetName() + "'");
 }
 
-bool TDbDatabase::GetInTransaction() const {
+bool TSqliteDatabase::GetInTransaction() const {
   return sqlite3_get_autocommit(FHandle) == 0;
+}
+
+// A savepoint outside a transaction starts one: the write is one either way.
+bool TSqliteDatabase::BeginWrite(const std::string& Action) const {
+  Exec("SAVEPOINT kv_write", Action);
+  return false;
+}
+
+// A release that fails (the commit found the database locked) leaves the
+// savepoint open, for the rollback that follows.
+void TSqliteDatabase::EndWrite(bool, bool Commit, const std::string& Action) const {
+  if (Commit)
+    Exec("RELEASE kv_write", Action);
+  else
+    sqlite3_exec(FHandle, "ROLLBACK TO kv_write; RELEASE kv_write", nullptr, nullptr, nullptr);
+}
+
+bool TSqliteDatabase::BeginRead() const {
+  return sqlite3_get_autocommit(FHandle) != 0 &&
+         sqlite3_exec(FHandle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Ending a transaction that only read cannot fail; should it, the rollback
+// still drops the lock.
+void TSqliteDatabase::EndRead() const {
+  if (sqlite3_exec(FHandle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    sqlite3_exec(FHandle, "ROLLBACK", nullptr, nullptr, nullptr);
 }

@@ -1,8 +1,10 @@
 // DbEngine.h - the database engine under the datasets: aliases, databases, cursors.
 //
-// The engine stands on SQLite. An alias names a database file; a TDbDatabase is
-// one connection to it; a TDbCursor walks one table in the order of its primary
-// key (the rowid when the table declares none). A cursor never holds more than a
+// Two engines stand behind it: SQLite, a file of the user's own (the default,
+// nothing to set up), and PostgreSQL, a server that several desks share. An
+// alias names the engine and its database; a TDbDatabase is one connection to
+// it; a TDbCursor walks one table in the order of its primary key (on SQLite
+// the rowid when the table declares none). A cursor never holds more than a
 // small window of rows and never counts or scans the table to move: each move
 // past its window is one keyset query on the key, so opening and moving cost the
 // same on a table of ten rows and on one of a million.
@@ -29,7 +31,6 @@
 #include <variant>
 #include <vector>
 
-struct sqlite3;
 class TDbStatement;
 
 // ---- Values -----------------------------------------------------------------
@@ -110,6 +111,10 @@ struct TDbColumn {
   TDbColumnType Type;
   bool Required = false;   // NOT NULL
   bool PrimaryKey = false; // part of the primary key
+  // The server fills a null with the column's default on insert (a DEFAULT,
+  // an identity or serial column). SQLite stores a null as null, and its
+  // integer key takes the next rowid by itself.
+  bool HasDefault = false;
 };
 
 struct TDbTableInfo {
@@ -123,17 +128,24 @@ struct TDbTableInfo {
 
 // ---- Aliases ----------------------------------------------------------------
 
-// An alias names a database: the engine ("sqlite") and the file.
+// An alias names a database: the engine ("sqlite" or "postgresql") and the
+// file, or the server's connection string.
 struct TDbAlias {
   std::string Name;
   std::string Engine;
   std::string Path;
-  bool Sample = false; // the built-in DBDEMOS: created with its sample data on first open
+  // DBDEMOS: its sample EMPLOYEE table is created on first open (the whole
+  // file where it is the built-in SQLite one).
+  bool Sample = false;
 };
 
 // The alias file: $XDG_CONFIG_HOME/kvdb/aliases.ini (or ~/.config/kvdb/aliases.ini).
-// Lines read "NAME = sqlite:PATH"; a relative PATH is relative to the file's
-// folder; lines starting with # or ; are comments.
+// Lines read "NAME = sqlite:PATH" (a relative PATH is relative to the file's
+// folder) or "NAME = postgresql:CONNINFO", a libpq connection string of
+// keywords ("host=/run/x port=5433 dbname=kv user=clerk") or a postgresql://
+// URI. A connection string that holds a password is refused: the password
+// belongs in the user's pgpass file, PGPASSWORD or a service file, never in
+// the clear in the alias file. Lines starting with # or ; are comments.
 std::string AliasFileName();
 // The folder of the engine's own databases: $XDG_DATA_HOME/kvdb (or ~/.local/share/kvdb).
 std::string EngineDataDir();
@@ -148,61 +160,85 @@ std::string DescribeAlias(std::string_view Name);
 
 // ---- Databases --------------------------------------------------------------
 
-// One connection to a database. Cursors share it and keep it alive.
+// One connection to a database. Cursors share it and keep it alive. Each
+// engine is a subclass of its own; what a cursor needs of it is below.
 class TDbDatabase {
 public:
   // Opens the database that the alias names. The built-in alias DBDEMOS is
-  // created with its sample EMPLOYEE table on first use. A file that cannot be
-  // written (no write permission bits, or refused by the system) is opened
-  // read-only.
+  // created with its sample EMPLOYEE table on first use; a DBDEMOS on a server
+  // gets the table there on first use. A file that cannot be written (no
+  // write permission bits, or refused by the system) is opened read-only.
   static std::shared_ptr<TDbDatabase> Open(std::string_view AliasName);
   // Opens an SQLite file; DisplayName names it in messages.
   static std::shared_ptr<TDbDatabase> OpenFile(const std::string& FileName,
                                                std::string DisplayName);
-  ~TDbDatabase();
+  // Connects to a PostgreSQL database by a libpq connection string. A server
+  // that cannot be reached or refuses the login raises EDBEngineError with
+  // the server's reason.
+  static std::shared_ptr<TDbDatabase> OpenServer(const std::string& ConnInfo,
+                                                 std::string DisplayName);
+  virtual ~TDbDatabase();
   TDbDatabase(const TDbDatabase&) = delete;
   TDbDatabase& operator=(const TDbDatabase&) = delete;
 
   const std::string& GetName() const { return FName; }
+  // The SQLite file, or the server's connection string.
   const std::string& GetFileName() const { return FFileName; }
   bool GetReadOnly() const { return FReadOnly; }
   // How long a statement waits for another connection's lock before it fails.
-  void SetBusyTimeout(int Milliseconds);
+  virtual void SetBusyTimeout(int Milliseconds) = 0;
 
-  std::vector<std::string> GetTableNames() const;
+  virtual std::vector<std::string> GetTableNames() const = 0;
   // The table's columns and key. "EMPLOYEE.DB" names EMPLOYEE (a .DB or .DBF
   // extension is dropped; names match case-insensitively); EDatabaseError
   // "Table 'X' does not exist in database 'Y'" when there is none.
-  TDbTableInfo GetTableInfo(std::string_view TableName) const;
+  virtual TDbTableInfo GetTableInfo(std::string_view TableName) const = 0;
   // Creates a table of the columns' Name, Type and Required; the columns marked
   // PrimaryKey form the key, in their order.
   void CreateTable(std::string_view TableName, const std::vector<TDbColumn>& Columns);
 
   // A transaction around several writes; each cursor write nests in it. It takes
   // the write lock at once, so that other connections wait for its end.
-  void StartTransaction();
-  void Commit();
-  void Rollback();
-  bool GetInTransaction() const;
+  virtual void StartTransaction() = 0;
+  virtual void Commit() = 0;
+  virtual void Rollback() = 0;
+  virtual bool GetInTransaction() const = 0;
+
+protected:
+  using TDataVersion = std::pair<std::int64_t, std::int64_t>;
+  TDbDatabase(std::string FileName, std::string Name, bool ReadOnly);
+  // A prepared statement; parameters are written ?1, ?2, ... whatever the engine.
+  virtual std::unique_ptr<TDbStatement> Prepare(const std::string& Sql,
+                                                std::string Action) const = 0;
+  // The declared type that CreateTable writes for a column type.
+  virtual std::string TypeName(const TDbColumnType& Type) const = 0;
+  // The version of the data as of this connection's last read, and of its own
+  // writes: a change of either means someone wrote.
+  virtual TDataVersion GetDataVersion() const = 0;
+  // Looks whether another connection has committed, so that GetDataVersion
+  // shows it.
+  virtual void PollDataVersion() const = 0;
+  // A write of one cursor call: a savepoint, or a transaction of its own where
+  // the engine has none open. Returns what EndWrite is handed back.
+  virtual bool BeginWrite(const std::string& Action) const = 0;
+  virtual void EndWrite(bool Own, bool Commit, const std::string& Action) const = 0;
+  // Several reads of one call seen as one: a read transaction where the
+  // engine needs one for that. Returns whether it opened one.
+  virtual bool BeginRead() const = 0;
+  virtual void EndRead() const = 0;
 
 private:
   friend class TDbCursor;
-  friend class TDbStatement;
   friend class TDbSavepoint;
-  TDbDatabase(sqlite3* Handle, std::string FileName, std::string Name, bool ReadOnly);
-  // The version of the data as of this connection's last read, and of its own
-  // writes. CurrentDataVersion first looks whether another connection has
-  // written, once in each turn of the program's loop: a commit elsewhere shows
-  // at the first move after the loop has been idle, and the moves that one
-  // input message sets off cost no look at the file.
-  std::pair<std::int64_t, std::int64_t> GetDataVersion() const;
-  std::pair<std::int64_t, std::int64_t> CurrentDataVersion() const;
-  void Exec(const char* Sql, std::string_view Action);
+  friend class TDbReadTransaction;
+  // GetDataVersion after a look at other connections' commits, once in each
+  // turn of the program's loop: a commit elsewhere shows at the first move
+  // after the loop has been idle, and the moves that one input message sets
+  // off cost no look at the database.
+  TDataVersion CurrentDataVersion() const;
 
-  sqlite3* FHandle;
   std::string FFileName, FName;
   bool FReadOnly;
-  mutable std::unique_ptr<TDbStatement> FDataVersion, FFindTable; // prepared when first run
   mutable std::optional<std::uint64_t> FPolledTurn; // the loop's turn of the last look
 };
 
@@ -272,7 +308,7 @@ public:
 
 private:
   using TKey = std::vector<TDbStored>;
-  using TVersion = std::pair<std::int64_t, std::int64_t>;
+  using TVersion = std::pair<std::int64_t, std::int64_t>; // as TDbDatabase's data version
   enum TQuery {
     qFirst,
     qLast,
@@ -300,13 +336,16 @@ private:
   int MoveForward(int Distance);
   int MoveBack(int Distance);
   void Seek(const TKey& Key);
+  void SeekWritten(const TKey& Key);
   std::string OriginalRowIs(int FirstParam) const;
   int StoredWidth() const; // the values of a TDbRecord's FStored
   std::string UpdateSql(const std::vector<std::size_t>& Changed) const;
   void CheckValueCount(const std::vector<TDbValue>& Values) const;
   std::vector<TDbStored> StoredValues(const std::vector<TDbValue>& Values) const;
   TKey KeyOfStored(const std::vector<TDbStored>& Stored) const; // the key columns' values
-  bool RunOnOriginal(TDbStatement& Stmt, int FirstParam, const TDbRecord& Original);
+  std::string InsertSql(const std::vector<std::size_t>& Given) const;
+  // Query: the statement finds the row (a SELECT) in place of writing it.
+  bool RunOnOriginal(TDbStatement& Stmt, int FirstParam, const TDbRecord& Original, bool Query);
   [[noreturn]] void RefuseChangedRecord();
   void CheckWritable(const TDbRecord* Original) const;
   std::string Context(std::string_view Action) const;

@@ -62,7 +62,31 @@ void InsertEmployees(TDbCursor& Cursor) {
   }
 }
 
+void FillSample(const std::shared_ptr<TDbDatabase>& Database) {
+  Database->StartTransaction();
+  CreateEmployeeTable(*Database);
+  TDbCursor cursor(Database, "EMPLOYEE");
+  InsertEmployees(cursor);
+  Database->Commit();
+}
+
+bool HasEmployeeTable(const TDbDatabase& Database) {
+  for (const std::string& name : Database.GetTableNames())
+    if (SameText(name, "EMPLOYEE")) return true;
+  return false;
+}
+
 } // namespace
+
+void CreateSampleTable(const std::shared_ptr<TDbDatabase>& Database) {
+  if (HasEmployeeTable(*Database)) return;
+  try {
+    FillSample(Database);
+  } catch (const EDatabaseError&) {
+    if (Database->GetInTransaction()) Database->Rollback();
+    if (!HasEmployeeTable(*Database)) throw;
+  }
+}
 
 void CreateSampleDatabase(const std::string& FileName) {
   std::error_code ec;
@@ -77,11 +101,7 @@ void CreateSampleDatabase(const std::string& FileName) {
     if (!std::ofstream(temp, std::ios::trunc))
       throw EDBEngineError(action + ": cannot write " + temp);
     auto database = TDbDatabase::OpenFile(temp, "DBDEMOS");
-    database->StartTransaction();
-    CreateEmployeeTable(*database);
-    TDbCursor cursor(database, "EMPLOYEE");
-    InsertEmployees(cursor);
-    database->Commit();
+    FillSample(database);
   } catch (...) {
     fs::remove(temp, ec);
     throw;

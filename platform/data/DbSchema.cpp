@@ -1,5 +1,6 @@
-// DbSchema.cpp - tables, their columns and keys, and the reading of declared types.
-#include "DbStatement.h"
+// DbSchema.cpp - tables, their columns and keys, and the reading of declared types; SQLite's
+// schema.
+#include "DbSqlite.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,14 +34,6 @@ void SplitDeclared(std::string_view Declared, std::string& Name, std::vector<int
 
 bool Contains(const std::string& S, const char* Part) {
   return S.find(Part) != std::string::npos;
-}
-
-std::string StripExtension(std::string_view Name) {
-  for (std::string_view ext : {".DB", ".DBF"}) {
-    if (Name.size() > ext.size() && SameText(Name.substr(Name.size() - ext.size()), ext))
-      return std::string(Name.substr(0, Name.size() - ext.size()));
-  }
-  return std::string(Name);
 }
 
 } // namespace
@@ -78,17 +71,25 @@ TDbColumnType ParseDeclaredType(std::string_view Declared) {
   return {TDbType::Float, 0};
 }
 
+std::string StripTableExtension(std::string_view Name) {
+  for (std::string_view ext : {".DB", ".DBF"}) {
+    if (Name.size() > ext.size() && SameText(Name.substr(Name.size() - ext.size()), ext))
+      return std::string(Name.substr(0, Name.size() - ext.size()));
+  }
+  return std::string(Name);
+}
+
 int TDbTableInfo::FindColumn(std::string_view ColumnName) const {
   for (std::size_t i = 0; i < Columns.size(); ++i)
     if (SameText(Columns[i].Name, ColumnName)) return int(i);
   return -1;
 }
 
-std::vector<std::string> TDbDatabase::GetTableNames() const {
-  TDbStatement stmt(*this,
-                    "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE "
-                    "'sqlite\\_%' ESCAPE '\\' ORDER BY name",
-                    "Cannot read the tables of database '" + FName + "'");
+std::vector<std::string> TSqliteDatabase::GetTableNames() const {
+  TSqliteStatement stmt(*this,
+                        "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE "
+                        "'sqlite\\_%' ESCAPE '\\' ORDER BY name",
+                        "Cannot read the tables of database '" + GetName() + "'");
   std::vector<std::string> names;
   while (stmt.Step())
     names.push_back(stmt.Column(0).Value.AsText());
@@ -98,23 +99,23 @@ std::vector<std::string> TDbDatabase::GetTableNames() const {
 // The table's name as the database spells it, by a statement prepared once a
 // connection; then its columns by the pragma, which SQLite answers from the
 // schema it has read, running no query.
-TDbTableInfo TDbDatabase::GetTableInfo(std::string_view TableName) const {
+TDbTableInfo TSqliteDatabase::GetTableInfo(std::string_view TableName) const {
   const std::string action =
-      "Cannot open table '" + std::string(TableName) + "' of database '" + FName + "'";
+      "Cannot open table '" + std::string(TableName) + "' of database '" + GetName() + "'";
   if (!FFindTable)
-    FFindTable = std::make_unique<TDbStatement>(
+    FFindTable = std::make_unique<TSqliteStatement>(
         *this, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
-        "Cannot read the tables of database '" + FName + "'");
+        "Cannot read the tables of database '" + GetName() + "'");
   FFindTable->SetAction(action);
-  FFindTable->Bind(1, {TDbValue(StripExtension(TableName))});
+  FFindTable->Bind(1, {TDbValue(StripTableExtension(TableName))});
   if (!FFindTable->Step())
     throw EDatabaseError("Table '" + std::string(TableName) + "' does not exist in database '" +
-                         FName + "'");
+                         GetName() + "'");
   TDbTableInfo info;
   info.Name = FFindTable->Column(0).Value.AsText();
   FFindTable->Reset();
-  TDbStatement stmt(*this, "PRAGMA main.table_info(" + QuoteIdent(info.Name) + ")", action);
-  const std::string where = "table '" + info.Name + "' of database '" + FName + "'";
+  TSqliteStatement stmt(*this, "PRAGMA main.table_info(" + QuoteIdent(info.Name) + ")", action);
+  const std::string where = "table '" + info.Name + "' of database '" + GetName() + "'";
   std::vector<std::pair<std::int64_t, int>> keys; // position in the key, column
   while (stmt.Step()) {                           // cid, name, type, notnull, dflt_value, pk
     TDbColumn column;
@@ -145,6 +146,11 @@ TDbTableInfo TDbDatabase::GetTableInfo(std::string_view TableName) const {
     }
     if (info.RowIdName.empty())
       throw EDBEngineError("Cannot open " + where + ": it has no primary key and no usable rowid");
+    // A row is then read with its rowid: one column more than the table has,
+    // which a table of the most columns SQLite allows lacks.
+    if (int(info.Columns.size()) >= sqlite3_limit(FHandle, SQLITE_LIMIT_COLUMN, -1))
+      throw EDBEngineError("Cannot open " + where + ": a table of " +
+                           std::to_string(info.Columns.size()) + " fields needs a primary key");
   }
   return info;
 }
@@ -177,18 +183,22 @@ std::string DeclaredTypeName(const TDbColumnType& Type) {
   return "TEXT";
 }
 
+std::string TSqliteDatabase::TypeName(const TDbColumnType& Type) const {
+  return DeclaredTypeName(Type);
+}
+
 void TDbDatabase::CreateTable(std::string_view TableName, const std::vector<TDbColumn>& Columns) {
   if (Columns.empty()) throw EDatabaseError("Table '" + std::string(TableName) + "' needs a field");
   std::string sql = "CREATE TABLE " + QuoteIdent(TableName) + " (", key;
   for (const TDbColumn& column : Columns) {
-    sql += QuoteIdent(column.Name) + " " + DeclaredTypeName(column.Type) +
+    sql += QuoteIdent(column.Name) + " " + TypeName(column.Type) +
            (column.Required ? " NOT NULL, " : ", ");
     if (column.PrimaryKey) key += (key.empty() ? "" : ", ") + QuoteIdent(column.Name);
   }
   sql += key.empty() ? "" : "PRIMARY KEY (" + key + "), ";
   sql.resize(sql.size() - 2);
   sql += ")";
-  TDbStatement(*this, sql,
-               "Cannot create table '" + std::string(TableName) + "' in database '" + FName + "'")
-      .Run();
+  Prepare(sql,
+          "Cannot create table '" + std::string(TableName) + "' in database '" + GetName() + "'")
+      ->Run();
 }

@@ -1,5 +1,5 @@
-// DbStatement.cpp - prepared statements, savepoints and the engine's error reports.
-#include "DbStatement.h"
+// DbStatement.cpp - statements, savepoints and read scopes; SQLite's statements and error reports.
+#include "DbSqlite.h"
 
 #include <utility>
 
@@ -42,9 +42,10 @@ std::string QuoteIdent(std::string_view Name) {
   return quoted + '"';
 }
 
-TDbStatement::TDbStatement(const TDbDatabase& Database, const std::string& Sql, std::string Action)
-    : FDatabase(Database), FAction(std::move(Action)) {
-  const int rc = sqlite3_prepare_v3(FDatabase.FHandle, Sql.c_str(), int(Sql.size()),
+TSqliteStatement::TSqliteStatement(const TSqliteDatabase& Database, const std::string& Sql,
+                                   std::string Action)
+    : TDbStatement(std::move(Action)), FDatabase(Database) {
+  const int rc = sqlite3_prepare_v3(FDatabase.GetHandle(), Sql.c_str(), int(Sql.size()),
                                     SQLITE_PREPARE_PERSISTENT, &FStmt, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(FStmt);
@@ -52,15 +53,15 @@ TDbStatement::TDbStatement(const TDbDatabase& Database, const std::string& Sql, 
   }
 }
 
-void TDbStatement::Raise(int Code) const {
-  RaiseEngineError(FDatabase.FHandle, Code, FAction, FDatabase.GetName());
+void TSqliteStatement::Raise(int Code) const {
+  RaiseEngineError(FDatabase.GetHandle(), Code, FAction, FDatabase.GetName());
 }
 
-TDbStatement::~TDbStatement() {
+TSqliteStatement::~TSqliteStatement() {
   sqlite3_finalize(FStmt);
 }
 
-void TDbStatement::Bind(int Index, const TDbStored& Value) {
+void TSqliteStatement::Bind(int Index, const TDbStored& Value) {
   int rc = SQLITE_OK;
   switch (Value.Value.Kind()) {
   case TDbValueKind::Null:
@@ -84,36 +85,26 @@ void TDbStatement::Bind(int Index, const TDbStored& Value) {
   if (rc != SQLITE_OK) Raise(rc);
 }
 
-void TDbStatement::BindInt64(int Index, std::int64_t Value) {
+void TSqliteStatement::BindInt64(int Index, std::int64_t Value) {
   const int rc = sqlite3_bind_int64(FStmt, Index, Value);
   if (rc != SQLITE_OK) Raise(rc);
 }
 
-bool TDbStatement::Step() {
+bool TSqliteStatement::Step() {
   const int rc = sqlite3_step(FStmt);
   if (rc == SQLITE_ROW) return true;
   sqlite3_reset(FStmt);
   if (rc != SQLITE_DONE) Raise(rc);
+  FChanges = sqlite3_changes64(FDatabase.GetHandle());
   return false;
 }
 
-void TDbStatement::Run() {
-  while (Step()) {
-  }
-}
-
-void TDbStatement::Reset() {
+void TSqliteStatement::Reset() {
   sqlite3_reset(FStmt);
 }
 
-TDbStored TDbStatement::Column(int Index) const {
-  TDbStored stored;
-  ReadColumn(Index, stored);
-  return stored;
-}
-
 // The column's value is read through one look-up of it, not one a property.
-void TDbStatement::ReadColumn(int Index, TDbStored& Into) const {
+void TSqliteStatement::ReadColumn(int Index, TDbStored& Into) const {
   sqlite3_value* value = sqlite3_column_value(FStmt, Index);
   // Text and blobs go into the string Into already holds, reusing its buffer.
   auto assign = [&](const void* Data, bool Blob) {
@@ -143,42 +134,48 @@ void TDbStatement::ReadColumn(int Index, TDbStored& Into) const {
   }
 }
 
-std::int64_t TDbStatement::ColumnInt64(int Index) const {
+std::int64_t TSqliteStatement::ColumnInt64(int Index) const {
   return sqlite3_column_int64(FStmt, Index);
 }
 
-TDbReadTransaction::TDbReadTransaction(sqlite3* Handle) : FHandle(Handle) {
-  FOpen = sqlite3_get_autocommit(FHandle) != 0 &&
-          sqlite3_exec(FHandle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+std::int64_t TSqliteStatement::GetChanges() const {
+  return FChanges;
 }
 
-// Ending a transaction that only read cannot fail; should it, the rollback
-// still drops the lock.
+void TDbStatement::Run() {
+  while (Step()) {
+  }
+}
+
+TDbStored TDbStatement::Column(int Index) const {
+  TDbStored stored;
+  ReadColumn(Index, stored);
+  return stored;
+}
+
+TDbReadTransaction::TDbReadTransaction(const TDbDatabase& Database)
+    : FDatabase(Database), FOpen(Database.BeginRead()) {}
+
 TDbReadTransaction::~TDbReadTransaction() {
-  if (FOpen && sqlite3_exec(FHandle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-    sqlite3_exec(FHandle, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (FOpen) FDatabase.EndRead();
 }
 
 TDbSavepoint::TDbSavepoint(const TDbDatabase& Database, std::string Action)
-    : FDatabase(Database), FAction(std::move(Action)) {
-  Exec("SAVEPOINT kv_write");
-  FOpen = true;
-}
+    : FDatabase(Database), FAction(std::move(Action)), FOwn(Database.BeginWrite(FAction)) {}
 
+// A rollback that fails leaves nothing to do: the engine drops the write with
+// its connection's transaction.
 TDbSavepoint::~TDbSavepoint() {
-  if (FOpen)
-    sqlite3_exec(FDatabase.FHandle, "ROLLBACK TO kv_write; RELEASE kv_write", nullptr, nullptr,
-                 nullptr);
+  if (!FOpen) return;
+  try {
+    FDatabase.EndWrite(FOwn, false, FAction);
+  } catch (const EDatabaseError&) {
+  }
 }
 
-// A release that fails (the commit found the database locked) leaves the
-// savepoint open; the destructor then rolls it back.
+// A commit that fails (the database was locked) leaves the savepoint open;
+// the destructor then rolls it back.
 void TDbSavepoint::Commit() {
-  Exec("RELEASE kv_write");
+  FDatabase.EndWrite(FOwn, true, FAction);
   FOpen = false;
-}
-
-void TDbSavepoint::Exec(const char* Sql) {
-  const int rc = sqlite3_exec(FDatabase.FHandle, Sql, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) RaiseEngineError(FDatabase.FHandle, rc, FAction, FDatabase.GetName());
 }

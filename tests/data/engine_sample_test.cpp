@@ -1,5 +1,6 @@
 // The alias registry, the built-in DBDEMOS database and the reading of column types.
 #include "EngineFixture.h"
+#include "PgSchema.h"
 
 namespace {
 
@@ -19,6 +20,22 @@ TEST_F(SampleTest, DbdemosIsCreatedOnFirstOpenOnly) {
   auto database = TDbDatabase::Open("DBDEMOS");
   EXPECT_EQ(TDbCursor(database, "employee").GetRecordCount(), 39);
   EXPECT_EQ(database->GetTableNames(), std::vector<std::string>{"EMPLOYEE"});
+}
+
+TEST_F(SampleTest, DbdemosOnAServerGetsItsTableOnFirstOpenOnly) {
+  if (const std::string why = TPgSchema::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+  TPgSchema schema;
+  WriteAliases("DBDEMOS = postgresql:" + schema.ConnInfo() + "\n");
+  {
+    auto database = TDbDatabase::Open("DBDEMOS");
+    TDbCursor cursor(database, "EMPLOYEE.DB");
+    EXPECT_EQ(cursor.GetRecordCount(), 40);
+    cursor.Delete(cursor.GetRecord());
+  }
+  EXPECT_EQ(TDbCursor(TDbDatabase::Open("DBDEMOS"), "employee").GetRecordCount(), 39);
+  EXPECT_EQ(schema.Sql("SELECT \"FirstName\", \"LastName\" FROM \"EMPLOYEE\" ORDER BY "
+                       "\"EmpNo\" DESC LIMIT 1"),
+            "Nerys|Ormsby");
 }
 
 TEST_F(SampleTest, EmployeeColumns) {
@@ -104,6 +121,10 @@ TEST_F(SampleTest, AliasFileRewrittenIsSeenAtTheNextOpen) {
   EXPECT_THROW(FindAlias("A"), EDatabaseError);
 }
 
+constexpr const char* PasswordFault =
+    ":1: alias 'A': a password does not belong in the alias file: put it in the user's pgpass "
+    "file (~/.pgpass), in the PGPASSWORD variable or in a service file (pg_service.conf)";
+
 TEST_F(SampleTest, AliasErrorsNameTheAliasOrTheLine) {
   try {
     TDbDatabase::Open("NOSUCH");
@@ -114,11 +135,16 @@ TEST_F(SampleTest, AliasErrorsNameTheAliasOrTheLine) {
   const struct {
     const char* Text;
     const char* Fault;
-  } cases[] = {{"A = sqlite:a.db\nno equals sign\n", ":2: expected NAME = sqlite:PATH"},
-               {"A = a.db\n", ":1: expected NAME = sqlite:PATH"},
-               {"A = sqlite:\n", ":1: expected NAME = sqlite:PATH"},
+  } cases[] = {{"A = sqlite:a.db\nno equals sign\n",
+                ":2: expected NAME = sqlite:PATH or NAME = postgresql:CONNINFO"},
+               {"A = a.db\n", ":1: expected NAME = sqlite:PATH or NAME = postgresql:CONNINFO"},
+               {"A = sqlite:\n", ":1: expected NAME = sqlite:PATH or NAME = postgresql:CONNINFO"},
                {"A = paradox:a.db\n", ":1: alias 'A': unknown engine 'paradox'"},
-               {"A = sqlite:a.db\na = sqlite:b.db\n", ":2: alias 'a' is defined twice"}};
+               {"A = sqlite:a.db\na = sqlite:b.db\n", ":2: alias 'a' is defined twice"},
+               {"A = postgresql:host=/run/db password=secret\n", PasswordFault},
+               {"A = postgresql:postgresql://clerk:secret@db.example/kv\n", PasswordFault},
+               {"A = postgresql:host='/run/db\n",
+                ":1: alias 'A': unterminated quoted string in connection info string"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
     WriteAliases(c.Text);
@@ -129,6 +155,20 @@ TEST_F(SampleTest, AliasErrorsNameTheAliasOrTheLine) {
       EXPECT_EQ(E.Message(), AliasFileName() + c.Fault);
     }
   }
+}
+
+// A server's alias keeps its connection string as written; a DBDEMOS there
+// gets its sample table on first open, as the built-in one does.
+TEST_F(SampleTest, ServerAliasesKeepTheirConnectionString) {
+  WriteAliases("SALES = postgresql:host=/run/db port=5433 dbname=kv user=clerk\n"
+               "DBDEMOS = postgresql:postgresql:///demo?host=/run/db\n");
+  const std::vector<TDbAlias> aliases = GetAliases();
+  ASSERT_EQ(aliases.size(), 2u);
+  EXPECT_EQ(aliases[0].Engine, "postgresql");
+  EXPECT_EQ(aliases[0].Path, "host=/run/db port=5433 dbname=kv user=clerk");
+  EXPECT_FALSE(aliases[0].Sample);
+  EXPECT_EQ(aliases[1].Path, "postgresql:///demo?host=/run/db");
+  EXPECT_TRUE(aliases[1].Sample);
 }
 
 // An alias file that is there is read or refused by name, never taken for an

@@ -1,0 +1,9 @@
+// PgEngine.h - what the alias registry asks of the PostgreSQL engine (internal).
+#pragma once
+
+#include <string>
+
+// What is wrong with a libpq connection string for an alias: it does not
+// read, or it holds a password (which belongs in the user's pgpass file,
+// PGPASSWORD or a service file). Empty when it is fine.
+std::string PgConnInfoFault(const std::string& ConnInfo);

@@ -1,0 +1,28 @@
+// PgSchema.h - a schema of a test's own on the private PostgreSQL server that
+// the test command starts and names in KV_PG_CONNINFO.
+#pragma once
+
+#include <string>
+
+class TPgSchema {
+public:
+  // Why the tests on PostgreSQL cannot run here; empty when they can.
+  static std::string Unavailable();
+  // A new empty schema; the connection string ConnInfo makes it the one
+  // that unqualified names find.
+  TPgSchema();
+  ~TPgSchema();
+  TPgSchema(const TPgSchema&) = delete;
+  TPgSchema& operator=(const TPgSchema&) = delete;
+
+  const std::string& ConnInfo() const { return FConnInfo; }
+  const std::string& Name() const { return FName; }
+  // Runs SQL past the library, on a connection of the test's own; returns the
+  // first row's values as text joined by '|' (NULL for a null). A failure is
+  // a failure of the test.
+  std::string Sql(const std::string& Sql) const;
+
+private:
+  void* FConnection = nullptr;
+  std::string FName, FConnInfo;
+};
