@@ -1,20 +1,44 @@
 #include "DemoRun.h"
 
+#include "DbEngine.h"
 #include "DbSampleData.h"
+#include "PgSchema.h"
 
 #include <sqlite3.h>
 
+#include <fstream>
 #include <stdexcept>
 
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
-TDemoRun::TDemoRun(const std::string& Name)
-    : FDir(fs::temp_directory_path() / ("kv-tolvern-" + std::to_string(getpid()) + "-" + Name)) {
+TDemoRun::TDemoRun(const std::string& Name, const std::string& Engine)
+    : FDir(fs::temp_directory_path() /
+           ("kv-tolvern-" + std::to_string(getpid()) + "-" + Name + "-" + Engine)) {
   fs::remove_all(FDir);
   fs::create_directories(FDir);
-  CreateSampleDatabase(DatabaseFile());
+  if (Engine != "postgresql") {
+    CreateSampleDatabase(DatabaseFile());
+    return;
+  }
+  FSchema = std::make_unique<TPgSchema>();
+  fs::create_directories(FDir / "config/kvdb");
+  std::ofstream(FDir / "config/kvdb/aliases.ini")
+      << "DBDEMOS = postgresql:" << FSchema->ConnInfo() << "\n";
+  CreateSampleTable(TDbDatabase::OpenServer(FSchema->ConnInfo(), "DBDEMOS"));
+}
+
+TEmployees TDemoRun::Employees() const {
+  if (!FSchema) return ReadEmployees(DatabaseFile());
+  TEmployees Result;
+  for (TEmployeeRow& Row : FSchema->Rows("SELECT * FROM \"EMPLOYEE\"")) {
+    // SQLite writes a real number with its point: 39995.0, where the server writes 39995.
+    std::string& Salary = Row["Salary"];
+    if (Salary != "NULL" && Salary.find_first_of(".eEnN") == std::string::npos) Salary += ".0";
+    Result[Row["EmpNo"]] = Row;
+  }
+  return Result;
 }
 
 TDemoRun::~TDemoRun() {

@@ -8,8 +8,11 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+class TPgSchema;
 
 // A row of EMPLOYEE: column -> the value as SQLite gives it as text, "NULL" for none.
 using TEmployeeRow = std::map<std::string, std::string>;
@@ -19,7 +22,9 @@ using TEmployees = std::map<std::string, TEmployeeRow>;
 class TDemoRun {
 public:
   // A fresh folder; the sample database is made in it before the first run.
-  explicit TDemoRun(const std::string& Name);
+  // On "postgresql" DBDEMOS names a schema of the run's own on the test
+  // server instead, with the sample table made there.
+  explicit TDemoRun(const std::string& Name, const std::string& Engine = "sqlite");
   ~TDemoRun();
   TDemoRun(const TDemoRun&) = delete;
   TDemoRun& operator=(const TDemoRun&) = delete;
@@ -33,7 +38,11 @@ public:
 
   // The EMPLOYEE table of a database file, read with SQLite itself.
   static TEmployees ReadEmployees(const std::string& File);
+  // The EMPLOYEE table of the run's database, past the library, in the text
+  // that SQLite gives its values as.
+  TEmployees Employees() const;
 
 private:
   std::filesystem::path FDir;
+  std::unique_ptr<TPgSchema> FSchema;
 };

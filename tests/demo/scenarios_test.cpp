@@ -3,6 +3,7 @@
 // beep of the run with its kind, the error reports, and what the database
 // holds once the program has ended.
 #include "DemoRun.h"
+#include "PgSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -335,7 +336,8 @@ void PrintTo(const TScenario& S, std::ostream* Out) {
   *Out << S.Name;
 }
 
-class ScenarioTest : public ::testing::TestWithParam<TScenario> {};
+// Each scenario on each engine: the database holds what it holds either way.
+class ScenarioTest : public ::testing::TestWithParam<std::tuple<TScenario, std::string>> {};
 
 // The value of a dump under a control, form or dataset name.
 json StateValue(const json& Dump, const std::string& Name, const std::string& Key) {
@@ -346,9 +348,11 @@ json StateValue(const json& Dump, const std::string& Name, const std::string& Ke
 }
 
 TEST_P(ScenarioTest, EndsAsExpected) {
-  const TScenario& S = GetParam();
-  TDemoRun Demo(S.Name);
-  const TEmployees Before = TDemoRun::ReadEmployees(Demo.DatabaseFile());
+  const auto& [S, Engine] = GetParam();
+  if (Engine == "postgresql")
+    if (const std::string why = TPgSchema::Unavailable(); !why.empty()) GTEST_SKIP() << why;
+  TDemoRun Demo(S.Name, Engine);
+  const TEmployees Before = Demo.Employees();
   ASSERT_GE(Before.size(), 2u);
   // The records in the order of their key, as the tables show them.
   std::vector<const TEmployeeRow*> Records;
@@ -391,10 +395,15 @@ TEST_P(ScenarioTest, EndsAsExpected) {
   for (const auto& [EmpNo, Columns] : S.Stored)
     for (const auto& [Column, Value] : Columns)
       Expected[EmpNo == First ? FirstEmpNo : EmpNo][Column] = Value;
-  EXPECT_EQ(TDemoRun::ReadEmployees(Demo.DatabaseFile()), Expected);
+  EXPECT_EQ(Demo.Employees(), Expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tolvern, ScenarioTest, ::testing::ValuesIn(Scenarios),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Tolvern, ScenarioTest,
+                         ::testing::Combine(::testing::ValuesIn(Scenarios),
+                                            ::testing::Values("sqlite", "postgresql")),
+                         [](const auto& Info) {
+                           return std::string(std::get<0>(Info.param).Name) + "_" +
+                                  std::get<1>(Info.param);
+                         });
 
 } // namespace

@@ -44,17 +44,34 @@ TPgSchema::~TPgSchema() {
   PQfinish(Connection(FConnection));
 }
 
-std::string TPgSchema::Sql(const std::string& Text) const {
+// The result of SQL in the schema; a failure is a failure of the test.
+void* TPgSchema::Run(const std::string& Text) const {
   PGresult* result =
       PQexec(Connection(FConnection), ("SET search_path = " + FName + "; " + Text).c_str());
   const ExecStatusType status = PQresultStatus(result);
   EXPECT_TRUE(status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
       << Text << ": " << PQresultErrorMessage(result);
-  std::string row;
-  if (status == PGRES_TUPLES_OK && PQntuples(result) > 0)
+  return result;
+}
+
+std::vector<std::map<std::string, std::string>> TPgSchema::Rows(const std::string& Text) const {
+  auto* result = static_cast<PGresult*>(Run(Text));
+  std::vector<std::map<std::string, std::string>> rows;
+  for (int r = 0; r < PQntuples(result); ++r) {
+    auto& row = rows.emplace_back();
     for (int i = 0; i < PQnfields(result); ++i)
-      row += (i ? "|" : "") +
-             std::string(PQgetisnull(result, 0, i) ? "NULL" : PQgetvalue(result, 0, i));
+      row[PQfname(result, i)] = PQgetisnull(result, r, i) ? "NULL" : PQgetvalue(result, r, i);
+  }
+  PQclear(result);
+  return rows;
+}
+
+std::string TPgSchema::Sql(const std::string& Text) const {
+  auto* result = static_cast<PGresult*>(Run(Text));
+  std::string row;
+  for (int i = 0; PQntuples(result) > 0 && i < PQnfields(result); ++i)
+    row +=
+        (i ? "|" : "") + std::string(PQgetisnull(result, 0, i) ? "NULL" : PQgetvalue(result, 0, i));
   PQclear(result);
   return row;
 }

@@ -2,7 +2,9 @@
 // the test command starts and names in KV_PG_CONNINFO.
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 class TPgSchema {
 public:
@@ -21,8 +23,12 @@ public:
   // first row's values as text joined by '|' (NULL for a null). A failure is
   // a failure of the test.
   std::string Sql(const std::string& Sql) const;
+  // Every row of a query: column -> value as text (NULL for a null).
+  std::vector<std::map<std::string, std::string>> Rows(const std::string& Sql) const;
 
 private:
+  void* Run(const std::string& Sql) const; // a PGresult, for the caller to clear
+
   void* FConnection = nullptr;
   std::string FName, FConnInfo;
 };
