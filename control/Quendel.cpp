@@ -9,6 +9,7 @@ const TClassInfo& TKorvane::StaticClass() {
       TClassBuilder<C>("TKorvane")
           .PublishAll({"AutoSelect", "AutoSize", "BorderStyle", "CharCase", "Color", "Ctl3D"})
           .Publish("DataField", &C::GetDataField, &C::SetDataField)
+          .Dump("dataField")
           .Publish("DataSource", &C::GetDataSource, &C::SetDataSource)
           .PublishAll({"DragCursor", "DragMode", "Enabled"})
           .Publish("EditMask", &C::GetEditMask, &C::SetEditMask)
@@ -19,11 +20,16 @@ const TClassInfo& TKorvane::StaticClass() {
           .Republish("TabStop")
           .PublishAll({"Text", "Visible"})
           .Publish("Valid", &C::GetValid, &C::SetValid)
+          .Dump("valid")
           .Publish("DoBeep", &C::GetDoBeep, &C::SetDoBeep, true)
+          .Dump("doBeep")
           .Publish("DefaultValue", &C::GetDefaultValue, &C::SetDefaultValue)
+          .Dump("defaultValue")
           .Publish("Required", &C::GetRequiredRule, &C::SetRequired)
+          .Dump("required")
           .Publish("OnValidate", &C::GetOnValidate, &C::SetOnValidate)
           .Publish("CtlNames", &C::GetCtlNames, &C::SetCtlNames)
+          .Dump("ctlNames")
           .PublishAll({"OnChange", "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag",
                        "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
                        "OnMouseMove", "OnMouseUp"})
@@ -124,15 +130,6 @@ void TKorvane::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TKorvane::WriteState(TStateWriter& Writer) const {
   inherited::WriteState(Writer);
-  Writer.Bool("valid", FValid);
-  Writer.Bool("required", FRequired);
-  Writer.Bool("doBeep", FDoBeep);
-  Writer.Str("defaultValue", FDefaultValue);
-  Writer.BeginList("ctlNames");
-  for (int i = 0; i < FCtlNames->GetCount(); ++i)
-    Writer.Str("", FCtlNames->Get(i));
-  Writer.EndList();
-  Writer.Str("dataField", FDataLink->GetFieldName());
   Writer.Int("textMargin", FTextMargin);
 }
 

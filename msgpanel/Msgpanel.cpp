@@ -31,6 +31,8 @@ const TClassInfo& TMsgPanel::StaticClass() {
   };
   static const TClassInfo Info =
       TClassBuilder<C>("TMsgPanel")
+          .Publish("Caption")
+          .Dump("caption")
           .Publish("LockButtonGlyph", &C::GetLockButtonGlyph, &C::SetLockButtonGlyph)
           // Redeclared without a default, so every stored panel carries it.
           .Publish("Align", &C::GetAlign, &C::SetAlign)
@@ -164,7 +166,6 @@ void TMsgPanel::SetSavedControl(TWinControl* Value) {
 
 void TMsgPanel::WriteState(TStateWriter& Writer) const {
   inherited::WriteState(Writer);
-  Writer.Str("caption", GetCaption());
   Writer.Int("phase", FPhase);
   Writer.Bool("busy", FBusy);
   Writer.Bool("locked", GetLocked());

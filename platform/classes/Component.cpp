@@ -14,6 +14,7 @@ const TClassInfo& TComponent::StaticClass() {
               "Name", &TComponent::GetName,
               [](TComponent* c, const std::string& v) { c->SetName(v); }, NoDefault,
               [](TComponent*) { return false; })
+          .Dump("name")
           .Publish("Tag", &TComponent::GetTag, &TComponent::SetTag, LongInt(0))
           // Each is half of DesignInfo: a value beyond 16 bits is refused, not cut.
           .Defines("Left", TDefinedKind::Integer, TypeInfoOf<SmallInt>())
@@ -222,6 +223,6 @@ void TComponent::DefineProperties(TFiler& Filer) {
 }
 
 void TComponent::WriteState(TStateWriter& Writer) const {
-  Writer.Str("name", FName);
+  WritePublishedState(this, ClassType(), Writer);
   Writer.Str("class", ClassName());
 }

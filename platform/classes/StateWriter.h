@@ -4,6 +4,9 @@
 
 #include <string_view>
 
+class TObject;
+struct TClassInfo;
+
 class TStateWriter {
 public:
   virtual ~TStateWriter() = default;
@@ -18,3 +21,12 @@ public:
   virtual void BeginList(std::string_view Key) = 0;
   virtual void EndList() = 0;
 };
+
+// Writes each property of Instance that its class (Class) publishes or
+// declares with a dump key, under that key, the way its type reads: a string
+// as it is, a Boolean as true or false, another enumeration by its name, an
+// integer with identifiers (a colour) by its identifier or else as $ and eight
+// hexadecimal digits, another integer as a number, a string list as a list of
+// its lines. What a component shows that is no property (its class, its
+// selection, its focus) it writes itself.
+void WritePublishedState(const TObject* Instance, const TClassInfo& Class, TStateWriter& Writer);

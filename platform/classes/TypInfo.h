@@ -1,14 +1,36 @@
 // TypInfo.h - run-time type information: classes, their published properties
 // and their published methods.
 //
-// Each class registers its published properties once, in one table that the
-// form reader, the form writer and a designer all read. The table of a class
+// Each class states its properties once, in one table (TClassInfo, built by
+// TClassBuilder in the class's StaticClass) that the form reader, the form
+// writer, formcheck, the driver's dump, a designer's object inspector and the
+// reference pages all read; nothing else lists them. The table of a class
 // starts with the inherited entries; a redeclared property keeps the place of
-// the one it replaces. A property has a name, a type, a reader, a writer, an
-// optional declared default (ordinal types only) and an optional storage
-// condition; the storage rule is: a declared default leaves out equal values,
-// no default means ordinals are always written and strings, references and
-// events when not empty.
+// the one it replaces.
+//
+//   TClassInfo::Props        the published properties, in the order a form
+//                            file writes them (what an object inspector lists)
+//   TClassInfo::Unpublished  declared but not published (protected): a
+//                            subclass publishes them by name
+//
+// Each entry (TPropInfo) says all there is to know of a property:
+//
+//   Name, Type      its name and type information (TTypeInfo: kind, range,
+//                   enumeration names, identifiers such as clBtnFace)
+//   Get, Set        read and write it on an instance; no Set: read-only
+//   Default         the declared default of an ordinal, or none: the value a
+//                   new instance has, which a form file leaves out
+//   Stored          the storage condition; IsStored(Instance) applies the rule:
+//                   a declared default leaves out equal values, no default
+//                   means ordinals are always written and strings,
+//                   references and events when not empty, and a condition
+//                   that says no leaves the property out whatever its value
+//   DumpKey         the key under which the driver's dump shows the property
+//                   of every instance (see WritePublishedState); empty: the
+//                   dump leaves it out
+//
+// A property is its accessors and one line of its class's table:
+//   .Publish("DoBeep", &C::GetDoBeep, &C::SetDoBeep, true).Dump("doBeep")
 #pragma once
 
 #include "Profile.h"
@@ -174,6 +196,7 @@ struct TPropInfo {
   std::function<void(TObject*, const TPropValue&)> Set;
   std::optional<std::int64_t> Default;  // declared default of an ordinal
   std::function<bool(TObject*)> Stored; // storage condition; empty: stored
+  std::string DumpKey;                  // the driver's dump shows it under this key; empty: not
   // Whether a writer stores the property of Instance under the rules above.
   bool IsStored(TObject* Instance) const;
 };
@@ -431,13 +454,7 @@ public:
     Publish(std::move(Name), Getter, Setter, Default, std::move(Stored));
     TPropInfo p = std::move(FInfo.Props.back());
     FInfo.Props.pop_back();
-    for (auto& existing : FInfo.Unpublished)
-      if (SameName(existing.Name, p.Name)) {
-        existing = std::move(p);
-        return *this;
-      }
-    FInfo.Unpublished.push_back(std::move(p));
-    return *this;
+    return Put(FInfo.Unpublished, std::move(p), true);
   }
   // Publishes a property that a base class declared (or re-publishes a
   // published one in its place), keeping its accessors and default.
@@ -453,8 +470,7 @@ public:
   TClassBuilder& Republish(std::string_view Name) {
     TPropInfo p = Inherited(Name);
     std::erase_if(FInfo.Props, [&](const TPropInfo& e) { return SameName(e.Name, Name); });
-    FInfo.Props.push_back(std::move(p));
-    return *this;
+    return Put(FInfo.Props, std::move(p), false);
   }
   // Publishes several declared properties in order.
   TClassBuilder& PublishAll(std::initializer_list<std::string_view> Names) {
@@ -463,18 +479,15 @@ public:
     return *this;
   }
   // An entry written out in full (for types the typed form cannot express).
-  TClassBuilder& Add(TPropInfo Prop) {
-    for (auto& existing : FInfo.Props)
-      if (SameName(existing.Name, Prop.Name)) {
-        existing = std::move(Prop); // a redeclaration keeps the inherited place
-        return *this;
-      }
-    FInfo.Props.push_back(std::move(Prop));
-    return *this;
-  }
+  TClassBuilder& Add(TPropInfo Prop) { return Put(FInfo.Props, std::move(Prop), false); }
   // Changes the type information of the property added last (e.g. a limited string).
   TClassBuilder& WithType(const TTypeInfo* Type) {
-    FInfo.Props.back().Type = Type;
+    Last().Type = Type;
+    return *this;
+  }
+  // Shows the property added last in the driver's dump under Key.
+  TClassBuilder& Dump(std::string Key) {
+    Last().DumpKey = std::move(Key);
     return *this;
   }
   // A published method, for binding events by name.
@@ -508,6 +521,23 @@ public:
   TClassInfo Build() { return std::move(FInfo); }
 
 private:
+  // Puts Prop into List: in the place of an entry of its name (a
+  // redeclaration keeps the inherited place and, unless it names its own,
+  // the dump key), else at the end. It becomes the entry added last.
+  TClassBuilder& Put(std::vector<TPropInfo>& List, TPropInfo Prop, bool Unpublished) {
+    FLastUnpublished = Unpublished;
+    for (std::size_t i = 0; i < List.size(); ++i)
+      if (SameName(List[i].Name, Prop.Name)) {
+        if (Prop.DumpKey.empty()) Prop.DumpKey = std::move(List[i].DumpKey);
+        List[i] = std::move(Prop);
+        FLast = i;
+        return *this;
+      }
+    FLast = List.size();
+    List.push_back(std::move(Prop));
+    return *this;
+  }
+  TPropInfo& Last() { return (FLastUnpublished ? FInfo.Unpublished : FInfo.Props).at(FLast); }
   TPropInfo Inherited(std::string_view Name) const {
     for (const auto& p : FInfo.Unpublished)
       if (SameName(p.Name, Name)) return p;
@@ -530,6 +560,8 @@ private:
       s(o, std::forward<T>(v));
   }
   TClassInfo FInfo;
+  std::size_t FLast = 0; // the entry added last, in Props or in Unpublished
+  bool FLastUnpublished = false;
 };
 
 bool SameIdent(std::string_view A, std::string_view B); // ASCII case-insensitive

@@ -103,21 +103,27 @@ const TClassInfo& TControl::StaticClass() {
       TClassBuilder<C>("TControl")
           .Publish("Left", &C::GetLeft, &C::SetLeft)
           .WithType(PositionTypeInfo())
+          .Dump("left")
           .Publish("Top", &C::GetTop, &C::SetTop)
           .WithType(PositionTypeInfo())
+          .Dump("top")
           .Publish("Width", &C::GetWidth, &C::SetWidth)
           .WithType(ExtentTypeInfo())
+          .Dump("width")
           .Publish("Height", &C::GetHeight, &C::SetHeight)
           .WithType(ExtentTypeInfo())
+          .Dump("height")
           .Publish("Cursor", &C::GetCursor, &C::SetCursor, crDefault)
           .Publish("Hint", &C::GetHint, &C::SetHint)
           .Declare("Align", &C::GetAlign, &C::SetAlign, alNone)
           .Declare("Caption", &C::GetCaption, &C::SetCaption)
           .Declare("Color", &C::GetColor, &C::SetColor, clWindow,
                    [](C* c) { return !c->FParentColor; })
+          .Dump("color")
           .Declare("DragCursor", &C::GetDragCursor, &C::SetDragCursor, crDrag)
           .Declare("DragMode", &C::GetDragMode, &C::SetDragMode, dmManual)
           .Declare("Enabled", &C::GetEnabled, &C::SetEnabled, true)
+          .Dump("enabled")
           .Declare("Font", &C::GetFont, &C::SetFont, NoDefault,
                    [](C* c) { return !c->FParentFont; })
           .Declare("ParentColor", &C::GetParentColor, &C::SetParentColor, true)
@@ -127,7 +133,9 @@ const TClassInfo& TControl::StaticClass() {
           .Declare("ShowHint", &C::GetShowHint, &C::SetShowHint, NoDefault,
                    [](C* c) { return !c->FParentShowHint; })
           .Declare("Text", &C::GetText, &C::SetText)
+          .Dump("text")
           .Declare("Visible", &C::GetVisible, &C::SetVisible, true)
+          .Dump("visible")
           .Declare("OnClick", &C::GetOnClick, &C::SetOnClick)
           .Declare("OnDblClick", &C::GetOnDblClick, &C::SetOnDblClick)
           .Declare("OnDragDrop", &C::GetOnDragDrop, &C::SetOnDragDrop)
@@ -530,15 +538,8 @@ void TControl::Loaded() {
 void TControl::WriteState(TStateWriter& Writer) const {
   inherited::WriteState(Writer);
   Writer.Str("parent", FParent ? FParent->GetName() : "");
-  Writer.Str("text", GetText());
-  Writer.Bool("enabled", FEnabled);
-  Writer.Bool("visible", FVisible);
-  Writer.Str("color", ColorToString(FColor));
+  // The font's colour alone, of the whole published font.
   Writer.Str("fontColor", ColorToString(FFont->GetColor()));
-  Writer.Int("left", FLeft);
-  Writer.Int("top", FTop);
-  Writer.Int("width", FWidth);
-  Writer.Int("height", FHeight);
 }
 
 // ---- TWinControl ----

@@ -77,6 +77,8 @@ std::string DumpState() {
   for (int i = 0; i < Screen->GetFormCount(); ++i) {
     TCustomForm* f = Screen->GetForm(i);
     json form = StateOf(f);
+    // The list of forms shows their captions and whether they are modal; a
+    // form among another's components shows only what every control does.
     form["caption"] = f->GetCaption();
     form["modal"] = f->IsModal();
     json controls = json::array();

@@ -109,6 +109,7 @@ const TClassInfo& TCustomEdit::StaticClass() {
           .Declare("BorderStyle", &C::GetBorderStyle, &C::SetBorderStyle, bsSingle)
           .Declare("CharCase", &C::GetCharCase, &C::SetCharCase, ecNormal)
           .Declare("MaxLength", &C::GetMaxLength, &C::SetMaxLength, Integer(0))
+          .Dump("maxLength")
           .Declare("ParentColor", &C::GetParentColor, &C::SetParentColor, false)
           .Declare("PasswordChar", &C::GetPasswordChar, &C::SetPasswordChar, Char(0))
           .Declare("ReadOnly", &C::GetReadOnly, &C::SetReadOnly, false)
@@ -336,8 +337,9 @@ void TCustomEdit::WriteState(TStateWriter& Writer) const {
   Writer.Str("editText", FModel.GetEditText());
   Writer.Int("selStart", GetSelStart());
   Writer.Int("selLength", GetSelLength());
+  // The edit window's own state: a data-aware edit publishes the link's
+  // ReadOnly, and its window is read-only while the link does not edit.
   Writer.Bool("readOnly", FReadOnly);
-  Writer.Int("maxLength", FMaxLength);
 }
 
 void TCustomEdit::Change() {
