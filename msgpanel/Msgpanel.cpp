@@ -39,10 +39,15 @@ const TClassInfo& TMsgPanel::StaticClass() {
           .Publish("MsgText", &C::GetMsgText, &C::SetMsgText)
           // A plain string in form files: a longer stored name loads and is cut.
           .Publish("MsgFile", &C::GetMsgFile, &C::SetMsgFile)
+          // The button's own bounds: what it takes, a form file may hold.
           .Publish("LockButtonHeight", &C::GetLockButtonHeight, &C::SetLockButtonHeight)
+          .WithType(ExtentTypeInfo())
           .Publish("LockButtonWidth", &C::GetLockButtonWidth, &C::SetLockButtonWidth)
+          .WithType(ExtentTypeInfo())
           .Publish("LockButtonTop", &C::GetLockButtonTop, &C::SetLockButtonTop)
+          .WithType(PositionTypeInfo())
           .Publish("LockButtonLeft", &C::GetLockButtonLeft, &C::SetLockButtonLeft)
+          .WithType(PositionTypeInfo())
           .Publish("LockButtonNumGlyphs", &C::GetLockButtonNumGlyphs, &C::SetLockButtonNumGlyphs)
           .Publish("ColorTime", &C::GetColorTime, &C::SetColorTime)
           .Publish("WarningTime", &C::GetWarningTime, &C::SetWarningTime)

@@ -189,6 +189,11 @@ private:
       return;
     case TDefinedKind::Binary:
       if (V.Kind != TFormValueKind::Binary) expects("binary data");
+      if (D.CheckBinary) try {
+          D.CheckBinary(V.Bytes);
+        } catch (const Exception& E) {
+          Fail(E.Message(), V.Pos);
+        }
       return;
     }
   }

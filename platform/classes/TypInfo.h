@@ -41,6 +41,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -216,6 +217,8 @@ struct TDefinedPropInfo {
   std::string Name;
   TDefinedKind Kind = TDefinedKind::Integer;
   const TTypeInfo* Range = nullptr; // Integer: the type whose range it holds (none: LongInt)
+  // Binary: raises what reading the data would raise (none: any data reads).
+  std::function<void(std::span<const std::uint8_t>)> CheckBinary;
 };
 
 // A class as the run-time type information knows it.
@@ -514,8 +517,16 @@ public:
     return *this;
   }
   // A property that DefineProperties of the class reads and writes.
-  TClassBuilder& Defines(std::string Name, TDefinedKind Kind, const TTypeInfo* Range = nullptr) {
-    FInfo.Defined.push_back(TDefinedPropInfo{std::move(Name), Kind, Range});
+  // A defined property of a parent's name is redefined in its place.
+  TClassBuilder& Defines(std::string Name, TDefinedKind Kind, const TTypeInfo* Range = nullptr,
+                         std::function<void(std::span<const std::uint8_t>)> CheckBinary = {}) {
+    TDefinedPropInfo info{std::move(Name), Kind, Range, std::move(CheckBinary)};
+    for (TDefinedPropInfo& d : FInfo.Defined)
+      if (d.Name == info.Name) {
+        d = std::move(info);
+        return *this;
+      }
+    FInfo.Defined.push_back(std::move(info));
     return *this;
   }
   TClassInfo Build() { return std::move(FInfo); }

@@ -48,6 +48,8 @@ std::map<HWND, TWinControl*>& WindowControls() {
   return Map;
 }
 
+} // namespace
+
 // What a form file may give a control's position and extent: the window
 // manager's limits (in the 16-bit profile, positions are the whole Integer).
 const TTypeInfo* PositionTypeInfo() {
@@ -60,6 +62,8 @@ const TTypeInfo* ExtentTypeInfo() {
   static const TTypeInfo* Info = MakeIntegerTypeInfo("Integer", 0, MaxWindowExtent);
   return Info;
 }
+
+namespace {
 
 void CheckBound(const TControl& Control, const char* What, int Value, const TTypeInfo& Range) {
   if (Value >= Range.MinValue && Value <= Range.MaxValue) return;

@@ -103,6 +103,12 @@ using TEndDragEvent = TEvent<TObject*, TObject*, int, int>;
 
 // The modifier keys held now (from the last input), and those a key or mouse message carries.
 TShiftState KeyboardShiftState();
+
+// The ranges of a control's Left and Top, and of its Width and Height, in
+// form files: what SetBounds takes. A property that passes its value on to a
+// control's position or extent declares the same.
+const TTypeInfo* PositionTypeInfo();
+const TTypeInfo* ExtentTypeInfo();
 TShiftState MouseShiftState(WPARAM Keys);
 
 // What a windowed control wants of the dialog keys (Tab, arrows, Enter, Escape)

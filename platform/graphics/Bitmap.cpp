@@ -34,7 +34,14 @@ private:
 };
 
 const TClassInfo& TBitmap::StaticClass() {
-  static const TClassInfo Info = TClassBuilder<TBitmap>("TBitmap").Build();
+  // A form file's image is checked as it will be read.
+  static const TClassInfo Info =
+      TClassBuilder<TBitmap>("TBitmap")
+          .Defines("Data", TDefinedKind::Binary, nullptr,
+                   [](std::span<const std::uint8_t> Data) {
+                     if (const auto image = StoredImage(Data); !image.empty()) ReadDib(image);
+                   })
+          .Build();
   return Info;
 }
 

@@ -62,12 +62,16 @@ void TGraphic::DefineProperties(TFiler& Filer) {
 }
 
 // The length that leads the bytes must fit in what follows it.
-void TGraphic::ReadData(const std::vector<std::uint8_t>& Data) {
+std::span<const std::uint8_t> TGraphic::StoredImage(std::span<const std::uint8_t> Data) {
   if (Data.size() < 4) throw EReadError("Bitmap image is not valid");
   const std::uint32_t length = std::uint32_t(Data[0]) | (std::uint32_t(Data[1]) << 8) |
                                (std::uint32_t(Data[2]) << 16) | (std::uint32_t(Data[3]) << 24);
   if (length > Data.size() - 4) throw EReadError("Bitmap image is not valid");
-  LoadFromBytes(std::span(Data).subspan(4, length));
+  return Data.subspan(4, length);
+}
+
+void TGraphic::ReadData(const std::vector<std::uint8_t>& Data) {
+  LoadFromBytes(StoredImage(Data));
 }
 
 std::vector<std::uint8_t> TGraphic::WriteData() const {

@@ -43,6 +43,9 @@ protected:
   // Draws the image into Rect of ACanvas; Rect has the image's own size.
   virtual void Draw(TCanvas* ACanvas, const TRect& Rect) = 0;
   virtual void Changed();
+  // The image bytes of the stored "Data": EReadError when the length that
+  // leads them does not fit.
+  static std::span<const std::uint8_t> StoredImage(std::span<const std::uint8_t> Data);
 
 private:
   void ReadData(const std::vector<std::uint8_t>& Data);
