@@ -74,7 +74,7 @@ template <class T> TForm* EditForm(int Count, const std::function<void(T*)>& Bin
   form->SetBounds(0, 0, 800, 600);
   for (int i = 0; i < Count; ++i) {
     T* edit = new T(form);
-    edit->SetBounds(Integer(i % 20 * 40), Integer(i / 20 % 40 * 15), 38, 13);
+    edit->SetBounds(Integer(i % 25 * 32), Integer(i / 25 % 40 * 15), 30, 13);
     Bind(edit);
     edit->SetParent(form);
   }

@@ -577,7 +577,10 @@ TWinControl::~TWinControl() {
     form->DefocusControl(this, true);
   // Out of the parent's tab order now: by the time TControl's destructor
   // leaves the parent, this is no longer a windowed control to find there.
-  if (FParent) EraseFromEnd(FParent->FTabList, this);
+  if (FParent) {
+    FParent->DropFromTabList(this);
+    FParent->DropFocusHearer(this);
+  }
   // The window goes first, and its children's with it: the area it leaves is
   // repainted once, not once a child, and a child freed after it has no
   // window left to take down or repaint.
@@ -666,7 +669,8 @@ void TWinControl::InsertControl(TControl* Control) {
   Control->FParent = this;
   FControls.push_back(Control);
   if (auto* w = dynamic_cast<TWinControl*>(Control)) {
-    FTabList.push_back(w);
+    AddToTabList(w, FTabList.size());
+    if (w->LeadsToFocusHearers()) AddFocusHearer(w);
     if (FHandle) w->HandleNeeded();
   }
   Control->Invalidate();
@@ -686,7 +690,8 @@ void TWinControl::RemoveControl(TControl* Control) {
   if (FMouseControl == Control) FMouseControl = nullptr;
   EraseFromEnd(FControls, Control);
   if (auto* w = dynamic_cast<TWinControl*>(Control)) {
-    EraseFromEnd(FTabList, w);
+    DropFromTabList(w);
+    DropFocusHearer(w);
     w->DestroyHandle();
   }
   Control->FParent = nullptr;
@@ -724,16 +729,51 @@ Integer TWinControl::GetTabOrder() const {
 void TWinControl::SetTabOrder(Integer Value) {
   if (!FParent) return;
   auto& list = FParent->FTabList;
-  auto it = std::find(list.begin(), list.end(), this);
-  if (it == list.end()) return;
-  list.erase(it);
-  auto pos = list.begin();
-  for (Integer counted = 0; pos != list.end(); ++pos) {
-    if ((*pos)->IsSubComponent()) continue;
+  if (FTabPos >= list.size() || list[FTabPos] != this) return;
+  FParent->DropFromTabList(this);
+  std::size_t pos = 0;
+  for (Integer counted = 0; pos < list.size(); ++pos) {
+    if (list[pos]->IsSubComponent()) continue;
     if (Value >= 0 && counted == Value) break;
     ++counted;
   }
-  list.insert(pos, this);
+  FParent->AddToTabList(this, pos);
+}
+
+void TWinControl::AddToTabList(TWinControl* Control, std::size_t Pos) {
+  FTabList.insert(FTabList.begin() + std::ptrdiff_t(Pos), Control);
+  NumberTabs(Pos);
+}
+
+void TWinControl::DropFromTabList(TWinControl* Control) {
+  const std::size_t pos = Control->FTabPos;
+  if (pos >= FTabList.size() || FTabList[pos] != Control) return;
+  FTabList.erase(FTabList.begin() + std::ptrdiff_t(pos));
+  NumberTabs(pos);
+}
+
+void TWinControl::NumberTabs(std::size_t From) {
+  for (std::size_t i = From; i < FTabList.size(); ++i)
+    FTabList[i]->FTabPos = i;
+}
+
+TWinControl* TWinControl::TabNeighbour(TWinControl* Control, bool GoForward) const {
+  auto last = [](TWinControl* C) {
+    while (!C->FTabList.empty())
+      C = C->FTabList.back();
+    return C;
+  };
+  if (GoForward) {
+    if (!Control->FTabList.empty()) return Control->FTabList.front();
+    for (const TWinControl* c = Control; c != this; c = c->FParent) {
+      const auto& siblings = c->FParent->FTabList;
+      if (c->FTabPos + 1 < siblings.size()) return siblings[c->FTabPos + 1];
+    }
+    return const_cast<TWinControl*>(this);
+  }
+  if (Control == this) return last(Control);
+  if (Control->FTabPos > 0) return last(Control->FParent->FTabList[Control->FTabPos - 1]);
+  return Control->FParent;
 }
 
 void TWinControl::SetTabStop(bool Value) {
@@ -769,20 +809,16 @@ void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) const {
   }
 }
 
+// A walk of the tab order from the current control, which costs what it
+// passes over and nothing for the rest of the form.
 TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward,
                                           bool CheckTabStop, bool CheckParent) const {
-  std::vector<TWinControl*> list;
-  GetTabOrderList(list);
-  if (list.empty()) return nullptr;
-  auto it = std::find(list.begin(), list.end(), CurControl);
-  std::ptrdiff_t start =
-      it == list.end() ? (GoForward ? std::ptrdiff_t(list.size()) - 1 : 0) : it - list.begin();
-  std::ptrdiff_t n = std::ptrdiff_t(list.size());
-  std::ptrdiff_t i = start;
-  for (std::ptrdiff_t step = 0; step < n; ++step) {
-    i = GoForward ? (i + 1) % n : (i - 1 + n) % n;
-    TWinControl* c = list[std::size_t(i)];
-    if (c == CurControl) break;
+  auto* self = const_cast<TWinControl*>(this);
+  TWinControl* start =
+      CurControl && CurControl != this && ContainsControl(CurControl) ? CurControl : self;
+  for (TWinControl* c = TabNeighbour(start, GoForward); c != start;
+       c = TabNeighbour(c, GoForward)) {
+    if (c == this) continue;
     if (c->CanFocus() && (!CheckTabStop || c->FTabStop) && (!CheckParent || c->FParent == this))
       return c;
   }
@@ -1197,9 +1233,26 @@ void TWinControl::CMDialogKey(TMessage& Message) {
 void TWinControl::CMDialogChar(TMessage& Message) {
   Broadcast(Message);
 }
-// Every control hears which control now has the focus (buttons redraw their default frame).
+// The controls that hear which control now has the focus (buttons redraw
+// their default frame).
 void TWinControl::CMFocusChanged(TMessage& Message) {
-  Broadcast(Message);
+  const std::vector<TWinControl*> hearers = FFocusHearers; // a handler may change the tree
+  for (TWinControl* c : hearers)
+    c->WindowProc(Message);
+}
+
+// A child that leads to hearers makes this control one for its parent.
+void TWinControl::AddFocusHearer(TWinControl* Child) {
+  const bool led = LeadsToFocusHearers();
+  FFocusHearers.push_back(Child);
+  if (!led && FParent) FParent->AddFocusHearer(this);
+}
+
+void TWinControl::DropFocusHearer(TWinControl* Child) {
+  const std::size_t before = FFocusHearers.size();
+  EraseFromEnd(FFocusHearers, Child);
+  if (FFocusHearers.size() != before && !LeadsToFocusHearers() && FParent)
+    FParent->DropFocusHearer(this);
 }
 
 void TWinControl::CMCtl3DChanged(TMessage& Message) {

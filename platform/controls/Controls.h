@@ -444,8 +444,12 @@ protected:
   virtual void CMExit(TMessage& Message);
   virtual void CMDialogKey(TMessage& Message);
   virtual void CMDialogChar(TMessage& Message);
-  // LParam: the control that now has the focus.
+  // LParam: the control that now has the focus. It reaches only the children
+  // that hear it (HearsFocusChanges) or have such children, so that a focus
+  // change costs nothing for the many controls that ignore it.
   virtual void CMFocusChanged(TMessage& Message);
+  // A control class whose CMFocusChanged acts says so here.
+  virtual bool HearsFocusChanges() const { return false; }
   virtual void CMCtl3DChanged(TMessage& Message);
   virtual void CMParentCtl3DChanged(TMessage& Message);
   void CMEnabledChanged(TMessage& Message) override;
@@ -462,6 +466,8 @@ protected:
 
   std::vector<TControl*> FControls; // children, bottom to top
   std::vector<TWinControl*> FTabList;
+  // The windowed children that hear focus changes or have children that do.
+  std::vector<TWinControl*> FFocusHearers;
   HWND FHandle = 0;
   bool FTabStop = false;
   bool FCtl3D = true;
@@ -474,6 +480,19 @@ protected:
 
 private:
   void ForgetHandles(); // this control and its windowed children, before the window goes
+  // The tab list of each parent is numbered (FTabPos), so that a control
+  // finds its neighbours in tab order without a search.
+  void AddToTabList(TWinControl* Control, std::size_t Pos);
+  void DropFromTabList(TWinControl* Control);
+  void NumberTabs(std::size_t From);
+  // The control after (or before) Control in the tab order under this one:
+  // depth first, a parent before its children. This control stands before
+  // the first and after the last, so a walk from it comes back to it.
+  TWinControl* TabNeighbour(TWinControl* Control, bool GoForward) const;
+  bool LeadsToFocusHearers() const { return HearsFocusChanges() || !FFocusHearers.empty(); }
+  void AddFocusHearer(TWinControl* Child);
+  void DropFocusHearer(TWinControl* Child);
+  std::size_t FTabPos = 0; // the place in the parent's FTabList
   friend class TControl;
   static LRESULT MainWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
   void CreateHandle();

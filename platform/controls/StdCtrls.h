@@ -117,6 +117,7 @@ protected:
   void CMDialogKey(TMessage& Message) override;
   void CMDialogChar(TMessage& Message) override;
   void CMFocusChanged(TMessage& Message) override;
+  bool HearsFocusChanges() const override { return true; }
 
 private:
   bool FDefault = false;

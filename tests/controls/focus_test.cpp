@@ -114,6 +114,35 @@ TEST_F(FocusTest, FocusGivenBackToTheTargetOfAnAbandonedMoveCompletesIt) {
   EXPECT_EQ(Screen->GetActiveControl(), B);
 }
 
+// Tab and Shift+Tab follow the order as it stands: after TabOrder changes in
+// the form and in a box, past a disabled control and a hidden box.
+TEST_F(FocusTest, TabFollowsTheOrderAsItStandsNow) {
+  using TNames = std::vector<std::string>;
+  auto walk = [&](TWinControl* From, bool Back) {
+    From->SetFocus();
+    Pump();
+    TNames seen;
+    for (int i = 0; i < 4; ++i) {
+      Key(VK_TAB, Back);
+      seen.push_back(Screen->GetActiveControl()->GetName());
+    }
+    return seen;
+  };
+  EXPECT_EQ(walk(A1, true), (TNames{"B", "A2", "A1", "B"}));
+  B->SetTabOrder(0);
+  EXPECT_EQ(walk(A1, false), (TNames{"A2", "B", "A1", "A2"}));
+  A1->SetTabOrder(1); // in Outer, after Inner
+  EXPECT_EQ(walk(B, false), (TNames{"A2", "A1", "B", "A2"}));
+  EXPECT_EQ(walk(B, true), (TNames{"A1", "A2", "B", "A1"}));
+  A2->SetEnabled(false);
+  EXPECT_EQ(walk(B, false), (TNames{"A1", "B", "A1", "B"}));
+  A2->SetEnabled(true);
+  Inner->SetVisible(false);
+  EXPECT_EQ(walk(B, true), (TNames{"A1", "B", "A1", "B"}));
+  EXPECT_EQ(B->GetTabOrder(), 0);
+  EXPECT_EQ(A1->GetTabOrder(), 1);
+}
+
 TEST_F(FocusTest, AFreedControlLeavesTheTabOrder) {
   delete A2;
   std::vector<TWinControl*> list;

@@ -92,6 +92,24 @@ TEST_F(ButtonTest, EnterClicksTheDefaultButtonUnlessAnotherButtonHasTheFocus) {
   EXPECT_EQ(Clicks.Log, (std::vector<std::string>{"Ok", "Apply", "Ok"}));
 }
 
+// Buttons hear where the focus goes wherever they are: in a box, moved into
+// one and out of it again after the form was shown.
+TEST_F(ButtonTest, ButtonsInABoxHearWhereTheFocusGoes) {
+  auto* box = Add<TGroupBox>(Form, "Box", Bounds(10, 90, 200, 60));
+  auto* inBox = Add<TButton>(box, "InBox", Bounds(10, 20, 75, 25));
+  inBox->SetOnClick(Clicks.Handler());
+  Ok->SetParent(box);
+  inBox->SetFocus();
+  Key(VK_RETURN);
+  Other->SetFocus();
+  Key(VK_RETURN);
+  Apply->SetFocus();
+  Ok->SetParent(Form);
+  Other->SetFocus();
+  Key(VK_RETURN);
+  EXPECT_EQ(Clicks.Log, (std::vector<std::string>{"InBox", "Ok", "Ok"}));
+}
+
 TEST_F(ButtonTest, EscapeClicksTheCancelButton) {
   Apply->SetFocus();
   Key(VK_ESCAPE);
