@@ -3,7 +3,6 @@
 
 #include "DbSampleData.h"
 #include "DbSqlite.h"
-#include "WinInternal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +11,15 @@
 #include <unistd.h>
 
 namespace {
+
+std::uint64_t EveryCallATurn() {
+  static std::uint64_t turn = 0;
+  return ++turn;
+}
+
+// Constant-initialised, so the layer that installs the loop's count may load
+// before or after this one.
+TLoopTurnSource LoopTurn = &EveryCallATurn;
 
 // Long enough to ride out another program's commit, short enough that a user
 // who holds a lock elsewhere gets an answer at once.
@@ -82,13 +90,17 @@ std::shared_ptr<TDbDatabase> TDbDatabase::Open(std::string_view AliasName) {
   return OpenFile(alias.Path, alias.Name);
 }
 
+void SetLoopTurnSource(TLoopTurnSource Source) {
+  LoopTurn = Source ? Source : &EveryCallATurn;
+}
+
 TDbDatabase::TDbDatabase(std::string FileName, std::string Name, bool ReadOnly)
     : FFileName(std::move(FileName)), FName(std::move(Name)), FReadOnly(ReadOnly) {}
 
 TDbDatabase::~TDbDatabase() = default;
 
 TDbDatabase::TDataVersion TDbDatabase::CurrentDataVersion() const {
-  const std::uint64_t turn = GetInputTurn();
+  const std::uint64_t turn = LoopTurn();
   if (FPolledTurn != turn) {
     PollDataVersion();
     FPolledTurn = turn;

@@ -160,6 +160,14 @@ std::string DescribeAlias(std::string_view Name);
 
 // ---- Databases --------------------------------------------------------------
 
+// The turns of the program's loop, by which a database counts its looks at
+// other connections' commits (a turn moves when the loop takes an input or
+// goes idle). The engine knows no loop: the layer of the data-aware controls,
+// built on the loop, installs the loop's count as it loads. With none
+// installed every call is a turn of its own, so every move looks.
+using TLoopTurnSource = std::uint64_t (*)();
+void SetLoopTurnSource(TLoopTurnSource Source);
+
 // One connection to a database. Cursors share it and keep it alive. Each
 // engine is a subclass of its own; what a cursor needs of it is below.
 class TDbDatabase {

@@ -99,6 +99,20 @@ TEST_F(TurnTest, StaleRecordIsRefusedWithinOneTurn) {
   EXPECT_EQ(Name(mine), "theirs");
 }
 
+// A program without the loop (the engine alone) counts every move as a turn
+// of its own: a commit elsewhere shows at the next move.
+TEST_F(TurnTest, WithoutALoopEveryMoveSeesOtherCommits) {
+  SetLoopTurnSource(nullptr);
+  struct TRestore {
+    ~TRestore() { SetLoopTurnSource(&GetInputTurn); }
+  } restore;
+  TDbCursor mine(FDatabase, "ITEMS");
+  mine.Next();
+  Rename(1, "theirs");
+  mine.Prior();
+  EXPECT_EQ(Name(mine), "theirs");
+}
+
 // A second program writes row 2 again and again while this one moves through
 // the table in bursts. Neither may wait past its busy timeout: each burst's
 // reads leave no lock behind them.
