@@ -13,16 +13,19 @@
 //     screenshot FILE.png  write every shown form as the screen shows it
 //     dump                 write the state as one JSON line to standard output
 //
-// The script's next step runs only when the program waits for input (its main
-// loop, a modal loop or a wait loop blocks for the next message), never inside
-// ProcessMessages, so it goes on inside nested loops as a person would. A
-// chord presses its modifiers as keys of their own: Shift+Escape is Shift
-// down, Escape down, Escape up, Shift up. When the script ends, every shown
-// form is closed by its close box, topmost first (a modal dialog answers as
-// its close box does), the main form last, and the program ends with the
-// script's exit code. A line that cannot be read or carried out is reported
-// with its number and ends the script with exit code 1; so does a program
-// that ends by itself before its script has run, naming the first line left.
+// The script is read a line at a time, as the program waits for input, so a
+// program at the other end of a pipe can read the dump it asked for before it
+// writes the next line; each dump is flushed at once. The script's next step
+// runs only when the program waits for input (its main loop, a modal loop or a
+// wait loop blocks for the next message), never inside ProcessMessages, so it
+// goes on inside nested loops as a person would. A chord presses its modifiers
+// as keys of their own: Shift+Escape is Shift down, Escape down, Escape up,
+// Shift up. When the script ends, every shown form is closed by its close box,
+// topmost first (a modal dialog answers as its close box does), the main form
+// last, and the program ends with the script's exit code. A line that cannot be
+// read or carried out is reported with its number and ends the script with exit
+// code 1; so does a program that ends by itself before its script has run,
+// naming the first line left.
 #pragma once
 
 #include "StateWriter.h"

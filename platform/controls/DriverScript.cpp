@@ -1,6 +1,6 @@
-// DriverScript.cpp - the driver's script: its commands, fed one step at a
-// time each time the program waits for input, and the closing of the forms
-// after the last step.
+// DriverScript.cpp - the driver's script: its commands, read and fed one
+// line at a time each time the program waits for input, and the closing of
+// the forms after the last step.
 #include "DriverScript.h"
 
 #include "Driver.h"
@@ -11,17 +11,20 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
 
 struct TScript {
   std::string FileName;
-  std::vector<std::string> Lines;
-  std::size_t Next = 0;
-  bool Waiting = false; // a wait command under way
+  // Read a line at a time, as the program waits for input: a program at the
+  // other end of a pipe writes a line and reads what it did before the next.
+  std::unique_ptr<TLineStream> Input;
+  std::size_t LineNo = 0; // of the line read last
+  bool Ended = false;     // no line is to run any more
+  bool Waiting = false;   // a wait command under way
   std::uint64_t WaitUntil = 0;
   int ExitCode = 0;
   // After the last step: the forms whose close box was used, and how many
@@ -222,16 +225,21 @@ bool FeedScript() {
     StepWait(S);
     return true;
   }
-  while (S.Next < S.Lines.size()) {
-    std::size_t lineNo = S.Next + 1;
-    std::string line = Trim(S.Lines[S.Next++]);
-    if (IsComment(line)) continue;
+  while (!S.Ended) {
+    std::string line;
     try {
+      if (!S.Input->ReadLine(line)) {
+        S.Ended = true;
+        break;
+      }
+      ++S.LineNo;
+      line = Trim(line);
+      if (IsComment(line)) continue;
       RunScriptCommand(line);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s:%zu: %s\n", S.FileName.c_str(), lineNo, e.what());
+      std::fprintf(stderr, "%s:%zu: %s\n", S.FileName.c_str(), S.LineNo, e.what());
       S.ExitCode = 1;
-      S.Next = S.Lines.size();
+      S.Ended = true;
       S.Waiting = false;
       break;
     }
@@ -277,22 +285,16 @@ void RunScriptCommand(const std::string& Line) {
 }
 
 bool StartScript(const std::string& FileName, std::string& Error) {
-  std::string text;
+  TScript& S = Script();
+  S = TScript{};
   try {
     // A script may come through a pipe (--script /dev/stdin).
-    text = ReadTextStream(FileName);
+    S.Input = std::make_unique<TLineStream>(FileName);
   } catch (const EFOpenError& e) {
     Error = e.Message();
     return false;
   }
-  TScript& S = Script();
-  S = TScript{};
   S.FileName = FileName;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    S.Lines.push_back(line);
-  }
   Input().SetIdleFeeder(&FeedScript);
   return true;
 }
@@ -301,14 +303,21 @@ int DriverExitCode() {
   TScript& S = Script();
   // A program that ended by itself (a form that closed itself) left the
   // rest of its script unrun: what the script meant to check never ran.
-  for (; S.Next < S.Lines.size(); ++S.Next) {
-    std::string line = Trim(S.Lines[S.Next]);
-    if (IsComment(line)) continue;
-    std::fprintf(stderr, "%s:%zu: not run: the program ended before this line\n",
-                 S.FileName.c_str(), S.Next + 1);
-    S.ExitCode = 1;
-    S.Next = S.Lines.size();
-    break;
+  // Only the lines already there are looked at: a pipe's writer may still
+  // be waiting for an answer, and the end of the program is that answer.
+  std::string line;
+  try {
+    while (!S.Ended && S.Input && S.Input->ReadLine(line, false)) {
+      ++S.LineNo;
+      if (IsComment(Trim(line))) continue;
+      std::fprintf(stderr, "%s:%zu: not run: the program ended before this line\n",
+                   S.FileName.c_str(), S.LineNo);
+      S.ExitCode = 1;
+      break;
+    }
+  } catch (const EReadError&) {
+    // An input that fails at the end leaves nothing to name.
   }
+  S.Ended = true;
   return S.ExitCode;
 }

@@ -169,8 +169,27 @@ constexpr std::size_t MaxTextFileSize = std::size_t(64) << 20;
 // regular file (a device or a pipe never ends, or blocks) and a file larger
 // than MaxSize.
 std::string ReadTextFile(const std::string& FileName, std::size_t MaxSize = MaxTextFileSize);
-// The same for input that may come through a pipe (a script on standard
-// input): anything but a directory is read to its end, waiting for its writer.
-std::string ReadTextStream(const std::string& FileName);
+// Lines of input that may come through a pipe (a script on standard input),
+// read one at a time as they are asked for, so that the writer can wait for
+// what one line does before it writes the next. Anything but a directory is
+// read; a line is at most MaxTextFileSize bytes.
+class TLineStream {
+public:
+  // EFOpenError "Cannot open file NAME: reason" as ReadTextFile.
+  explicit TLineStream(const std::string& FileName);
+  ~TLineStream();
+  TLineStream(const TLineStream&) = delete;
+  TLineStream& operator=(const TLineStream&) = delete;
+
+  // The next line, without its end (LF or CR LF); false at the end of the
+  // input. With Wait false, also false when no whole line has come yet.
+  // EReadError when the input fails.
+  bool ReadLine(std::string& Line, bool Wait = true);
+
+private:
+  int FFd;
+  std::string FBuffer; // read, not yet taken as lines
+  bool FEnded = false;
+};
 // The text without the UTF-8 byte-order mark that some editors put first.
 std::string_view SkipByteOrderMark(std::string_view Text);

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -237,6 +239,58 @@ TEST_F(ProgramsTest, TheCommandLineAnswersANewUser) {
         EXPECT_NE(R.Output.find(Text), std::string::npos) << R.Output;
     }
   }
+}
+
+// A line of the program's standard output, or "" when none comes in time.
+std::string ReadLineFrom(int Fd, std::string& Pending) {
+  for (;;) {
+    const std::size_t eol = Pending.find('\n');
+    if (eol != std::string::npos) {
+      std::string line = Pending.substr(0, eol);
+      Pending.erase(0, eol + 1);
+      return line;
+    }
+    pollfd ready{Fd, POLLIN, 0};
+    if (poll(&ready, 1, RunTimeoutMs) <= 0) return "";
+    char buffer[65536];
+    const ssize_t n = read(Fd, buffer, sizeof buffer);
+    if (n <= 0) return "";
+    Pending.append(buffer, std::size_t(n));
+  }
+}
+
+// Another program drives the gallery through a pipe: it writes a line, reads
+// the dump it asked for, and only then writes the next; the end of its input
+// ends the program as the end of a script does.
+TEST_F(ProgramsTest, AProgramAtTheOtherEndOfAPipeConversesWithTheDriver) {
+  int in[2], out[2];
+  ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+  TSpawn Spawn;
+  Spawn.Argv = {KV_GALLERY, "--script", "/dev/stdin"};
+  Spawn.Env = {"XDG_DATA_HOME=" + Path("data"), "XDG_CONFIG_HOME=" + Path("config"), "DISPLAY"};
+  Spawn.InFd = in[0];
+  Spawn.OutFd = out[1];
+  TChild Child(Spawn);
+  close(in[0]);
+  close(out[1]);
+  ASSERT_TRUE(Child.Started());
+  std::string pending;
+  auto ask = [&](const std::string& Lines) {
+    EXPECT_EQ(write(in[1], Lines.data(), Lines.size()), ssize_t(Lines.size()));
+    const std::string line = ReadLineFrom(out[0], pending);
+    return line.empty() ? json() : json::parse(line);
+  };
+  const json first = ask("dump\n");
+  ASSERT_TRUE(first.is_object()) << "the first dump came before the next line was written";
+  EXPECT_EQ((*DumpedControl(first, "Panel1"))["text"], "Ticks: 0");
+  const json second = ask("# the timer ticks each 500 ms\nwait 1000\ndump\n");
+  ASSERT_TRUE(second.is_object());
+  EXPECT_EQ((*DumpedControl(second, "Panel1"))["text"], "Ticks: 2");
+  close(in[1]);
+  EXPECT_TRUE(Child.Wait(RunTimeoutMs)) << "the end of the input ends the program";
+  EXPECT_EQ(DescribeStatus(true, Child.Status()), "exit 0");
+  close(out[0]);
 }
 
 TEST_F(ProgramsTest, EmployeesEditsPostsAndCancelsThroughItsButtons) {

@@ -64,7 +64,7 @@ pid_t Start(const TSpawn& Spawn) {
                 ? open(Spawn.ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)
             : Spawn.LogPath.empty() ? open("/dev/null", O_WRONLY | O_CLOEXEC)
                                     : Out;
-  int In = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  int In = Spawn.InFd >= 0 ? Spawn.InFd : open("/dev/null", O_RDONLY | O_CLOEXEC);
   pid_t Parent = getpid();
   pid_t Pid = fork();
   if (Pid == 0) {
@@ -84,7 +84,7 @@ pid_t Start(const TSpawn& Spawn) {
   if (Pid > 0) setpgid(Pid, Pid); // either side may get there first
   if (Spawn.OutFd < 0) close(Out);
   if (Err != Out) close(Err);
-  close(In);
+  if (Spawn.InFd < 0) close(In);
   return Pid;
 }
 

@@ -20,6 +20,7 @@ struct TSpawn {
   int OutFd = -1;                // standard output instead, when set; standard
                                  // error then goes with it unless LogPath is empty
   int PassFd = -1;               // handed to the program as descriptor 3
+  int InFd = -1;                 // standard input, when set; else /dev/null
 };
 
 class TChild {
