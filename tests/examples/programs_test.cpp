@@ -186,11 +186,15 @@ TEST_F(ProgramsTest, AScriptErrorNamesItsLineAndEndsTheProgram) {
 TEST_F(ProgramsTest, WithoutADisplayTheProgramSaysToRunHeadless) {
   TSpawn Spawn;
   Spawn.Argv = {KV_GALLERY};
-  // As a user without a display runs it: SDL left to choose its driver.
-  Spawn.Env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  // As a user without a display runs it: SDL left to choose its driver, and
+  // no runtime folder, which the Wayland library complains of while SDL
+  // starts. The user sees the program's one line, and nothing before it.
+  Spawn.Env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR", "SDL_LOGGING"};
   Spawn.LogPath = Path("log.txt");
   TRunResult R = ::Run(Spawn, RunTimeoutMs);
   EXPECT_TRUE(EndedWith(R, 1)) << DescribeStatus(R.Ended, R.Status);
+  EXPECT_TRUE(R.Output.starts_with("gallery: cannot open a display")) << R.Output;
+  EXPECT_EQ(R.Output.find('\n'), R.Output.size() - 1) << "one line: " << R.Output;
   EXPECT_NE(R.Output.find("--headless"), std::string::npos) << R.Output;
 }
 

@@ -615,6 +615,25 @@ bool VideoDriverAsked(const std::string& Driver) {
   return false;
 }
 
+// SDL and the libraries it loads (libwayland says "XDG_RUNTIME_DIR is invalid
+// or not set" before any window is tried) write to standard error while SDL
+// starts; without a display that hid the one line the program says about it.
+// Their log stays quiet unless the user asks for it in SDL_LOGGING, as SDL's
+// own documentation names it; the reason SDL gives for failing is still
+// reported, by the program.
+bool SdlLogAsked() {
+  const char* Asked = SDL_getenv("SDL_LOGGING");
+  return Asked && *Asked;
+}
+
+// Runs SDL_Init with its log and standard error quiet, unless the log was asked for.
+int InitQuietly(Uint32 Flags) {
+  if (SdlLogAsked()) return SDL_Init(Flags);
+  SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
+  TQuietStderr Quiet;
+  return SDL_Init(Flags);
+}
+
 std::unique_ptr<TBackend> CreateSdlBackend(std::string& Error) {
   // Closing the last window is the program's decision (its WM_CLOSE), not SDL's.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -625,7 +644,7 @@ std::unique_ptr<TBackend> CreateSdlBackend(std::string& Error) {
   // SDL_FRAMEBUFFER_ACCELERATION, which takes precedence over this.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   KeepGoneWindowsHarmless();
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (InitQuietly(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Error = SDL_GetError();
     SDL_Quit();
     return nullptr;
