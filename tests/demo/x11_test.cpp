@@ -74,8 +74,10 @@ TEST_F(TolvernX11, StartsRefusesAnEmptyFirstNameAndEndsWhenAskedTo) {
   EXPECT_EQ(DescribeStatus(true, FProgram->Status()), "exit 0");
 }
 
-// The window carries the program's icon, MAINICON of its resources.
-TEST_F(TolvernX11, TheWindowCarriesTheProgramsIcon) {
+// The window carries the program's icon, MAINICON of its resources, and is
+// no dialog: a main window is transient for no other window, the root
+// included, even on a server without a window manager.
+TEST_F(TolvernX11, TheWindowCarriesTheProgramsIconAndIsNoDialog) {
   TSpawn S;
   S.Argv = {KV_TOLVERN};
   S.Env = {"LC_ALL=C", "XDG_DATA_HOME=" + Demo.Path("data"),
@@ -86,6 +88,9 @@ TEST_F(TolvernX11, TheWindowCarriesTheProgramsIcon) {
   ASSERT_FALSE(Window.empty()) << "no window for the main form";
   const TRunResult Icon = X({"xprop", "-id", Window, "_NET_WM_ICON"});
   EXPECT_NE(Icon.Output.find("Icon (32 x 32)"), std::string::npos) << Icon.Output;
+  const TRunResult Transient = X({"xprop", "-id", Window, "WM_TRANSIENT_FOR"});
+  EXPECT_NE(Transient.Output.find("WM_TRANSIENT_FOR:  not found"), std::string::npos)
+      << Transient.Output;
 }
 
 // Alt with a letter is a chord for accelerators and menus: the real

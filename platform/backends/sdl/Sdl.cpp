@@ -4,6 +4,7 @@
 #include "Backend.h"
 #include "Utf8.h"
 #include "XErrors.h"
+#include "XHints.h"
 
 #include <SDL.h>
 
@@ -379,6 +380,7 @@ private:
     if (W.Style & WS_THICKFRAME) Flags |= SDL_WINDOW_RESIZABLE;
     W.Window = SDL_CreateWindow(W.Title.c_str(), W.Bounds.Left, W.Bounds.Top, W.Bounds.Width(),
                                 W.Bounds.Height(), Flags);
+    ClearTransientForRoot(W.Window);
     W.Stale = true;
     ShowIcon(W);
   }
