@@ -48,6 +48,19 @@ std::map<HWND, TWinControl*>& WindowControls() {
   return Map;
 }
 
+// Lends a control's canvas the context of one paint and takes it back however
+// the paint ends, so that the canvas never keeps a context that is gone.
+class TCanvasPaintScope {
+public:
+  TCanvasPaintScope(TCanvas* Canvas, HDC DC) : FCanvas(Canvas) { FCanvas->SetHandle(DC); }
+  ~TCanvasPaintScope() { FCanvas->SetHandle(0); }
+  TCanvasPaintScope(const TCanvasPaintScope&) = delete;
+  TCanvasPaintScope& operator=(const TCanvasPaintScope&) = delete;
+
+private:
+  TCanvas* FCanvas;
+};
+
 } // namespace
 
 // What a form file may give a control's position and extent: the window
@@ -349,14 +362,6 @@ void TControl::BringToFront() {
   Invalidate();
 }
 
-void TControl::SendToBack() {
-  if (!FParent) return;
-  auto& list = FParent->FControls;
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
-  list.insert(list.begin(), this);
-  Invalidate();
-}
-
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
   TMessage m{Msg, WParam, LParam, 0};
   WindowProc(m);
@@ -383,6 +388,8 @@ void TControl::WndProc(TMessage& Message) {
   Dispatch(Message);
 }
 
+// Calls the handler of the first class that handles the message, by the
+// message's number; any other message goes to DefaultHandler.
 void TControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
   case WM_LBUTTONDOWN:
@@ -570,8 +577,9 @@ const TClassInfo& TWinControl::StaticClass() {
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
-// Children go first, while this control is still whole: the platform frees a
-// windowed control's children with it.
+// A windowed control frees its children with it, and they go first, while it
+// is still whole: a child's destruction may still ask its parent (its place,
+// its form's focus).
 TWinControl::~TWinControl() {
   if (TCustomForm* form = GetParentForm(this); form && form != this)
     form->DefocusControl(this, true);
@@ -1006,6 +1014,9 @@ bool TWinControl::IsControlMouseMsg(TMessage& Message) {
   return true;
 }
 
+// The messages that a windowed control handles first (focus, painting, keys,
+// sizing and the component messages of its children); the rest go to
+// TControl's dispatch.
 void TWinControl::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
   case WM_SETFOCUS:
@@ -1318,14 +1329,8 @@ TGraphicControl::~TGraphicControl() {
 }
 
 void TGraphicControl::PaintTo(HDC DC) {
-  FCanvas->SetHandle(DC);
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(0);
-    throw;
-  }
-  FCanvas->SetHandle(0);
+  TCanvasPaintScope scope(FCanvas, DC);
+  Paint();
 }
 
 // Painted in its own coordinates and clipped to its bounds; the context is
@@ -1370,14 +1375,8 @@ TCanvas* TCustomControl::GetCanvas() const {
 }
 
 void TCustomControl::PaintWindow(HDC DC) {
-  FCanvas->SetHandle(DC);
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(0);
-    throw;
-  }
-  FCanvas->SetHandle(0);
+  TCanvasPaintScope scope(FCanvas, DC);
+  Paint();
 }
 
 // ---- TControlCanvas ----

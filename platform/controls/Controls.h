@@ -206,7 +206,6 @@ public:
   virtual void Repaint();
   void Refresh() { Repaint(); }
   void BringToFront();
-  void SendToBack();
 
   // Messages.
   LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
@@ -276,7 +275,8 @@ protected:
   virtual void CMShowHintChanged(TMessage& Message) {}
   virtual void CMTextChanged(TMessage& Message);
 
-  // A change of the control's own font: the platform sends CM_FONTCHANGED.
+  // A change of the control's own font, sent to it as CM_FONTCHANGED so that
+  // a subclass's handler of the message sees every change.
   void FontChanged(TObject* Sender);
   // Paints the control on its parent's context DC, whose clip box is Clip,
   // when the parent draws it; a window paints itself, so by default nothing.

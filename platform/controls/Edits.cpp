@@ -634,6 +634,10 @@ void TCustomEdit::ScrollCaretIntoView() {
 
 // ---- the window ----
 
+// The edit's own window: it paints (client area and border), takes keys,
+// characters and the mouse, shows the focus, and carries out the clipboard
+// messages, refusing what would change a read-only text and copying nothing
+// from a password edit. Anything else goes to the default of every window.
 void TCustomEdit::DefaultWindowProc(TMessage& Message) {
   switch (Message.Msg) {
   case WM_PAINT: {
@@ -963,6 +967,10 @@ void TCustomEdit::ScrollBarClick(int Y) {
 
 // ---- painting ----
 
+// Paints the client area: the background, the memo's scroll bar, and the
+// lines of the display text that the area shows; while focused, the selection
+// in the highlight colours, or the caret when nothing is selected. The text of
+// a disabled edit is grey.
 void TCustomEdit::Paint(HDC DC) {
   FCanvas->SetHandle(DC);
   struct TRelease {

@@ -614,7 +614,8 @@ void TApplication::HandleException(TObject* Sender) {
 
 void TApplication::ShowException(const std::exception& E) {
   std::string msg = E.what();
-  // The platform ends the message with a full stop unless it ends with punctuation.
+  // A report is a sentence: the message ends with a full stop unless it
+  // already ends with punctuation.
   if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.') msg += '.';
   FErrorReports.push_back(msg);
   if (ErrorBox) ErrorBox(FTitle.empty() ? "Error" : FTitle, msg);

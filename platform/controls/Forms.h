@@ -54,12 +54,12 @@ public:
   void SetActiveControl(TWinControl* Control);
   // Focus of one of the form's controls, as SetFocus asks for it.
   void FocusControl(TWinControl* Control);
-  // The focus change that the platform makes when a control's window gets the focus.
+  // The focus change made when a control's window gets the focus (WM_SETFOCUS),
+  // in the order the header describes; false when it was abandoned.
   bool SetFocusedControl(TWinControl* Control);
   // The focused control is going away or can no longer hold the focus.
   void DefocusControl(TWinControl* Control, bool Removing);
   TWinControl* GetFocusedControl() const { return FFocusedControl; }
-  int GetFocusCount() const { return FFocusCount; }
   bool GetActive() const { return FActive; }
   // The form's designer while it is designed; nullptr otherwise.
   TDesigner* GetDesigner() const { return FDesigner; }

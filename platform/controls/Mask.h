@@ -25,7 +25,6 @@ public:
   std::string GetEditMask() const { return Model().GetEditMask(); }
   void SetEditMask(const std::string& Value);
   bool GetMasked() const { return Model().GetMasked(); }
-  bool IsMasked() const { return GetMasked(); }
   // The text as displayed: every literal, and the blank in each empty position.
   std::string GetEditText() const { return Model().GetEditText(); }
   void SetEditText(const std::string& Value);

@@ -48,6 +48,10 @@ std::string TDbCursor::Context(std::string_view Action) const {
 
 // ---- SQL --------------------------------------------------------------------
 
+// The SQL of one of the cursor's queries on its table, keyed by the primary
+// key (or the rowid where the table has none). The key values are parameters
+// ?1..?k; the moves past the window also bind the rows to skip (?k+1) and to
+// read (?k+2). Identifiers are quoted; no value is ever part of the text.
 std::string TDbCursor::SqlOf(TQuery Which) const {
   const std::string table = QuoteIdent(FInfo.Name);
   std::vector<std::string> keys;

@@ -49,7 +49,6 @@ public:
   void SetPen(TPen* Value) { FPen->Assign(Value); }
 
   TPoint GetPenPos();
-  void SetPenPos(TPoint Value) { MoveTo(Value.X, Value.Y); }
   void MoveTo(int X, int Y);
   // A line in the pen from the pen position to (X, Y), leaving out (X, Y).
   void LineTo(int X, int Y);

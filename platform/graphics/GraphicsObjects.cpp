@@ -175,7 +175,8 @@ HBRUSH TBrush::GetHandle() {
 
 void TBrush::SetColor(TColor Value) {
   if (FColor == Value && FStyle == bsSolid) return;
-  // Giving a clear brush a colour makes it solid, as on the platform.
+  // Giving a clear brush a colour makes it solid: a colour asked for is one
+  // to be seen.
   const bool colorChanged = FColor != Value;
   FColor = Value;
   FStyle = bsSolid;

@@ -171,7 +171,8 @@ HGDIOBJ SelectObject(HDC DC, HGDIOBJ Object) {
   } else if (std::holds_alternative<TPenObject>(*object)) {
     old = std::exchange(s.Pen, Object);
   } else if (dc->Memory) {
-    // A newly selected bitmap is wholly visible again, as on the platform.
+    // A newly selected bitmap is wholly visible again: a clip set for the
+    // bitmap before belongs to that bitmap, not to this one.
     old = std::exchange(s.Bitmap, Object);
     s.Clip = TClipRegion(BitmapBounds(Object));
   }

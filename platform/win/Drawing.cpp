@@ -158,7 +158,10 @@ bool Rectangle(HDC DC, int Left, int Top, int Right, int Bottom) {
   const TPenObject* pen = PenOf(*dc);
   const TBrushObject* brush = BrushOf(dc->State.Brush);
   if (!pen) {
-    // Without an outline the platform fills one pixel less to the right and bottom.
+    // Without an outline the fill stops one pixel short of the right and
+    // bottom, where the fill inside a one-pixel outline stops too: the right
+    // and bottom edges belong to the outline, so a rectangle covers the same
+    // pixels inside whether it has one or not.
     if (brush) p.Fill(TRect{r.Left, r.Top, r.Right - 1, r.Bottom - 1}, PixelOf(brush->Color));
     return true;
   }

@@ -41,6 +41,10 @@ struct TSdlWindow {
   bool Stale = true;             // the window's pixels lack the frame: draw it whole
 };
 
+// The library's virtual-key code of an SDL key: letters and digits as their
+// upper-case characters, the function, editing, arrow and numeric-pad keys
+// and the punctuation keys of a US layout by their VK_ codes; 0 for a key the
+// library has no code for (the event is then dropped).
 Word VirtualKey(SDL_Keycode K) {
   if (K >= SDLK_a && K <= SDLK_z) return Word('A' + (K - SDLK_a));
   if (K >= SDLK_0 && K <= SDLK_9) return Word('0' + (K - SDLK_0));
@@ -305,9 +309,10 @@ private:
     return W.Window && SDL_GetKeyboardFocus() == W.Window;
   }
 
-  // A window that held the keyboard hands it to the window below, as the
-  // platform activates the next window (a modal form's owner); without a
-  // window manager nobody else would, and the keys would go nowhere.
+  // A window that held the keyboard hands it to the window below: the window
+  // that goes is replaced as the active one by the next (a modal form's
+  // owner), and without a window manager nobody else would hand it on, so the
+  // keys would go nowhere.
   void Unshown(std::uint32_t Id, bool Focused) {
     std::erase(FShown, Id);
     if (!Focused || FShown.empty()) return;
@@ -570,7 +575,8 @@ private:
       int Button = ButtonOf(E.button.button);
       if (!Button) return;
       bool Down = E.type == SDL_MOUSEBUTTONDOWN;
-      // Every second click of a run is a double click, as on the platform.
+      // Every second click of a run is a double click: a third click starts
+      // the next pair, so fast clicking alternates single and double clicks.
       int Clicks = Down && E.button.clicks % 2 == 0 ? 2 : 1;
       Mouse(Down ? TInputEvent::MouseDown : TInputEvent::MouseUp, E.button.windowID, E.button.x,
             E.button.y, Button, Clicks);
