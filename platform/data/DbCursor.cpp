@@ -126,24 +126,28 @@ std::string TDbCursor::SqlOf(TQuery Which) const {
 }
 
 // The original row as it was read (its columns, and the rowid where that is
-// the key) against the parameters from FirstParam on, as one row value:
-// "(c1, c2, rowid) IS NOT DISTINCT FROM (?4, ?5, ?6)". One comparison of two vectors stays
-// shallow however many columns the table has, where a chain of ANDs grows one
-// level deeper a column.
+// the key) against the parameters from FirstParam on, as one row value, after
+// the key against its own parameters among them, which no engine fails to
+// find by the key's index: "(k) = (?4) AND (k, c2, c3) IS NOT DISTINCT FROM
+// (?4, ?5, ?6)". One comparison of two vectors stays shallow however many
+// columns the table has, where a chain of ANDs grows one level deeper a column.
 std::string TDbCursor::OriginalRowIs(int FirstParam) const {
-  std::string names, params;
-  auto add = [&](const std::string& Name) {
-    if (!names.empty()) {
-      names += ", ";
-      params += ", ";
-    }
-    names += Name;
-    params += "?" + std::to_string(FirstParam++);
+  std::string names, params, keys, keyParams;
+  auto add = [&](std::string& Names, std::string& Params, const std::string& Name, int Param) {
+    Names += (Names.empty() ? "" : ", ") + Name;
+    Params += (Params.empty() ? "?" : ", ?") + std::to_string(Param);
   };
-  for (const TDbColumn& c : FInfo.Columns)
-    add(QuoteIdent(c.Name));
-  if (FInfo.KeyColumns.empty()) add(FInfo.RowIdName);
-  return "(" + names + ") IS NOT DISTINCT FROM (" + params + ")";
+  for (std::size_t i = 0; i < FInfo.Columns.size(); ++i)
+    add(names, params, QuoteIdent(FInfo.Columns[i].Name), FirstParam + int(i));
+  const int rowIdParam = FirstParam + int(FInfo.Columns.size());
+  if (FInfo.KeyColumns.empty()) {
+    add(names, params, FInfo.RowIdName, rowIdParam);
+    add(keys, keyParams, FInfo.RowIdName, rowIdParam);
+  }
+  for (int k : FInfo.KeyColumns)
+    add(keys, keyParams, QuoteIdent(FInfo.Columns[std::size_t(k)].Name), FirstParam + k);
+  return "(" + keys + ") = (" + keyParams + ") AND (" + names + ") IS NOT DISTINCT FROM (" +
+         params + ")";
 }
 
 // Inserts the Given columns' values ?1..?m and returns the new row's key. A

@@ -67,8 +67,9 @@ struct TDbValue {
   bool operator==(const TDbValue&) const = default;
 };
 
-// A value as SQLite stores it (null, integer, real, text or blob); kept so that a
-// write can compare the row against exactly what was read.
+// A value as the engine stores it (null, integer, real, text or blob; a
+// server's dates and times as their ISO text, its booleans as 0 and 1); kept
+// so that a write can compare the row against exactly what was read.
 struct TDbStored {
   TDbValue Value; // never of kind DateTime
   bool Blob = false;

@@ -50,6 +50,11 @@ std::string OneLine(const char* Message) {
   return text;
 }
 
+bool Succeeded(const PGresult* Result) {
+  const ExecStatusType status = PQresultStatus(Result);
+  return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
 template <class T> bool ReadNumber(const char* Text, std::size_t Size, T& Value) {
   const auto [end, ec] = std::from_chars(Text, Text + Size, Value);
   return ec == std::errc() && end == Text + Size && Size > 0;
@@ -155,6 +160,7 @@ public:
 
 private:
   void Execute();
+  PGresult* Attempt(); // prepares where it runs again, and runs
   std::optional<std::string>& Param(int Index);
 
   const TPgDatabase& FDatabase;
@@ -246,31 +252,16 @@ void TPgStatement::BindInt64(int Index, std::int64_t Value) {
   Param(Index) = std::to_string(Value);
 }
 
+// A statement that finds the connection lost outside a transaction runs
+// again on a new one: nothing was under way that the loss could have undone.
 void TPgStatement::Execute() {
-  PGconn* connection = FDatabase.Connection();
-  std::vector<const char*> values;
-  for (const std::optional<std::string>& p : FParams)
-    values.push_back(p ? p->c_str() : nullptr);
-  const int count = int(values.size());
-  if (FPreparedIn != FDatabase.GetGeneration() && FRuns > 0) {
-    if (FName.empty()) FName = FDatabase.NewStatementName();
-    PGresult* prepared = PQprepare(connection, FName.c_str(), FSql.c_str(), count, nullptr);
-    if (PQresultStatus(prepared) != PGRES_COMMAND_OK) {
-      const std::string fault = OneLine(PQresultErrorMessage(prepared));
-      PQclear(prepared);
-      FDatabase.Raise(nullptr, FAction + ": " + fault);
-    }
-    PQclear(prepared);
-    FPreparedIn = FDatabase.GetGeneration();
+  const bool idle = PQtransactionStatus(FDatabase.Connection()) == PQTRANS_IDLE;
+  PGresult* result = Attempt();
+  if (!Succeeded(result) && idle && !FDatabase.IsConnected()) {
+    PQclear(result);
+    result = Attempt();
   }
-  ++FRuns;
-  PGresult* result =
-      FPreparedIn == FDatabase.GetGeneration()
-          ? PQexecPrepared(connection, FName.c_str(), count, values.data(), nullptr, nullptr, 0)
-          : PQexecParams(connection, FSql.c_str(), count, nullptr, values.data(), nullptr, nullptr,
-                         0);
-  const ExecStatusType status = PQresultStatus(result);
-  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+  if (!Succeeded(result)) {
     try {
       FDatabase.Raise(result, FAction);
     } catch (...) {
@@ -284,6 +275,26 @@ void TPgStatement::Execute() {
   const bool writes = std::strncmp(command, "SELECT", 6) != 0;
   FChanges = writes ? std::atoll(PQcmdTuples(result)) : 0;
   if (FChanges > 0) FDatabase.CountWrite();
+}
+
+PGresult* TPgStatement::Attempt() {
+  PGconn* connection = FDatabase.Connection();
+  std::vector<const char*> values;
+  for (const std::optional<std::string>& p : FParams)
+    values.push_back(p ? p->c_str() : nullptr);
+  const int count = int(values.size());
+  if (FPreparedIn != FDatabase.GetGeneration() && FRuns > 0) {
+    if (FName.empty()) FName = FDatabase.NewStatementName();
+    PGresult* prepared = PQprepare(connection, FName.c_str(), FSql.c_str(), count, nullptr);
+    if (!Succeeded(prepared)) return prepared;
+    PQclear(prepared);
+    FPreparedIn = FDatabase.GetGeneration();
+  }
+  ++FRuns;
+  return FPreparedIn == FDatabase.GetGeneration()
+             ? PQexecPrepared(connection, FName.c_str(), count, values.data(), nullptr, nullptr, 0)
+             : PQexecParams(connection, FSql.c_str(), count, nullptr, values.data(), nullptr,
+                            nullptr, 0);
 }
 
 bool TPgStatement::Step() {
@@ -393,10 +404,16 @@ void TPgDatabase::Raise(const PGresult* Result, std::string_view Action) const {
   throw EDBEngineError(details, details);
 }
 
+// As a statement does, SQL that finds the connection lost outside a
+// transaction runs again on a new one.
 void TPgDatabase::Exec(const char* Sql, std::string_view Action) const {
+  const bool idle = PQtransactionStatus(FConnection) == PQTRANS_IDLE;
   PGresult* result = PQexec(FConnection, Sql);
-  const ExecStatusType status = PQresultStatus(result);
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+  if (!Succeeded(result) && idle && !IsConnected()) {
+    PQclear(result);
+    result = PQexec(Connection(), Sql);
+  }
+  if (!Succeeded(result)) {
     try {
       Raise(result, Action);
     } catch (...) {

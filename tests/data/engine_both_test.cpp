@@ -181,6 +181,35 @@ TEST_P(BothEngines, UnreachableDatabaseFailsTheOpen) {
   }
 }
 
+// A server may end a connection (a restart, a network gone): the next use
+// opens it again, reads and posts alike.
+class ServerOnly : public BothEngines {
+protected:
+  void EndConnections() const {
+    FSchema->Sql("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE "
+                 "application_name = '" +
+                 FSchema->Name() + "' AND pid <> pg_backend_pid()");
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, ServerOnly, ::testing::Values("postgresql"),
+                         [](const auto& Info) { return Info.param; });
+
+TEST_P(ServerOnly, ALostConnectionIsOpenedAgainAtTheNextUse) {
+  TDbCursor cursor(FDatabase, "ITEMS");
+  cursor.MoveBy(2);
+  EndConnections();
+  std::vector<TDbValue> values = cursor.GetRecord().GetValues();
+  values[1] = "after";
+  cursor.Update(cursor.GetRecord(), values);
+  EXPECT_EQ(Raw("SELECT \"Name\" FROM \"ITEMS\" WHERE \"Id\" = 3"), "after");
+  EndConnections();
+  cursor.Last();
+  EXPECT_EQ(CurrentKey(cursor), Rows);
+  EndConnections();
+  EXPECT_EQ(TDbCursor(FDatabase, "ITEMS").GetRecordCount(), Rows);
+}
+
 // A table's fields show and edit the same on either engine.
 class EnginesAlike : public EngineTest {
 protected:

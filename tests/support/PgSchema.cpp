@@ -31,7 +31,8 @@ std::string TPgSchema::Unavailable() {
 TPgSchema::TPgSchema() {
   static std::atomic<int> count{0};
   FName = "kv_" + std::to_string(getpid()) + "_" + std::to_string(++count);
-  FConnInfo = std::string(BaseConnInfo()) + " options='-c search_path=" + FName + "'";
+  FConnInfo = std::string(BaseConnInfo()) + " application_name=" + FName +
+              " options='-c search_path=" + FName + "'";
   FConnection = PQconnectdb(BaseConnInfo());
   EXPECT_EQ(PQstatus(Connection(FConnection)), CONNECTION_OK)
       << PQerrorMessage(Connection(FConnection));

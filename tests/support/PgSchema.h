@@ -11,7 +11,7 @@ public:
   // Why the tests on PostgreSQL cannot run here; empty when they can.
   static std::string Unavailable();
   // A new empty schema; the connection string ConnInfo makes it the one
-  // that unqualified names find.
+  // that unqualified names find, and names its connections after it.
   TPgSchema();
   ~TPgSchema();
   TPgSchema(const TPgSchema&) = delete;

@@ -1,4 +1,4 @@
-// DbConvert.h - between the values that fields see and what SQLite stores (internal).
+// DbConvert.h - between the values that fields see and what the engine stores (internal).
 //
 // Dates are stored as ISO text: 'YYYY-MM-DD', times 'HH:MM:SS', date-times both
 // joined by a blank; numbers as integers and reals; booleans as 0 and 1.
