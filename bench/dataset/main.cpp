@@ -10,6 +10,12 @@
 //   table        TTable with its fields
 //   edits        TTable with six TDBEdits bound to it on a form, nothing painted
 //   edits_paint  the same, the form painted after each move
+// and, where KV_PG_CONNINFO names a PostgreSQL server (scripts/pgserver.sh),
+// the same sequence on tables made there:
+//   pg_direct    the keyset queries on libpq, every burst in one transaction: the limit
+//   pg_engine    TDbCursor on the server
+//   pg_table     TTable on the server
+//   pg_qt        Qt's QSqlTableModel on its QPSQL driver (where built with Qt 6)
 // Between bursts the program's loop goes idle, as it does between a user's
 // keys. The cold open (the first open of a process, on a fresh connection)
 // and the first jump after it are measured in fresh processes of their own:
@@ -20,8 +26,10 @@
 //
 // bench_dataset [--rows N] [COLUMN...] measures only those columns (for a
 // profiler), on a table of N rows.
-// bench_dataset --cold COLUMN FILE prints the cold open and first jump of one
-// column on FILE (an EMPLOYEE table) as two numbers of milliseconds.
+// bench_dataset --cold COLUMN PLACE prints the cold open and first jump of one
+// column on PLACE (an EMPLOYEE table's file, or connection string) as two
+// numbers of milliseconds.
+#include "Column.h"
 #include "DBCtrls.h"
 #include "DBTables.h"
 #include "DbEngine.h"
@@ -101,31 +109,15 @@ void Generate(const std::string& File, int Rows) {
   sqlite3_close(db);
 }
 
-// A layer under test: opens the file, then performs the operations by name.
-// A burst is what one input message of a user sets off; between bursts the
-// program is idle.
-class TColumn {
-public:
-  virtual ~TColumn() = default;
-  virtual const char* Name() const = 0;
-  virtual void Setup(const std::string&) {}       // what a user sets up before running a program
-  virtual void Open(const std::string& File) = 0; // opens and stands on the first record
-  virtual void Close() = 0;
-  virtual void BeginBurst() {}
-  virtual void EndBurst() { WaitMessage(); } // the loop goes idle: nothing is pending
-  virtual void Last() = 0;
-  virtual void Next() = 0;
-  virtual void Prior() = 0;
-  virtual void EditPost() = 0;   // changes the salary of the current record
-  virtual void InsertPost() = 0; // adds a record after the last and stands on it
-  virtual void DeletePost() = 0; // deletes the current record
-};
-
 class TEngineColumn : public TColumn {
 public:
-  const char* Name() const override { return "engine"; }
-  void Open(const std::string& File) override {
-    FCursor = std::make_unique<TDbCursor>(TDbDatabase::OpenFile(File, "bench"), "EMPLOYEE");
+  explicit TEngineColumn(bool Server) : FServer(Server) {}
+  const char* Name() const override { return FServer ? "pg_engine" : "engine"; }
+  bool OnServer() const override { return FServer; }
+  void Open(const std::string& Place) override {
+    FCursor = std::make_unique<TDbCursor>(FServer ? TDbDatabase::OpenServer(Place, "bench")
+                                                  : TDbDatabase::OpenFile(Place, "bench"),
+                                          "EMPLOYEE");
   }
   void Close() override { FCursor.reset(); }
   void Last() override { FCursor->Last(); }
@@ -144,16 +136,21 @@ public:
   void DeletePost() override { FCursor->Delete(FCursor->GetRecord()); }
 
 private:
+  bool FServer;
   std::unique_ptr<TDbCursor> FCursor;
 };
 
 // The same through the dataset: fields, state changes and data events included.
-// The table reaches the file through an alias of the bench's own alias file.
+// The table reaches the file or the server through an alias of the bench's
+// own alias file.
 class TTableColumn : public TColumn {
 public:
-  const char* Name() const override { return "table"; }
-  void Setup(const std::string& File) override {
-    std::ofstream(AliasFileName(), std::ios::trunc) << "BENCH = sqlite:" << File << "\n";
+  explicit TTableColumn(bool Server = false) : FServer(Server) {}
+  const char* Name() const override { return FServer ? "pg_table" : "table"; }
+  bool OnServer() const override { return FServer; }
+  void Setup(const std::string& Place) override {
+    std::ofstream(AliasFileName(), std::ios::trunc)
+        << "BENCH = " << (FServer ? "postgresql:" : "sqlite:") << Place << "\n";
   }
   void Open(const std::string&) override {
     FTable = std::make_unique<TTable>(nullptr);
@@ -194,6 +191,7 @@ protected:
   virtual void Unbind() {}
 
 private:
+  bool FServer;
   std::unique_ptr<TTable> FTable;
 };
 
@@ -386,13 +384,15 @@ void MeasureCold(TColumn& Column, const std::string& File) {
 
 // The median of each column's cold open and first jump over ColdRuns fresh
 // processes; a run that fails or prints nothing ends the bench.
-void MeasureColdRuns(const std::vector<TColumn*>& Columns, const std::string& File,
+void MeasureColdRuns(const std::vector<TColumn*>& Columns,
+                     const std::function<std::string(const TColumn&)>& PlaceOf,
                      std::map<std::string, std::map<std::string, double>>& Results) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   std::map<std::string, std::vector<double>> opens, jumps;
   for (int run = 0; run < ColdRuns; ++run)
     for (TColumn* column : Columns) {
-      const std::string command = "'" + self + "' --cold " + column->Name() + " '" + File + "'";
+      const std::string command =
+          "'" + self + "' --cold " + column->Name() + " '" + PlaceOf(*column) + "'";
       FILE* child = popen(command.c_str(), "r");
       double open = 0, jump = 0;
       const bool read = child && std::fscanf(child, "%lf %lf", &open, &jump) == 2;
@@ -477,10 +477,24 @@ int main(int argc, char** argv) {
   SetBackend(std::make_unique<THeadlessBackend>());
   InitApplication();
   TDirectColumn direct(false), directTxn(true);
-  TEngineColumn engine;
-  TTableColumn table;
+  TEngineColumn engine(false), serverEngine(true);
+  TTableColumn table, serverTable(true);
   TEditsColumn edits(false), editsPaint(true);
+  const std::unique_ptr<TColumn> serverDirect = NewServerDirectColumn();
   std::vector<TColumn*> columns{&direct, &directTxn, &engine, &table, &edits, &editsPaint};
+  // The columns on a server, where one is named (scripts/pgserver.sh starts one).
+  const char* server = std::getenv("KV_PG_CONNINFO");
+#ifdef KV_BENCH_QT
+  const std::unique_ptr<TColumn> qt = NewQtColumn();
+#endif
+  if (server && server[0]) {
+    columns.insert(columns.end(), {serverDirect.get(), &serverEngine, &serverTable});
+#ifdef KV_BENCH_QT
+    columns.push_back(qt.get());
+#endif
+  } else if (argc != 4) {
+    std::printf("# KV_PG_CONNINFO is not set: the columns on a server are left out\n");
+  }
   std::vector<int> sizes{1000, 1000000};
   auto finish = [&] {
     DoneApplication();
@@ -510,22 +524,34 @@ int main(int argc, char** argv) {
     const std::string file = (dir / ("rows" + std::to_string(rows) + ".sqlite")).string();
     const double generate = Milliseconds([&] { Generate(file, rows); });
     std::printf("generate.rows%d %.1f ms\n", rows, generate);
+    std::string onServer;
+    if (server && server[0]) {
+      const double made = Milliseconds([&] {
+        onServer = GenerateOnServer(server, "kvbench_rows" + std::to_string(rows), rows);
+      });
+      std::printf("generate_server.rows%d %.1f ms\n", rows, made);
+    }
+    auto placeOf = [&](const TColumn& C) { return C.OnServer() ? onServer : file; };
     std::map<std::string, std::map<std::string, double>> cold; // column, op
-    MeasureColdRuns(columns, file, cold);
+    MeasureColdRuns(columns, placeOf, cold);
     for (TColumn* column : columns) {
       std::map<std::string, double>& ms = results[column->Name()][rows];
       ms = cold[column->Name()];
-      Measure(*column, file, ms);
+      Measure(*column, placeOf(*column), ms);
       for (const char* op : Operations)
         std::printf("%s.%s.rows%d %.4f ms\n", column->Name(), op, rows, ms[op]);
       std::printf("%s.memory_growth.rows%d %.0f KB\n", column->Name(), rows, ms["memory"]);
     }
-    for (const char* layer : {"engine", "table", "edits", "edits_paint"})
-      for (const char* base : {"direct", "direct_txn"})
-        for (const char* op : Operations)
-          if (has(layer, rows) && has(base, rows))
-            std::printf("ratio.%s_vs_%s.%s.rows%d %.2f x\n", layer, base, op, rows,
-                        results[layer][rows][op] / results[base][rows][op]);
+    const std::pair<const char*, const char*> pairs[] = {
+        {"engine", "direct"},      {"engine", "direct_txn"},      {"table", "direct"},
+        {"table", "direct_txn"},   {"edits", "direct"},           {"edits", "direct_txn"},
+        {"edits_paint", "direct"}, {"edits_paint", "direct_txn"}, {"pg_engine", "pg_direct"},
+        {"pg_table", "pg_direct"}, {"pg_engine", "pg_qt"},        {"pg_table", "pg_qt"}};
+    for (const auto& [layer, base] : pairs)
+      for (const char* op : Operations)
+        if (has(layer, rows) && has(base, rows))
+          std::printf("ratio.%s_vs_%s.%s.rows%d %.2f x\n", layer, base, op, rows,
+                      results[layer][rows][op] / results[base][rows][op]);
   }
   for (TColumn* column : columns)
     for (const char* op : {"open_first", "last", "next1000"})
