@@ -59,6 +59,54 @@ TRect WholeSurface(HWND TopLevel) {
   return Rect(0, 0, S->Width, S->Height);
 }
 
+// Builds Parent.Overlaps for its children as they stand: a sweep of their
+// rectangles in order of their left edges, each compared with those it meets
+// across.
+void BuildOverlaps(TWindowRecord& Parent) {
+  auto& O = Parent.Overlaps;
+  const auto& Children = Parent.Children;
+  std::vector<std::size_t> ByLeft;
+  for (std::size_t I = 0; I < Children.size(); ++I)
+    if (!FindWindowRecord(Children[I])->Bounds.IsEmpty()) ByLeft.push_back(I);
+  auto BoundsOf = [&](std::size_t I) -> const TRect& {
+    return FindWindowRecord(Children[I])->Bounds;
+  };
+  std::sort(ByLeft.begin(), ByLeft.end(),
+            [&](std::size_t A, std::size_t B) { return BoundsOf(A).Left < BoundsOf(B).Left; });
+  O.Later.assign(Children.size(), false);
+  O.Cost = ByLeft.size();
+  std::vector<std::size_t> Across; // those whose right edge lies beyond the left edge swept to
+  for (std::size_t I : ByLeft) {
+    const TRect& B = BoundsOf(I);
+    std::erase_if(Across, [&](std::size_t J) { return BoundsOf(J).Right <= B.Left; });
+    for (std::size_t J : Across) {
+      const TRect& C = BoundsOf(J);
+      if (C.Top < B.Bottom && B.Top < C.Bottom) O.Later[std::min(I, J)] = true;
+    }
+    O.Cost += Across.size();
+    Across.push_back(I);
+  }
+  O.Layout = Parent.ChildLayout;
+}
+
+// Whether a sibling drawn after Parent's child at Index may meet an area
+// inside that child.
+bool LaterSiblingsMeet(TWindowRecord& Parent, std::size_t Index) {
+  const std::size_t Later = Parent.Children.size() - Index - 1;
+  if (Later == 0) return false;
+  auto& O = Parent.Overlaps;
+  if (O.Layout != Parent.ChildLayout) {
+    if (O.Seen != Parent.ChildLayout) {
+      O.Seen = Parent.ChildLayout;
+      O.Walked = 0;
+    }
+    O.Walked += Later;
+    if (O.Walked < std::max(O.Cost, Parent.Children.size())) return true;
+    BuildOverlaps(Parent);
+  }
+  return O.Later[Index];
+}
+
 // Visits Wnd (of a visible top-level window) and every window drawn after it
 // that meets Area (surface coordinates, inside Wnd's place on the surface):
 // its children, then the later siblings of Wnd and of each of its parents
@@ -72,16 +120,18 @@ void ForEachDrawnAfter(TWindowRecord& Wnd, TPoint Origin, const TRect& Area, con
   if (!ForEachDrawnFrom(Wnd, Area, Origin, Visit, &Area)) return;
   for (TWindowRecord* R = &Wnd; R->IsChild();) {
     Origin = Point(Origin.X - R->Bounds.Left - R->Border, Origin.Y - R->Bounds.Top - R->Border);
-    const TWindowRecord& Parent = *FindWindowRecord(R->Parent);
-    const auto Self = std::find(Parent.Children.rbegin(), Parent.Children.rend(), R->Handle);
-    for (auto It = Self.base(); It != Parent.Children.end(); ++It) {
+    TWindowRecord& Parent = *FindWindowRecord(R->Parent);
+    const std::size_t After = R->Index + 1;
+    R = &Parent;
+    if (!LaterSiblingsMeet(Parent, After - 1)) continue;
+    for (auto It = Parent.Children.begin() + std::ptrdiff_t(After); It != Parent.Children.end();
+         ++It) {
       TWindowRecord& C = *FindWindowRecord(*It);
       if (!ForEachDrawnFrom(
               C, Area, {Origin.X + C.Bounds.Left + C.Border, Origin.Y + C.Bounds.Top + C.Border},
               Visit, &Area))
         return;
     }
-    R = FindWindowRecord(R->Parent);
   }
 }
 
@@ -96,11 +146,14 @@ TWindowRecord* ParentRecord(const TWindowRecord& R) {
 // Delta windows needing paint more (or fewer) in the subtrees of R and its
 // ancestors. One that comes to need paint may lie among the children that
 // the search for the next window to paint passed over.
-void CountPaintNeedFrom(TWindowRecord* R, std::ptrdiff_t Delta) {
-  for (; R; R = ParentRecord(*R)) {
+void CountPaintNeedFrom(TWindowRecord* R, std::ptrdiff_t Delta,
+                        const TWindowRecord* Child = nullptr) {
+  for (; R; Child = R, R = ParentRecord(*R)) {
     assert(Delta >= 0 || R->NeedPaintBelow >= std::size_t(-Delta));
     R->NeedPaintBelow += std::size_t(Delta);
-    if (Delta > 0) R->PaintScanFrom = 0;
+    // The scan passes over the children before the one that now holds a
+    // window needing paint, no further.
+    if (Delta > 0 && Child) R->PaintScanFrom = std::min(R->PaintScanFrom, Child->Index);
   }
 }
 
@@ -269,7 +322,7 @@ bool GetUpdateRect(HWND Wnd, TRect& Rc) {
 
 void CountPaintNeedInParents(TWindowRecord& R, bool Joins) {
   const auto N = std::ptrdiff_t(R.NeedPaintBelow);
-  CountPaintNeedFrom(ParentRecord(R), Joins ? N : -N);
+  CountPaintNeedFrom(ParentRecord(R), Joins ? N : -N, &R);
 }
 
 void RestartPaintScan(const TWindowRecord& R) {

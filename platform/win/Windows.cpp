@@ -141,7 +141,7 @@ HWND CreateWindow(const TCreateParams& P) {
   R.WndProc = P.WndProc;
   R.UserData = P.UserData;
   if (Parent)
-    Parent->Children.push_back(Wnd);
+    AddChild(*Parent, R);
   else
     AttachTopLevel(R);
 
@@ -155,6 +155,22 @@ HWND CreateWindow(const TCreateParams& P) {
     ShownTopLevel(Wnd);
   }
   return Wnd;
+}
+
+void AddChild(TWindowRecord& Parent, TWindowRecord& Child) {
+  Child.Index = Parent.Children.size();
+  Parent.Children.push_back(Child.Handle);
+  ++Parent.ChildLayout;
+}
+
+void RemoveChild(TWindowRecord& Parent, TWindowRecord& Child) {
+  auto& Children = Parent.Children;
+  assert(Child.Index < Children.size() && Children[Child.Index] == Child.Handle);
+  if (Child.Index >= Children.size() || Children[Child.Index] != Child.Handle) return;
+  Children.erase(Children.begin() + std::ptrdiff_t(Child.Index));
+  for (std::size_t I = Child.Index; I < Children.size(); ++I)
+    FindWindowRecord(Children[I])->Index = I;
+  ++Parent.ChildLayout;
 }
 
 bool DestroyWindow(HWND Wnd) {
@@ -178,7 +194,7 @@ bool DestroyWindow(HWND Wnd) {
   DropPaintNeed(*R);
   if (R->IsChild()) {
     RestartPaintScan(*R);
-    if (TWindowRecord* Parent = FindWindowRecord(R->Parent)) EraseFromEnd(Parent->Children, Wnd);
+    if (TWindowRecord* Parent = FindWindowRecord(R->Parent)) RemoveChild(*Parent, *R);
   } else {
     DetachTopLevel(*R);
   }
@@ -208,7 +224,7 @@ HWND SetParent(HWND Wnd, HWND NewParent) {
   if (R->IsChild()) {
     CountPaintNeedInParents(*R, false);
     RestartPaintScan(*R);
-    EraseFromEnd(FindWindowRecord(Old)->Children, Wnd);
+    RemoveChild(*FindWindowRecord(Old), *R);
   } else {
     DetachTopLevel(*R);
     if (WM().Active == Wnd) WindowHidden(Wnd);
@@ -216,7 +232,7 @@ HWND SetParent(HWND Wnd, HWND NewParent) {
   R->Parent = NewParent;
   if (NewParent) {
     R->Style |= WS_CHILD;
-    FindWindowRecord(NewParent)->Children.push_back(Wnd);
+    AddChild(*FindWindowRecord(NewParent), *R);
     CountPaintNeedInParents(*R, true);
   } else {
     R->Style &= ~std::uint32_t(WS_CHILD);
@@ -260,6 +276,7 @@ bool MoveWindow(HWND Wnd, int X, int Y, int Width, int Height, bool Repaint) {
 
   if (Repaint) InvalidateUnder(*R);
   R->Bounds = New;
+  if (R->IsChild()) ++FindWindowRecord(R->Parent)->ChildLayout;
   if (!R->IsChild()) {
     Backend().MoveSurface(Wnd, New);
     if (Sized) {
@@ -435,10 +452,10 @@ bool BringWindowToTop(HWND Wnd) {
   TWindowRecord* R = FindWindowRecord(Wnd);
   if (!R) return false;
   if (R->IsChild()) {
-    auto& Siblings = FindWindowRecord(R->Parent)->Children;
+    TWindowRecord& Parent = *FindWindowRecord(R->Parent);
     RestartPaintScan(*R);
-    EraseFromEnd(Siblings, Wnd);
-    Siblings.push_back(Wnd);
+    RemoveChild(Parent, *R);
+    AddChild(Parent, *R);
     InvalidateWindow(Wnd);
     return true;
   }

@@ -1,6 +1,7 @@
 // Invalidation, WM_PAINT and the way pixels reach the backend.
 #include "WmFixture.h"
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -62,6 +63,45 @@ TEST_F(TPaint, ParentAreaInvalidatesTheChildrenOverItAndLaterSiblings) {
   InvalidateRect(A, nullptr, true); // Over lies on top of A's corner
   Pump();
   EXPECT_EQ(Painted(), (std::vector<HWND>{A, Inner, Over}));
+}
+
+// An invalidation reaches the later siblings over a window however often it
+// comes, and follows them as they move, come, go and are raised.
+TEST_F(TPaint, InvalidationFollowsTheSiblingsOverAWindowAsTheyChange) {
+  HWND T = Top();
+  HWND A = Child(T, Bounds(0, 0, 50, 50));
+  HWND Beside = Child(T, Bounds(60, 0, 20, 20));
+  HWND Late = 0;
+  Pump();
+  struct TStep {
+    const char* Change;
+    std::function<void()> Make;
+    std::vector<HWND*> Painted;
+  };
+  const std::vector<TStep> Steps = {
+      {"as made", [] {}, {&A}},
+      {"moved over", [&] { MoveWindow(Beside, 30, 0, 20, 20, true); }, {&A, &Beside}},
+      {"moved away", [&] { MoveWindow(Beside, 60, 0, 20, 20, true); }, {&A}},
+      {"made over", [&] { Late = Child(T, Bounds(10, 10, 5, 5)); }, {&A, &Late}},
+      {"destroyed", [&] { DestroyWindow(Late); }, {&A}},
+      {"moved over again", [&] { MoveWindow(Beside, 40, 40, 20, 20, true); }, {&A, &Beside}},
+      {"raised", [&] { BringWindowToTop(A); }, {&A}},
+  };
+  for (const TStep& Step : Steps) {
+    SCOPED_TRACE(Step.Change);
+    Step.Make();
+    Pump();
+    std::vector<HWND> Expected;
+    for (HWND* W : Step.Painted)
+      Expected.push_back(*W);
+    // Often enough that the overlaps are kept between the changes.
+    for (int Round = 0; Round < 8; ++Round) {
+      Log.clear();
+      InvalidateRect(A, nullptr, true);
+      Pump();
+      EXPECT_EQ(Painted(), Expected) << "round " << Round;
+    }
+  }
 }
 
 // A window invalidated again while wholly invalid still reaches the windows

@@ -20,6 +20,7 @@ struct TWindowRecord {
   HWND Handle = 0;
   HWND Parent = 0;            // 0 for top-level windows
   std::vector<HWND> Children; // creation order is z-order: later ones on top
+  std::size_t Index = 0;      // the place among the parent's children
   TRect Bounds;               // parent client coordinates; screen for top-level windows
   int Border = 0;             // the frame around the client area, on each side
   std::uint32_t Style = 0;    // WS_VISIBLE and WS_DISABLED hold the state
@@ -44,6 +45,21 @@ struct TWindowRecord {
   // invalidated with erasing: while nothing has changed since, a further
   // invalidation of the client area has nothing left to mark.
   std::uint64_t WholeInvalidAt = 0;
+
+  // Counts the changes of the children and of their bounds; and, for the
+  // children as they stood at Overlaps.Layout, which of them a later sibling
+  // overlaps (Overlaps.Later): an area inside a child that none overlaps
+  // reaches none of its later siblings, which an invalidation then need not
+  // walk. Built when the walks it would have saved since the last change
+  // cost as much as building it did last time.
+  std::uint64_t ChildLayout = 0;
+  struct TOverlaps {
+    std::uint64_t Layout = ~std::uint64_t(0);
+    std::vector<bool> Later;
+    std::uint64_t Seen = ~std::uint64_t(0); // the layout that Walked counts for
+    std::size_t Walked = 0;                 // siblings walked since the children last changed
+    std::size_t Cost = 0;                   // rectangles compared the last time it was built
+  } Overlaps;
 
   // Top-level windows only: the pixels, and the part changed since last presented.
   std::unique_ptr<TSurface> Surface;
@@ -145,6 +161,9 @@ bool FindPaintMessage(MSG& Msg);
 // look at all their children again (R was shown, its siblings changed); R
 // goes, and its need of paint with it.
 void CountPaintNeedInParents(TWindowRecord& R, bool Joins);
+// Children come and go through these, which keep their places numbered.
+void AddChild(TWindowRecord& Parent, TWindowRecord& Child);
+void RemoveChild(TWindowRecord& Parent, TWindowRecord& Child);
 void RestartPaintScan(const TWindowRecord& R);
 void DropPaintNeed(TWindowRecord& R);
 // Sends WM_PAINT; validates the window when its procedure did not paint it.
