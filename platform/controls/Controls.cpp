@@ -6,6 +6,7 @@
 #include "Utf8.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <optional>
 
@@ -735,6 +736,7 @@ Integer TWinControl::GetTabOrder() const {
 
 // Before the sibling that holds that number now, or last.
 void TWinControl::SetTabOrder(Integer Value) {
+  if (IsLoading()) FReadTabOrder = Value;
   if (!FParent) return;
   auto& list = FParent->FTabList;
   if (FTabPos >= list.size() || list[FTabPos] != this) return;
@@ -958,8 +960,23 @@ void TWinControl::Resize() {
   FOnResize(this);
 }
 
+// A form file numbers each child's place in the tab order as it was when
+// written, but a child takes its number as it is read, before the siblings
+// after it are there: once all are read, they go in the order of their
+// numbers (those given none after them), so that a form reads back to the
+// order it was written with.
 void TWinControl::Loaded() {
   inherited::Loaded();
+  const auto key = [](const TWinControl* W) {
+    return W->FReadTabOrder >= 0 ? int(W->FReadTabOrder) : INT_MAX;
+  };
+  const auto before = [&](const TWinControl* A, const TWinControl* B) { return key(A) < key(B); };
+  if (!std::is_sorted(FTabList.begin(), FTabList.end(), before)) {
+    std::stable_sort(FTabList.begin(), FTabList.end(), before);
+    NumberTabs(0);
+  }
+  for (TWinControl* w : FTabList)
+    w->FReadTabOrder = -1;
   if (FParent && FParentCtl3D) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
   Realign();
 }

@@ -468,6 +468,9 @@ protected:
   std::vector<TWinControl*> FTabList;
   // The windowed children that hear focus changes or have children that do.
   std::vector<TWinControl*> FFocusHearers;
+  // The TabOrder a form file gave, until the parent has read all its
+  // children; -1: none.
+  Integer FReadTabOrder = -1;
   HWND FHandle = 0;
   bool FTabStop = false;
   bool FCtl3D = true;

@@ -5,6 +5,7 @@
 #include "FormFixture.h"
 
 #include "ExtCtrls.h"
+#include "Filer.h"
 #include "StdCtrls.h"
 
 namespace {
@@ -197,6 +198,33 @@ TEST_F(FocusTest, ModalRoundTripBringsTheFocusBack) {
 
 // Every control of the unit on one form, in the classic look; the picture is
 // written for a person to look at, and its frame checked here.
+// Each child takes its stored TabOrder as it is read, before the siblings
+// after it are there; once all are read they stand in the order of their
+// numbers, and a written form reads back to the same text, whatever the
+// numbers were (a repeated one included).
+TEST_F(FocusTest, StoredTabOrdersHoldOnceTheFormIsRead) {
+  struct TCase {
+    std::vector<int> Stored, Read;
+  };
+  for (const TCase& c : {TCase{{2, 1, 0}, {2, 1, 0}}, TCase{{1, 2, 0}, {1, 2, 0}},
+                         TCase{{1, 1, 0}, {1, 2, 0}}, TCase{{7, 0, 5}, {2, 0, 1}}}) {
+    std::string text = "object Ordered: TForm\n";
+    for (std::size_t i = 0; i < c.Stored.size(); ++i)
+      text += "  object E" + std::to_string(i) +
+              ": TEdit\n    TabOrder = " + std::to_string(c.Stored[i]) + "\n  end\n";
+    text += "end\n";
+    std::unique_ptr<TComponent> form(ReadComponentFromText(text, "order.dfm", nullptr, nullptr));
+    std::vector<int> read;
+    for (std::size_t i = 0; i < c.Stored.size(); ++i)
+      read.push_back(
+          static_cast<TWinControl*>(form->FindComponent("E" + std::to_string(i)))->GetTabOrder());
+    EXPECT_EQ(read, c.Read) << text;
+    const std::string written = WriteComponentToText(form.get());
+    form.reset(ReadComponentFromText(written, "written.dfm", nullptr, nullptr));
+    EXPECT_EQ(WriteComponentToText(form.get()), written);
+  }
+}
+
 TEST_F(FocusTest, ScreenshotOfEveryControl) {
   Form->SetCaption("Controls");
   Outer->SetCaption("&Outer group");
