@@ -163,16 +163,20 @@ int main() {
   std::printf("edit_10000_over_40_chars %.2f x\n", plain / lines);
   std::printf("mask_edit_10000_over_40_chars %.2f x\n", masked / lines);
   std::printf("memo_10000_over_40_chars %.2f x\n", memoLong / memoLines);
-  const double load = LoadMemo(25000), loadTenth = LoadMemo(2500);
-  std::printf("memo_load_25000_lines %.3f ms\n", load);
-  std::printf("memo_load_per_line_25000_over_2500 %.2f x\n", load / 25000 / (loadTenth / 2500));
-  const double add = AddLines(form, 25000), addTenth = AddLines(form, 2500);
-  std::printf("memo_add_25000_lines %.3f ms\n", add);
-  std::printf("memo_add_per_line_25000_over_2500 %.2f x\n", add / 25000 / (addTenth / 2500));
-  const TLineCosts costs = EditLines(form, 20000, 1000);
-  std::printf("memo_read_20000_lines %.3f ms\n", costs.Read);
-  std::printf("memo_delete_1000_lines_at_top_of_20000 %.3f ms\n", costs.Delete);
-  std::printf("memo_insert_1000_lines_in_middle_of_20000 %.3f ms\n", costs.Insert);
+  // The 16-bit memo holds a 16-bit Integer's count of characters: its runs
+  // are as many lines of some 20 characters as fit.
+  const int many = Profile::Is16Bit ? 1200 : 25000, few = many / 10;
+  const int read = Profile::Is16Bit ? 1000 : 20000, edits = read / 20;
+  const double load = LoadMemo(many), loadTenth = LoadMemo(few);
+  std::printf("memo_load_%d_lines %.3f ms\n", many, load);
+  std::printf("memo_load_per_line_%d_over_%d %.2f x\n", many, few, load / many / (loadTenth / few));
+  const double add = AddLines(form, many), addTenth = AddLines(form, few);
+  std::printf("memo_add_%d_lines %.3f ms\n", many, add);
+  std::printf("memo_add_per_line_%d_over_%d %.2f x\n", many, few, add / many / (addTenth / few));
+  const TLineCosts costs = EditLines(form, read, edits);
+  std::printf("memo_read_%d_lines %.3f ms\n", read, costs.Read);
+  std::printf("memo_delete_%d_lines_at_top_of_%d %.3f ms\n", edits, read, costs.Delete);
+  std::printf("memo_insert_%d_lines_in_middle_of_%d %.3f ms\n", edits, read, costs.Insert);
   std::printf("string_append %.4f us\n", append);
   std::printf("edit_over_append %.0f x\n", plain / append);
   DoneApplication();

@@ -145,16 +145,21 @@ TCustomEdit::~TCustomEdit() {
   delete FCanvas;
 }
 
+std::string TCustomEdit::Capped(std::string_view Text) const {
+  const std::size_t capacity = TextCapacity();
+  return capacity ? Utf8::Truncate(Text, capacity) : std::string(Text);
+}
+
 std::string TCustomEdit::GetText() const {
-  return ShortString(FModel.GetText());
+  return Capped(FModel.GetText());
 }
 
 void TCustomEdit::SetText(const std::string& Value) {
-  const std::string v = ConvertCase(ShortString(Value));
+  const std::string v = ConvertCase(Capped(Value));
   if (v == GetText()) return; // the same text keeps the caret and the selection
   ChangeText(
       [&](TEditMaskModel& M) {
-        return M.GetMasked() ? PutMaskedText(M, ShortString(Value)) : M.SetText(v);
+        return M.GetMasked() ? PutMaskedText(M, Capped(Value)) : M.SetText(v);
       },
       TChangeKind::Code);
 }
@@ -173,8 +178,8 @@ TEditResult TCustomEdit::PasteText(TEditMaskModel& M, std::string_view Value) co
 }
 
 void TCustomEdit::AppendText(std::string_view Value) {
-  // A short string is cut at its limit, which the whole text decides.
-  if constexpr (Profile::ShortStringMax != 0) return SetText(GetText() + std::string(Value));
+  // A text with a limit is cut there, which the whole text decides.
+  if (TextCapacity() != 0) return SetText(GetText() + std::string(Value));
   if (Value.empty()) return; // the same text keeps the caret and the selection
   ChangeText([&](TEditMaskModel& M) { return M.Append(Utf8::Decode(ConvertCase(Value))); },
              TChangeKind::Code);
@@ -182,8 +187,8 @@ void TCustomEdit::AppendText(std::string_view Value) {
 
 void TCustomEdit::ReplaceText(int From, int To, std::string_view Value) {
   const std::u32string chars = Utf8::Decode(ConvertCase(Value));
-  if constexpr (Profile::ShortStringMax != 0) {
-    // A short string is cut at its limit, which the whole text decides.
+  if (TextCapacity() != 0) {
+    // A text with a limit is cut there, which the whole text decides.
     std::u32string text = Utf8::Decode(GetText());
     text.replace(std::size_t(From), std::size_t(To - From), chars);
     return SetText(Utf8::Encode(text));
@@ -1135,21 +1140,25 @@ public:
   void Put(int Index, const std::string& S) override {
     if (Batch()) {
       Check(Index, int(FLines.size()));
+      CheckRoom(S, Utf8::Length(FLines[std::size_t(Index)]));
       FLines[std::size_t(Index)] = S;
       return;
     }
     Check(Index, GetCount());
     const TRange l = Split()[std::size_t(Index)];
+    CheckRoom(S, std::size_t(l.End - l.Start));
     Replace(l.Start, l.End, S);
   }
   // Before line Index; at the end, after the last line.
   void Insert(int Index, const std::string& S) override {
     if (Batch()) {
       Check(Index, int(FLines.size()) + 1);
+      CheckRoom(S + "\r\n", 0);
       FLines.insert(FLines.begin() + Index, S);
       return;
     }
     Check(Index, GetCount() + 1);
+    CheckRoom(S + "\r\n", 0);
     if (Index == GetCount()) return Append(S);
     const int start = Split()[std::size_t(Index)].Start;
     Replace(start, start, S + "\r\n");
@@ -1203,10 +1212,19 @@ private:
   struct TRange {
     int Start, End, Next; // characters: the line, and where the next begins
   };
+  // A line that the memo's text has no room for is refused, not cut away.
+  void CheckRoom(std::string_view Added, std::size_t Removed) const {
+    const std::size_t capacity = FMemo->TextCapacity();
+    if (capacity && Utf8::Length(FMemo->GetText()) - Removed + Utf8::Length(Added) > capacity)
+      throw EStringListError(
+          Format("%s holds at most %s characters",
+                 {FMemo->GetName().empty() ? FMemo->ClassName() : FMemo->GetName(),
+                  std::to_string(capacity)}));
+  }
   // The characters that the lines are split from: the memo's text (16-bit: as
-  // cut to a short string's limit). Valid after Split.
+  // cut to its capacity). Valid after Split.
   const std::u32string& Chars() const {
-    if constexpr (Profile::ShortStringMax != 0)
+    if constexpr (Profile::Is16Bit)
       return FCut;
     else
       return FMemo->Model().GetEditChars();
@@ -1223,7 +1241,7 @@ private:
   const std::vector<TRange>& Split() const {
     const std::uint64_t version = FMemo->Model().GetVersion();
     if (FSplitVersion == version) return FRanges;
-    if constexpr (Profile::ShortStringMax != 0) FCut = Utf8::Decode(FMemo->GetText());
+    if constexpr (Profile::Is16Bit) FCut = Utf8::Decode(FMemo->GetText());
     const std::u32string& text = Chars();
     FRanges.clear();
     for (int start = 0;; start = FRanges.back().Next) {
@@ -1254,8 +1272,7 @@ private:
     const int size = int(FMemo->Model().GetEditChars().size());
     Edit();
     // Handlers of OnChange may have read the lines or changed the text again.
-    if (Profile::ShortStringMax == 0 && FSplitVersion == version &&
-        FMemo->Model().GetVersion() == version + 1)
+    if (!Profile::Is16Bit && FSplitVersion == version && FMemo->Model().GetVersion() == version + 1)
       Resplit(Head, OldEnd, OldEnd + int(FMemo->Model().GetEditChars().size()) - size);
   }
   // Characters [Head, OldEnd) of the text that the lines were split from
@@ -1315,7 +1332,7 @@ private:
     const std::uint64_t version = FMemo->Model().GetVersion();
     Follow(size, size, [&] { FMemo->AppendText(tail); });
     // The count of a text cut to a short string's limit is counted again.
-    if (Profile::ShortStringMax == 0 && FMemo->Model().GetVersion() == version + 1) {
+    if (!Profile::Is16Bit && FMemo->Model().GetVersion() == version + 1) {
       FCount = breaks + (tail.back() != '\r' && tail.back() != '\n');
       FCountVersion = version + 1;
     }
@@ -1346,7 +1363,7 @@ private:
 };
 
 std::string TCustomMemo::GetText() const {
-  if (FLines->GetBatched()) return ShortString(FLines->Joined());
+  if (FLines->GetBatched()) return Capped(FLines->Joined());
   return inherited::GetText();
 }
 

@@ -102,6 +102,10 @@ public:
   void WriteState(TStateWriter& Writer) const override;
 
 protected:
+  // The characters the text holds at most, longer text cut; 0: no limit. A
+  // single-line edit's text is a short string.
+  virtual std::size_t TextCapacity() const { return Profile::ShortStringMax; }
+  std::string Capped(std::string_view Text) const;
   // Called after every change of the text, whoever made it; fires OnChange.
   virtual void Change();
   // The edit kind of window.
@@ -280,7 +284,13 @@ public:
   bool GetWantTabs() const { return FWantTabs; }
   void SetWantTabs(bool Value) { FWantTabs = Value; }
 
+protected:
+  // A memo's content is no string parameter: in the 16-bit profile it holds
+  // what the edit window holds, a 16-bit Integer's count of characters.
+  std::size_t TextCapacity() const override { return Profile::Is16Bit ? MaxIntValue : 0; }
+
 private:
+  static constexpr std::size_t MaxIntValue = 32767;
   class TMemoStrings;
   TMemoStrings* FLines;
 };

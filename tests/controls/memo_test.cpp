@@ -244,15 +244,15 @@ TEST_F(MemoTest, ALineAddedAtTheEndIsTheTextSetWhole) {
       EXPECT_EQ(Memo->GetSelLength(), 0);
       ExpectLinesOf(after);
     }
-  // Many lines one by one, read back; 16-bit: the text holds its first 255
-  // characters, the lines that did not fit are gone.
+  // Many lines one by one, read back, all of them: a memo's text is no short
+  // string.
   Memo->Clear();
   std::string whole;
   for (int i = 0; i < 300; ++i) {
     lines->Add("line " + std::to_string(i));
     whole += "line " + std::to_string(i) + "\r\n";
   }
-  EXPECT_EQ(Memo->GetText(), ShortString(whole));
+  EXPECT_EQ(Memo->GetText(), whole);
   auto* fresh = Add<TMemo>(Form, "Fresh", Bounds(10, 150, 100, 40));
   fresh->SetText(Memo->GetText());
   EXPECT_EQ(lines->Count(), fresh->GetLines()->Count());
@@ -302,7 +302,7 @@ TEST_F(MemoTest, ABatchOfLinesSetsTheTextOnce) {
     }
   }
   EXPECT_EQ(lines->Count(), 1);
-  // 16-bit: the text holds its first 255 characters, as when added one by one.
+  // The same text as when added one by one.
   Memo->Clear();
   lines->BeginUpdate();
   for (int i = 0; i < 1000; ++i)
@@ -311,13 +311,38 @@ TEST_F(MemoTest, ABatchOfLinesSetsTheTextOnce) {
   std::string oneByOne;
   for (int i = 0; i < 1000; ++i)
     oneByOne += "line\r\n";
-  EXPECT_EQ(Memo->GetText(), ShortString(oneByOne));
+  EXPECT_EQ(Memo->GetText(), oneByOne);
   // Text set by code in a batch ends it.
   lines->BeginUpdate();
   lines->Add("gone");
   Memo->SetText("kept");
   lines->EndUpdate();
   EXPECT_EQ(Memo->GetText(), "kept");
+}
+
+// The memo holds what its window holds, not a short string: lines beyond 255
+// characters stay. Where the text has a limit (a 16-bit Integer's count of
+// characters in the 16-bit profile) a line beyond it is refused with an
+// error and the text stays whole, with or without a batch.
+TEST_F(MemoTest, TheTextHoldsItsCapacityAndRefusesALineBeyond) {
+  const std::string line(100, 'x');
+  for (int i = 0; i < 5; ++i)
+    Memo->GetLines()->Add(line);
+  EXPECT_EQ(Memo->GetLines()->GetCount(), 5);
+  EXPECT_EQ(Memo->GetLines()->Get(4), line);
+  if constexpr (!Profile::Is16Bit) return;
+  const std::string text = Memo->GetText();
+  for (bool batch : {false, true}) {
+    SCOPED_TRACE(batch ? "in a batch" : "line by line");
+    if (batch) Memo->GetLines()->BeginUpdate();
+    EXPECT_THROW(Memo->GetLines()->Add(std::string(32767 - text.size() - 1, 'y')),
+                 EStringListError);
+    EXPECT_THROW(Memo->GetLines()->Put(0, std::string(32767, 'z')), EStringListError);
+    if (batch) Memo->GetLines()->EndUpdate();
+    EXPECT_EQ(Memo->GetText(), text);
+  }
+  Memo->GetLines()->Add(std::string(32767 - text.size() - 2, 'y'));
+  EXPECT_EQ(Memo->GetText().size(), 32767u);
 }
 
 TEST_F(MemoTest, EnterStartsALineTabMovesOn) {
