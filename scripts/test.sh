@@ -46,5 +46,5 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DKV_FUZZ=ON -DKV_16
 cmake --build "$root/build/fuzz" -j "$jobs" --target formfile_fuzzer
 mkdir -p "$root/build/fuzz/corpus"
 "$root/build/fuzz/tests/fuzz/formfile_fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
-  "$root/build/fuzz/corpus" "$root/tests/fuzz/corpus"
+  "$root/build/fuzz/corpus" "$root/tests/fuzz/corpus" "$root/build/fuzz/tests/fuzz/seeds"
 echo "all tests passed"

@@ -3,8 +3,11 @@
 // print; whatever checks must print to a canonical text that is a fixed point
 // of checking; whatever reads must write a text that reads and writes back to
 // itself, and a control that reads is shown and painted on the headless
-// backend. Anything else is a fault: an exception other than the parser's
-// error, an error reaching the application while a form shows, a sanitizer
+// backend. The whole system is linked in: the data-aware controls, the
+// validated edit and the message panel are read, written and shown too.
+// Anything else is a fault: an exception other than a refusal (the parser's
+// error, or what a component's Loaded may raise: a database error, a file
+// error), an error reaching the application while a form shows, a sanitizer
 // report, or a failed fixed point (abort).
 #include "Component.h"
 #include "Filer.h"
@@ -16,9 +19,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sanitizer/lsan_interface.h>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -52,7 +58,7 @@ public:
   void Other(TObject* Sender, Integer Value) {}
 
   Integer Count = 0;
-  Word Size = 0;
+  Word Size = 7; // its declared default, as a component starts
   bool Flag = true;
   TFuzzKind Kind = fkOne;
   TSet<TFuzzKind> Kinds;
@@ -125,6 +131,20 @@ const TClassInfo& TFuzzGadget::StaticClass() {
 
 namespace {
 
+// The refusals a read may end in: a fault in the text, and what a
+// component's Loaded raises for its outside world (a table that does not
+// open, a message file that cannot be read).
+template <class F> bool Refused(F Read) {
+  try {
+    Read();
+    return false;
+  } catch (const EParserError&) {
+  } catch (const EDatabaseError&) {
+  } catch (const EFOpenError&) {
+  }
+  return true;
+}
+
 // A fixed point that does not hold: the texts are printed, so that the
 // difference shows without a debugger.
 [[noreturn]] void Fault(const char* What, const std::string& First, const std::string& Again) {
@@ -188,13 +208,14 @@ void ReadIntoForm(std::string_view Text, const TFormObject& Tree) {
   const TClassInfo* cls = GetClass(Tree.ClassName);
   if (cls && !cls->InheritsFrom(&TCustomForm::StaticClass())) return;
   auto form = std::make_unique<TForm>(nullptr);
-  try {
-    ReadComponentFromText(Text, "form.dfm", form.get(), nullptr, Options());
-    const std::string written = WriteComponentToText(form.get());
+  std::string written;
+  if (!Refused([&] {
+        ReadComponentFromText(Text, "form.dfm", form.get(), nullptr, Options());
+        written = WriteComponentToText(form.get());
+      })) {
     auto again = std::make_unique<TForm>(nullptr);
     ReadComponentFromText(written, "written.dfm", again.get(), nullptr, Options());
     ExpectSame("write into a form", written, WriteComponentToText(again.get()));
-  } catch (const EParserError&) {
   }
   ShowAndPaint(form.get());
   form.reset();
@@ -226,11 +247,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   ExpectSame("check", canonical, PrintFormText(again));
 
   std::unique_ptr<TComponent> root;
-  try {
-    root.reset(ReadComponentFromText(canonical, "canonical.dfm", nullptr, nullptr, Options()));
-  } catch (const EParserError&) {
+  if (Refused([&] {
+        root.reset(ReadComponentFromText(canonical, "canonical.dfm", nullptr, nullptr, Options()));
+      }))
     return 0;
-  }
   const std::string written = WriteComponentToText(root.get());
   std::unique_ptr<TComponent> reread(
       ReadComponentFromText(written, "written.dfm", nullptr, nullptr, Options()));
@@ -243,6 +263,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Tables open their databases, made with the sample rows when missing, in
+  // a folder of this run's own; the aliases are the built-in ones.
+  static char home[] = "/tmp/kv-fuzz-XXXXXX";
+  if (!mkdtemp(home)) std::abort();
+  setenv("XDG_DATA_HOME", home, 1);
+  setenv("XDG_CONFIG_HOME", home, 1);
+  std::atexit([] { std::filesystem::remove_all(home); });
   Application->SetOnException(TExceptionEvent(&ShowErrors, &TShowErrors::Report));
   // fontconfig holds its configuration through pointers that the leak check
   // cannot follow until it is freed at exit: it is loaded here, by a form that
