@@ -121,6 +121,11 @@ void TCustomForm::Loaded() {
   FVisible = visible;
 }
 
+void TCustomForm::PaintWindow(HDC DC) {
+  inherited::PaintWindow(DC);
+  if (FDesigner) FDesigner->PaintGrid(DC);
+}
+
 void TCustomForm::GetChildren(const std::function<void(TComponent*)>& Proc, TComponent* Root) {
   inherited::GetChildren(Proc, Root);
   // Components without a parent (tables, timers) are nested directly under the form.

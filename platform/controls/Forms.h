@@ -35,6 +35,8 @@ public:
   // What shows a component that is no control (a table) on the form, where a
   // click reaches it; nullptr when nothing does.
   virtual TControl* ComponentControl(TComponent* Component) const { return nullptr; }
+  // Paints over the form's background, under its controls (a designer's grid).
+  virtual void PaintGrid(HDC DC) {}
 };
 
 class TCustomForm : public TWinControl {
@@ -119,6 +121,7 @@ public:
 
 protected:
   void CreateParams(TCreateParams& Params) override;
+  void PaintWindow(HDC DC) override;
   // The window shows the application's icon.
   void CreateWnd() override;
   // The frame around the client area: borders and caption.

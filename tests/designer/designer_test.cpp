@@ -94,7 +94,12 @@ protected:
 
   TRunResult Design(const std::string& Script,
                     std::vector<std::string> Args = {"--package", "QUENDEL"}) {
-    return ::RunScript(KV_DESIGNER, FDir, Script, {}, RunTimeoutMs, Args);
+    // Under the leak checker, fontconfig now and then keeps a block of its own
+    // past FcFini in these runs; the designer's own memory is still checked.
+    const std::string suppressions = Path("lsan.supp");
+    std::ofstream(suppressions) << "leak:libfontconfig.so\n";
+    return ::RunScript(KV_DESIGNER, FDir, Script, {"LSAN_OPTIONS=suppressions=" + suppressions},
+                       RunTimeoutMs, Args);
   }
   TRunResult Tool(std::vector<std::string> Argv) {
     return ::Run({.Argv = std::move(Argv),
@@ -114,8 +119,12 @@ protected:
 
 TEST_F(DesignerTest, AFormMadeWithTheDesignerReadsBackWithTheSameComponentsAndValues) {
   const std::string file = Path("made.dfm");
-  const TRunResult R = Design(BoundKorvane() + "screenshot " + Path("designer.png") + "\ndump\n" +
-                              SaveAs(file) + "dump\n");
+  // The screenshot stays in the build folder, for a person to look at.
+  const fs::path shots = fs::path(KV_BINARY_DIR) / "tests" / "designer";
+  fs::create_directories(shots);
+  const std::string shot = (shots / "designer-specials.png").string();
+  const TRunResult R =
+      Design(BoundKorvane() + "screenshot " + shot + "\ndump\n" + SaveAs(file) + "dump\n");
   ASSERT_TRUE(EndedWith(R, 0)) << R.Output;
   const std::vector<json> dumps = Dumps(R.Output);
   ASSERT_EQ(dumps.size(), 2u) << R.Output;
@@ -132,8 +141,7 @@ TEST_F(DesignerTest, AFormMadeWithTheDesignerReadsBackWithTheSameComponentsAndVa
   EXPECT_EQ((*DumpedControl(before, "Korvane1"))["editText"], "Aldo");
   EXPECT_FALSE(Designer(dumps[1])["modified"]);
   EXPECT_EQ(Designer(dumps[1])["file"], file);
-  const TSurface shot = ReadPng(Path("designer.png"));
-  EXPECT_GE(shot.Width, 1000);
+  EXPECT_GE(ReadPng(shot).Width, 1000);
 
   // formcheck accepts the file and prints the values set in the designer.
   const TRunResult check = Tool({KV_FORMCHECK, "--package", "QUENDEL", file});
@@ -293,6 +301,58 @@ TEST_F(DesignerTest, AFileThatCannotBeReadIsReportedAtItsPlaceAndTheOpenFormStay
   ASSERT_EQ(d[1]["dialogs"].size(), 1u);
   EXPECT_EQ(d[1]["dialogs"][0]["text"], Path("bad.dfm") + ":3:3: Property Nonsense does not exist");
   EXPECT_EQ(ComponentNames(d[1]), std::vector<std::string>{"Edit1"});
+}
+
+TEST_F(DesignerTest, EventsKeepTheirHandlersNamesThroughSaveAndOpen) {
+  const std::string file = Path("events.dfm");
+  const TRunResult R = Design(Place("Standard", "TButton") + "click Inspector.Events\n" +
+                              SetRow("Events.OnClick", "Button1Click") + "dump\n" + SaveAs(file) +
+                              "key Ctrl+N\nkey Ctrl+O\ntype " + file +
+                              "\nclick FileDialog.OK\nclick Button1\ndump\n");
+  ASSERT_TRUE(EndedWith(R, 0)) << R.Output;
+  const std::vector<json> d = Dumps(R.Output);
+  ASSERT_EQ(d.size(), 2u) << R.Output;
+  EXPECT_EQ(Designer(d[0])["inspectorTab"], "Events");
+  EXPECT_EQ(Row(d[0], "OnClick"), "Button1Click");
+  EXPECT_EQ(Row(d[1], "OnClick"), "Button1Click");
+  EXPECT_EQ(Designer(d[1])["file"], file);
+  const TRunResult check = Tool({KV_FORMCHECK, file});
+  ASSERT_TRUE(EndedWith(check, 0)) << check.Output;
+  EXPECT_NE(check.Output.find("    OnClick = Button1Click\n"), std::string::npos) << check.Output;
+}
+
+TEST_F(DesignerTest, RemovingAPackageWhoseComponentsAreOnTheFormAsksFirst) {
+  // KVTEST comes from the user's package list; the Packages dialog takes it out.
+  fs::create_directories(FDir / "config" / "kvdesigner");
+  std::ofstream(FDir / "config" / "kvdesigner" / "packages") << "KVTEST\n";
+  const std::string takeOut = "click Menu.Tools\nclick Menu.Packages...\nclick PackageList\n"
+                              "key Ctrl+End\n" +
+                              Keys("Backspace", 8) + "click PackagesDialog.OK\n";
+  struct TCase {
+    std::string Answer;
+    std::vector<std::string> Components;
+    bool PageKept;
+  };
+  for (const TCase& c : {TCase{"No", {"KvTestThing1"}, true}, TCase{"Yes", {}, false}}) {
+    SCOPED_TRACE(c.Answer);
+    const TRunResult R = Design(Place("Testing", "TKvTestThing") + takeOut +
+                                    "dump\nclick MessageDlg." + c.Answer + "\ndump\n",
+                                {});
+    ASSERT_TRUE(EndedWith(R, 0)) << R.Output;
+    const std::vector<json> d = Dumps(R.Output);
+    ASSERT_EQ(d.size(), 2u) << R.Output;
+    ASSERT_EQ(d[0]["dialogs"].size(), 1u);
+    EXPECT_EQ(d[0]["dialogs"][0]["text"],
+              "The form holds a component of package KVTEST. Remove it with it?");
+    EXPECT_EQ(ComponentNames(d[1]), c.Components);
+    bool page = false;
+    for (const json& p : Designer(d[1])["palette"])
+      page = page || p["page"] == "Testing";
+    EXPECT_EQ(page, c.PageKept);
+    std::ifstream list(FDir / "config" / "kvdesigner" / "packages");
+    std::string kept((std::istreambuf_iterator<char>(list)), {});
+    EXPECT_EQ(kept, c.PageKept ? "KVTEST\n" : "");
+  }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Driver.h"
 #include "Edits.h"
 #include "Inspector.h"
+#include "Menus.h"
 #include "PaletteBar.h"
 #include "StdCtrls.h"
 
@@ -53,6 +54,10 @@ TDesignerWindow::TDesignerWindow(TComponent* AOwner) : TForm(AOwner) {
   SetBounds(0, 0, 1024, 740);
   SetColor(clAppWorkSpace);
   FDesigner = std::make_unique<TFormDesigner>(this);
+  FMenu = new TMenuBar(this);
+  FMenu->SetName("Menu");
+  FMenu->SetParent(this);
+  BuildMenu();
   FPalette = new TPaletteBar(this);
   FPalette->SetName("Palette");
   FPalette->SetParent(this);
@@ -78,7 +83,7 @@ TDesignerWindow::TDesignerWindow(TComponent* AOwner) : TForm(AOwner) {
   FDesigner->OnShortCut = [this](Word Key, TShiftState Shift) { return ShortCut(Key, Shift); };
   SetOnCloseQuery(TCloseQueryEvent(this, &TDesignerWindow::FormCloseQuery));
   Layout();
-  SetDumpSection("designer", [this](TStateWriter& W) { WriteState(W); });
+  SetDumpSection("designer", [this](TStateWriter& W) { WriteDesignerState(W); });
 }
 
 TDesignerWindow::~TDesignerWindow() {
@@ -87,9 +92,63 @@ TDesignerWindow::~TDesignerWindow() {
 }
 
 void TDesignerWindow::Layout() {
-  FPalette->SetBounds(0, 0, GetClientWidth(), TPaletteBar::BarHeight);
-  FInspector->SetBounds(0, TPaletteBar::BarHeight, InspectorWidth,
-                        GetClientHeight() - TPaletteBar::BarHeight);
+  const int top = TMenuBar::BarHeight + TPaletteBar::BarHeight;
+  FMenu->SetBounds(0, 0, GetClientWidth(), TMenuBar::BarHeight);
+  FPalette->SetBounds(0, TMenuBar::BarHeight, GetClientWidth(), TPaletteBar::BarHeight);
+  FInspector->SetBounds(0, top, InspectorWidth, GetClientHeight() - top);
+}
+
+void TDesignerWindow::BuildMenu() {
+  // Each item runs what its keys run (ShortCut); the text shows the keys.
+  const auto add = [this](TMenuItem* Menu, const std::string& Caption, std::function<void()> Run,
+                          const std::string& Keys = "") {
+    TMenuItem* item = Menu->Add(Caption, TNotifyEvent(this, &TDesignerWindow::MenuCommand), Keys);
+    FCommands[item] = std::move(Run);
+    return item;
+  };
+  TMenuItem* file = FMenu->AddMenu("&File");
+  add(
+      file, "&New", [this] { NewForm(); }, "Ctrl+N");
+  add(
+      file, "&Open...", [this] { OpenFormAsked(); }, "Ctrl+O");
+  add(
+      file, "&Save", [this] { SaveForm(); }, "Ctrl+S");
+  add(file, "Save &As...", [this] { SaveFormAs(); });
+  file->Add("-");
+  add(file, "E&xit", [this] { Close(); });
+  TMenuItem* edit = FMenu->AddMenu("&Edit");
+  add(
+      edit, "&Undo", [this] { FDesigner->Undo(); }, "Ctrl+Z");
+  add(
+      edit, "&Redo", [this] { FDesigner->Redo(); }, "Ctrl+Y");
+  edit->Add("-");
+  add(
+      edit, "Cu&t", [this] { FDesigner->Cut(); }, "Ctrl+X");
+  add(
+      edit, "&Copy", [this] { FDesigner->Copy(); }, "Ctrl+C");
+  add(
+      edit, "&Paste", [this] { FDesigner->Paste(); }, "Ctrl+V");
+  add(
+      edit, "&Delete", [this] { FDesigner->DeleteSelection(); }, "Del");
+  add(edit, "Select A&ll", [this] { FDesigner->SelectAll(FDesigner->Components()); });
+  TMenuItem* layout = FMenu->AddMenu("&Layout");
+  add(layout, "Align &Left Edges", [this] { FDesigner->AlignSelection(TFormDesigner::akLefts); });
+  add(layout, "Align &Tops", [this] { FDesigner->AlignSelection(TFormDesigner::akTops); });
+  add(layout, "Same &Width", [this] { FDesigner->AlignSelection(TFormDesigner::akWidths); });
+  add(layout, "Same &Height", [this] { FDesigner->AlignSelection(TFormDesigner::akHeights); });
+  layout->Add("-");
+  FGridItem = add(layout, "Snap to &Grid", [this] {
+    FDesigner->SetSnapToGrid(!FDesigner->SnapToGrid());
+    Refresh();
+  });
+  TMenuItem* tools = FMenu->AddMenu("&Tools");
+  add(tools, "&Packages...", [this] { ShowPackages(); });
+  add(
+      tools, "&Inspector", [this] { FInspector->FocusEdit(); }, "F11");
+}
+
+void TDesignerWindow::MenuCommand(TObject* Sender) {
+  if (auto it = FCommands.find(Sender); it != FCommands.end()) it->second();
 }
 
 void TDesignerWindow::Refresh() {
@@ -98,6 +157,7 @@ void TDesignerWindow::Refresh() {
                                                                        : FDesigner->FileName());
   if (FDesigner->Modified()) caption += " *";
   SetCaption(caption);
+  FGridItem->SetChecked(FDesigner->SnapToGrid());
 }
 
 // ---- Packages ----
@@ -117,8 +177,9 @@ bool TDesignerWindow::RemovePackage(const std::string& Name) {
   const TDesignPackage* p = FPackages.Find(Name);
   if (!p) return false;
   if (const int n = FDesigner->Form() ? FDesigner->CountComponentsOf(p->Module) : 0; n > 0) {
-    if (MessageDlg(Format("The form holds %s components of package %s. Remove them with it?",
-                          {std::to_string(n), p->Name}),
+    if (MessageDlg(Format("The form holds %s of package %s. Remove %s with it?",
+                          {n == 1 ? std::string("a component") : std::to_string(n) + " components",
+                           p->Name, n == 1 ? "it" : "them"}),
                    mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
       return false;
     FDesigner->RemoveComponentsOf(p->Module);
@@ -325,7 +386,7 @@ void TDesignerWindow::PaletteKeyDown(TObject*, Word& Key, TShiftState Shift) {
 
 // ---- The dump ----
 
-void TDesignerWindow::WriteState(TStateWriter& W) const {
+void TDesignerWindow::WriteDesignerState(TStateWriter& W) const {
   W.BeginList("palette");
   for (const std::string& page : PalettePages()) {
     W.BeginObject("");

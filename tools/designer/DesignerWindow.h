@@ -7,12 +7,16 @@
 #include "FormDesigner.h"
 #include "Forms.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class TPaletteBar;
 class TInspector;
+class TMenuBar;
+class TMenuItem;
 
 class TDesignerWindow : public TForm {
   KV_CLASS(TDesignerWindow, TForm)
@@ -49,14 +53,19 @@ protected:
 private:
   void Refresh();
   void Layout();
-  void WriteState(TStateWriter& Writer) const;
+  void WriteDesignerState(TStateWriter& Writer) const;
   void FormCloseQuery(TObject* Sender, bool& CanClose);
   bool EditLines(const std::string& Title, std::string& Lines);
   // A file name asked in a small dialog; false when cancelled.
   bool AskFileName(const std::string& Title, std::string& FileName);
+  void BuildMenu();
+  void MenuCommand(TObject* Sender);
 
   TDesignPackages FPackages;
   std::unique_ptr<TFormDesigner> FDesigner;
+  TMenuBar* FMenu = nullptr;
+  TMenuItem* FGridItem = nullptr;
+  std::map<TObject*, std::function<void()>> FCommands; // of the menu's items
   TPaletteBar* FPalette = nullptr;
   TInspector* FInspector = nullptr;
 };

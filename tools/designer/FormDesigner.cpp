@@ -188,8 +188,9 @@ void TFormDesigner::CloseForm() {
   FUndo.Clear();
 }
 
-TForm* TFormDesigner::MakeForm(TComponent* Owner) const {
-  auto* form = new TForm(Owner);
+// Made without an owner, beside the form open, which may have the same name.
+TForm* TFormDesigner::MakeForm() const {
+  auto* form = new TForm(nullptr);
   form->SetDesigning(true);
   return form;
 }
@@ -197,19 +198,21 @@ TForm* TFormDesigner::MakeForm(TComponent* Owner) const {
 void TFormDesigner::AttachForm(TForm* Form, int Left, int Top, bool Placed) {
   CloseForm();
   // Owned with the designer's own parts, so that it goes before them.
-  if (!Form->GetOwner()) FOwner->InsertComponent(Form);
+  FOwner->InsertComponent(Form);
   FForm = Form;
   if (!Placed) FForm->SetBounds(Left, Top, FForm->GetWidth(), FForm->GetHeight());
   FForm->SetDesigner(this);
   for (TComponent* c : Components())
     if (!dynamic_cast<TControl*>(c)) AddImage(c);
   FForm->Show();
+  // The new form has the keys, as the one it replaces had.
+  FForm->SetFocus();
   FModified = false;
   Changed(false);
 }
 
 void TFormDesigner::NewForm(int Left, int Top) {
-  TForm* form = MakeForm(FOwner);
+  TForm* form = MakeForm();
   form->SetName("Form1");
   form->SetCaption("Form1");
   form->SetBounds(Left, Top, 400, 300);
@@ -222,13 +225,14 @@ void TFormDesigner::Open(const std::string& FileName, int Left, int Top) {
   const std::string text = ReadTextFile(FileName);
   TFormObject tree = ParseFormText(text, FileName);
   CheckFormTree(tree, FileName, &TForm::StaticClass());
-  // Read without an owner, beside the form open, which may have the same name.
-  TForm* form = MakeForm(nullptr);
+  TForm* form = MakeForm();
   std::map<std::string, std::map<std::string, std::string>> events;
   TReaderOptions options;
   // The designed form has no methods: a bound event keeps its handler's name.
   options.OnMissingMethod = [&](const std::string& Component, const std::string& Event,
-                                const std::string& Method) { events[Component][Event] = Method; };
+                                const std::string& Method) {
+    events[UpperCase(Component)][Event] = Method;
+  };
   try {
     ReadComponentFromText(text, FileName, form, nullptr, options);
   } catch (...) {
@@ -420,8 +424,9 @@ TComponent* TFormDesigner::Place(const TClassInfo& Class, TWinControl* Parent, T
         left = R.Left;
         top = R.Top;
       }
-      control->SetParent(Parent ? Parent : FForm);
+      // Bounds first: a control placed where it goes is drawn once, not moved.
       control->SetBounds(Snap(left), Snap(top), w, h);
+      control->SetParent(Parent ? Parent : FForm);
     } else {
       SetDesignPos(c, Point(Snap(R.Left - TComponentImage::Size / 2),
                             Snap(R.Top - TComponentImage::Size / 2)));
@@ -1050,6 +1055,22 @@ bool TFormDesigner::KeyDown(Word Key, TShiftState Shift) {
 TControl* TFormDesigner::ComponentControl(TComponent* Component) const {
   auto it = FImages.find(Component);
   return it == FImages.end() ? nullptr : it->second;
+}
+
+void TFormDesigner::SetSnapToGrid(bool Value) {
+  FSnap = Value;
+  if (FForm) FForm->Invalidate();
+}
+
+void TFormDesigner::PaintGrid(HDC DC) {
+  if (!FSnap || !FForm) return;
+  TCanvas canvas;
+  canvas.SetHandle(DC);
+  const TRect r = FForm->GetClientRect();
+  for (int y = 0; y < r.Bottom; y += GridSize)
+    for (int x = 0; x < r.Right; x += GridSize)
+      canvas.SetPixel(x, y, clBlack);
+  canvas.SetHandle(0);
 }
 
 bool TFormDesigner::IsDesignMsg(TControl* Sender, TMessage& Message) {

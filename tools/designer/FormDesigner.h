@@ -101,7 +101,7 @@ public:
 
   // ---- Grid ----
   bool SnapToGrid() const { return FSnap; }
-  void SetSnapToGrid(bool Value) { FSnap = Value; }
+  void SetSnapToGrid(bool Value);
   static constexpr int GridSize = 8;
 
   // Removes every component of the classes that Module registered.
@@ -117,12 +117,14 @@ public:
 
   bool IsDesignMsg(TControl* Sender, TMessage& Message) override;
   TControl* ComponentControl(TComponent* Component) const override;
+  // A dot at every grid point while the grid is on.
+  void PaintGrid(HDC DC) override;
 
 private:
   friend class TGrabHandle;
   void Changed(bool Modifies);
   void CloseForm();
-  TForm* MakeForm(TComponent* Owner) const; // a form in design state
+  TForm* MakeForm() const; // a form in design state
   // Makes Form the designed one; Placed: it keeps the place its file gave.
   void AttachForm(TForm* Form, int Left, int Top, bool Placed);
   void AddImage(TComponent* Component);

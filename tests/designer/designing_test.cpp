@@ -1,0 +1,93 @@
+// The designed form under the mouse, in the test's own process: placing by a
+// dragged rectangle, moving and sizing by dragging, the grid, and the rubber
+// band.
+#include "FormDesigner.h"
+#include "FormFixture.h"
+
+#include "StdCtrls.h"
+
+namespace {
+
+class DesigningTest : public TFormFixture {
+protected:
+  void SetUp() override {
+    TFormFixture::SetUp();
+    Host = NewForm("Host");
+    Designer = std::make_unique<TFormDesigner>(Host);
+    Designer->NewForm(0, 0);
+    Pump();
+  }
+  void TearDown() override {
+    Designer.reset();
+    TFormFixture::TearDown();
+  }
+  TForm* Form() const { return Designer->Form(); }
+  TControl* Placed(const char* Name) {
+    return dynamic_cast<TControl*>(Form()->FindComponent(Name));
+  }
+  // An edit placed at the default size centred on the point.
+  TControl* PlaceEdit(TPoint At) {
+    Designer->Place(TEdit::StaticClass(), Form(), Rect(At.X, At.Y, At.X, At.Y));
+    Pump();
+    return dynamic_cast<TControl*>(Designer->Selection().back());
+  }
+
+  TForm* Host = nullptr;
+  std::unique_ptr<TFormDesigner> Designer;
+};
+
+TEST_F(DesigningTest, ADraggedRectanglePlacesTheChosenClassAtThatSizeOnTheGrid) {
+  Designer->SetPlacingClass(&TButton::StaticClass());
+  Drag(Form(), Point(17, 21), Point(115, 62));
+  TControl* button = Placed("Button1");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetBoundsRect(), Rect(16, 24, 16 + 98, 24 + 41));
+  EXPECT_TRUE(button->IsDesigning());
+  EXPECT_EQ(Designer->PlacingClass(), nullptr);
+  EXPECT_EQ(button->GetCaption(), "Button1");
+}
+
+TEST_F(DesigningTest, DraggingMovesOnTheGridOrByPixelsAndOneUndoPutsItBack) {
+  TControl* edit = PlaceEdit(Point(100, 100));
+  const TRect placed = edit->GetBoundsRect();
+  struct TCase {
+    bool Snap;
+    TPoint By, Moved;
+  };
+  for (const TCase& c :
+       {TCase{true, Point(13, 5), Point(16, 8)}, TCase{false, Point(13, 5), Point(13, 5)}}) {
+    SCOPED_TRACE(c.Snap);
+    Designer->SetSnapToGrid(c.Snap);
+    Drag(edit, Point(10, 10), Point(10 + c.By.X, 10 + c.By.Y));
+    EXPECT_EQ(edit->GetLeft() - placed.Left, c.Moved.X);
+    EXPECT_EQ(edit->GetTop() - placed.Top, c.Moved.Y);
+    Designer->Undo();
+    EXPECT_EQ(edit->GetBoundsRect(), placed);
+  }
+}
+
+TEST_F(DesigningTest, TheBottomRightHandleSizesTheSelectedComponent) {
+  TControl* edit = PlaceEdit(Point(100, 100));
+  const TRect r = edit->GetBoundsRect();
+  // The handle lies on the corner, half outside the component.
+  const TPoint corner = Form()->ScreenToClient(edit->ClientToScreen(Point(r.Width(), r.Height())));
+  Drag(Form(), corner, Point(corner.X + 24, corner.Y + 16));
+  // The edges moved go to the grid: 161 + 24 to 184, 109 + 16 to 128.
+  ASSERT_EQ(r, Rect(40, 88, 161, 109));
+  EXPECT_EQ(edit->GetBoundsRect(), Rect(40, 88, 184, 128));
+  Designer->Undo();
+  EXPECT_EQ(edit->GetBoundsRect(), r);
+}
+
+TEST_F(DesigningTest, ARubberBandSelectsWhatItTouches) {
+  TControl* a = PlaceEdit(Point(80, 40));
+  TControl* b = PlaceEdit(Point(80, 120));
+  PlaceEdit(Point(80, 200));
+  Drag(Form(), Point(4, 30), Point(60, 125));
+  EXPECT_EQ(Designer->Selection(), (std::vector<TComponent*>{a, b}));
+  Designer->AlignSelection(TFormDesigner::akWidths);
+  Designer->SizeSelection(10, 0);
+  EXPECT_EQ(a->GetWidth(), b->GetWidth());
+}
+
+} // namespace
