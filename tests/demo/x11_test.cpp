@@ -24,6 +24,17 @@ TRect Moved(TRect R, TPoint By) {
 
 class TolvernX11 : public TXServerTest {
 protected:
+  // Starts Tolvern on the server; its main form's window, empty when none came.
+  std::string StartTolvern() {
+    TSpawn S;
+    S.Argv = {KV_TOLVERN};
+    S.Env = {"LC_ALL=C", "XDG_DATA_HOME=" + Demo.Path("data"),
+             "XDG_CONFIG_HOME=" + Demo.Path("config")};
+    S.LogPath = Demo.Path("tolvern.log");
+    StartProgram(S);
+    return WaitForWindow("Korvane component demo program");
+  }
+
   TDemoRun Demo{"x11"};
 };
 
@@ -39,13 +50,7 @@ TEST_F(TolvernX11, StartsRefusesAnEmptyFirstNameAndEndsWhenAskedTo) {
   // leaves to the window manager: its client area starts at (4, 23).
   const TPoint FrameClient{4, 23};
 
-  TSpawn S;
-  S.Argv = {KV_TOLVERN};
-  S.Env = {"LC_ALL=C", "XDG_DATA_HOME=" + Demo.Path("data"),
-           "XDG_CONFIG_HOME=" + Demo.Path("config")};
-  S.LogPath = Demo.Path("tolvern.log");
-  StartProgram(S);
-  const std::string Window = WaitForWindow("Korvane component demo program");
+  const std::string Window = StartTolvern();
   ASSERT_FALSE(Window.empty()) << "no window for the main form";
   const TRect Client = Geometry(Window);
   const TPoint Origin{Client.Left, Client.Top};
@@ -78,13 +83,7 @@ TEST_F(TolvernX11, StartsRefusesAnEmptyFirstNameAndEndsWhenAskedTo) {
 // no dialog: a main window is transient for no other window, the root
 // included, even on a server without a window manager.
 TEST_F(TolvernX11, TheWindowCarriesTheProgramsIconAndIsNoDialog) {
-  TSpawn S;
-  S.Argv = {KV_TOLVERN};
-  S.Env = {"LC_ALL=C", "XDG_DATA_HOME=" + Demo.Path("data"),
-           "XDG_CONFIG_HOME=" + Demo.Path("config")};
-  S.LogPath = Demo.Path("tolvern.log");
-  StartProgram(S);
-  const std::string Window = WaitForWindow("Korvane component demo program");
+  const std::string Window = StartTolvern();
   ASSERT_FALSE(Window.empty()) << "no window for the main form";
   const TRunResult Icon = X({"xprop", "-id", Window, "_NET_WM_ICON"});
   EXPECT_NE(Icon.Output.find("Icon (32 x 32)"), std::string::npos) << Icon.Output;
@@ -103,13 +102,7 @@ TEST_F(TolvernX11, AnAltChordTypesNothing) {
   const TSurface Frame = ReadPng(Demo.Path("chord.png"));
   const TPoint FrameClient{4, 23};
 
-  TSpawn S;
-  S.Argv = {KV_TOLVERN};
-  S.Env = {"LC_ALL=C", "XDG_DATA_HOME=" + Demo.Path("data"),
-           "XDG_CONFIG_HOME=" + Demo.Path("config")};
-  S.LogPath = Demo.Path("tolvern.log");
-  StartProgram(S);
-  const std::string Window = WaitForWindow("Korvane component demo program");
+  const std::string Window = StartTolvern();
   ASSERT_FALSE(Window.empty()) << "no window for the main form";
   const TRect Client = Geometry(Window);
   const TPoint Origin{Client.Left, Client.Top};
