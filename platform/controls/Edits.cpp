@@ -326,10 +326,7 @@ Char TCustomEdit::ConvertCase(Char C) const {
 }
 
 UINT TCustomEdit::GetDlgCode() const {
-  UINT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
-  if (FMultiLine && FWantReturns) code |= DLGC_WANTALLKEYS;
-  if (FMultiLine && FWantTabs) code |= DLGC_WANTTAB;
-  return code;
+  return DLGC_WANTARROWS | DLGC_WANTCHARS;
 }
 
 void TCustomEdit::Loaded() {
@@ -690,28 +687,9 @@ void TCustomEdit::DefaultWindowProc(TMessage& Message) {
     SetClipboardText(GetSelText());
     ChangeText([](TEditMaskModel& M) { return M.ClearSelection(); }, TChangeKind::User);
     return;
-  case WM_PASTE: {
-    if (!Editable()) return;
-    if (!FMultiLine) {
-      const std::string clip = GetClipboardText();
-      ChangeText([&](TEditMaskModel& M) { return PasteText(M, clip); }, TChangeKind::User);
-      return;
-    }
-    const std::string clip = ConvertCase(GetClipboardText());
-    // The memo's lines end in CR LF, whatever the clipboard used.
-    std::u32string text;
-    const std::u32string in = Utf8::Decode(clip);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-      if (!IsBreak(in[i]))
-        text.push_back(in[i]);
-      else {
-        text += U"\r\n";
-        if (in[i] == U'\r' && i + 1 < in.size() && in[i + 1] == U'\n') ++i;
-      }
-    }
-    InsertText(std::move(text));
+  case WM_PASTE:
+    if (Editable()) PasteDefault(GetClipboardText());
     return;
-  }
   case WM_CLEAR:
     if (Editable())
       ChangeText([](TEditMaskModel& M) { return M.ClearSelection(); }, TChangeKind::User);
@@ -756,17 +734,8 @@ void TCustomEdit::KeyDownDefault(Word Key, TShiftState Shift) {
   case VK_DELETE:
     if (shift)
       Perform(WM_CUT, 0, 0);
-    else if (Editable()) {
-      ChangeText(
-          [&](TEditMaskModel& M) {
-            // A line break goes as one, CR and LF together.
-            const std::u32string& t = M.GetEditChars();
-            const int c = M.GetCaret();
-            if (M.GetAnchor() == c && StepForward(t, c) == c + 2) M.Select(c, c + 2);
-            return M.Delete();
-          },
-          TChangeKind::User);
-    }
+    else
+      DeleteForward();
     return;
   case VK_INSERT:
     if (ctrl)
@@ -774,96 +743,96 @@ void TCustomEdit::KeyDownDefault(Word Key, TShiftState Shift) {
     else if (shift)
       Perform(WM_PASTE, 0, 0);
     return;
-  default:
-    break;
-  }
-  const TCaretMove* simple = nullptr;
-  static constexpr TCaretMove Moves[] = {TCaretMove::Home, TCaretMove::End, TCaretMove::Left,
-                                         TCaretMove::Right};
-  switch (Key) {
   case VK_HOME:
-    simple = &Moves[0];
-    break;
   case VK_END:
-    simple = &Moves[1];
-    break;
   case VK_LEFT:
-    simple = &Moves[2];
-    break;
   case VK_RIGHT:
-    simple = &Moves[3];
-    break;
+    CaretKey(Key, shift, ctrl);
+    return;
   case VK_UP:
   case VK_DOWN:
   case VK_PRIOR:
   case VK_NEXT:
-    break;
+    LineKey(Key, shift);
+    return;
   default:
     return;
   }
-  // One plain line, or a mask: the model's own moves.
-  if (simple && (FModel.GetMasked() || (!FMultiLine && !ctrl))) {
-    ChangeText(
-        [&](TEditMaskModel& M) {
-          M.MoveCaret(*simple, shift);
-          return TEditResult::Unchanged;
-        },
-        TChangeKind::Format);
+}
+
+// Delete takes the character after the caret, or the selection; a line
+// break goes as one, CR and LF together.
+void TCustomEdit::DeleteForward() {
+  if (!Editable()) return;
+  ChangeText(
+      [&](TEditMaskModel& M) {
+        const std::u32string& t = M.GetEditChars();
+        const int c = M.GetCaret();
+        if (M.GetAnchor() == c && StepForward(t, c) == c + 2) M.Select(c, c + 2);
+        return M.Delete();
+      },
+      TChangeKind::User);
+}
+
+// A plain key moves by the model's own rules (a mask's caret skips its
+// literals); with Ctrl, Left and Right move by words and Home and End to the
+// ends of the text.
+void TCustomEdit::CaretKey(Word Key, bool Shift, bool Ctrl) {
+  if (!FModel.GetMasked() && Ctrl) {
+    MoveCaretTo(TextMoveTarget(Key, Shift, Ctrl), Shift);
     return;
   }
-  if (FModel.GetMasked() || (!FMultiLine && !simple)) return;
-  const std::u32string text = DisplayText();
-  const std::vector<TLine> lines = Lines();
-  const int caret = FModel.GetCaret(), anchor = FModel.GetAnchor();
-  const int li = LineOf(lines, caret);
-  const TLine& line = lines[std::size_t(li)];
-  auto inLine = [&](int Line, int X) {
-    const TLine& l = lines[std::size_t(std::clamp(Line, 0, int(lines.size()) - 1))];
-    int cur = 0;
-    for (int i = l.Start; i < l.End; ++i) {
-      const int w = CharWidth(text[std::size_t(i)]);
-      if (X < cur + w / 2) return i;
-      cur += w;
+  static constexpr std::pair<Word, TCaretMove> Moves[] = {{VK_HOME, TCaretMove::Home},
+                                                          {VK_END, TCaretMove::End},
+                                                          {VK_LEFT, TCaretMove::Left},
+                                                          {VK_RIGHT, TCaretMove::Right}};
+  for (auto [key, move] : Moves)
+    if (key == Key) {
+      ChangeText(
+          [&](TEditMaskModel& M) {
+            M.MoveCaret(move, Shift);
+            return TEditResult::Unchanged;
+          },
+          TChangeKind::Format);
+      return;
     }
-    return l.End;
-  };
-  const int x = TextWidth(line.Start, caret);
-  int pos = caret;
+}
+
+// One line has no line above, below or a page away to move to.
+void TCustomEdit::LineKey(Word Key, bool Shift) {}
+
+int TCustomEdit::TextMoveTarget(Word Key, bool Shift, bool Ctrl) const {
+  const std::u32string& text = DisplayText();
+  const int caret = FModel.GetCaret(), anchor = FModel.GetAnchor();
+  const std::vector<TLine>& lines = Lines();
+  const TLine& line = lines[std::size_t(LineOf(lines, caret))];
   switch (Key) {
   case VK_LEFT:
-    if (ctrl)
-      pos = WordStart(text, caret);
-    else
-      pos = !shift && anchor != caret ? std::min(anchor, caret) : StepBack(text, caret);
-    break;
+    if (Ctrl) return WordStart(text, caret);
+    return !Shift && anchor != caret ? std::min(anchor, caret) : StepBack(text, caret);
   case VK_RIGHT:
-    if (ctrl)
-      pos = WordEnd(text, caret);
-    else
-      pos = !shift && anchor != caret ? std::max(anchor, caret) : StepForward(text, caret);
-    break;
+    if (Ctrl) return WordEnd(text, caret);
+    return !Shift && anchor != caret ? std::max(anchor, caret) : StepForward(text, caret);
   case VK_HOME:
-    pos = ctrl ? 0 : line.Start;
-    break;
+    return Ctrl ? 0 : line.Start;
   case VK_END:
-    pos = ctrl ? int(text.size()) : line.End;
-    break;
-  case VK_UP:
-    pos = li > 0 ? inLine(li - 1, x) : caret;
-    break;
-  case VK_DOWN:
-    pos = li + 1 < int(lines.size()) ? inLine(li + 1, x) : caret;
-    break;
-  case VK_PRIOR:
-    pos = inLine(li - VisibleLines(), x);
-    break;
-  case VK_NEXT:
-    pos = inLine(li + VisibleLines(), x);
-    break;
+    return Ctrl ? int(text.size()) : line.End;
   default:
-    return;
+    return caret;
   }
-  MoveCaretTo(pos, shift);
+}
+
+int TCustomEdit::PosInLine(int Line, int X) const {
+  const std::u32string& text = DisplayText();
+  const std::vector<TLine>& lines = Lines();
+  const TLine& l = lines[std::size_t(std::clamp(Line, 0, int(lines.size()) - 1))];
+  int cur = 0;
+  for (int i = l.Start; i < l.End; ++i) {
+    const int w = CharWidth(text[std::size_t(i)]);
+    if (X < cur + w / 2) return i;
+    cur += w;
+  }
+  return l.End;
 }
 
 void TCustomEdit::CharDefault(Char C) {
@@ -888,16 +857,17 @@ void TCustomEdit::CharDefault(Char C) {
         },
         TChangeKind::User);
     return;
-  case 13:
-    if (FMultiLine && FWantReturns && Editable()) InsertText(U"\r\n");
-    return;
+  case 13: // Enter and Tab type nothing into one line
   case 9:
-    if (FMultiLine && FWantTabs && Editable()) InsertText(U"\t");
     return;
   default:
     if (C >= 32 && Utf8::IsPrintable(C) && Editable())
       InsertText(std::u32string(1, ConvertCase(C)));
   }
+}
+
+void TCustomEdit::PasteDefault(const std::string& Text) {
+  ChangeText([&](TEditMaskModel& M) { return PasteText(M, Text); }, TChangeKind::User);
 }
 
 // Typed characters, a line break or a pasted text in place of the selection.
@@ -1418,6 +1388,71 @@ TStrings* TCustomMemo::GetLines() const {
 
 void TCustomMemo::SetLines(TStrings* Value) {
   FLines->Assign(Value);
+}
+
+UINT TCustomMemo::GetDlgCode() const {
+  UINT code = inherited::GetDlgCode();
+  if (FWantReturns) code |= DLGC_WANTALLKEYS;
+  if (FWantTabs) code |= DLGC_WANTTAB;
+  return code;
+}
+
+// Enter starts a new line and Tab is typed, each when the memo wants it.
+void TCustomMemo::CharDefault(Char C) {
+  if (C == 13) {
+    if (FWantReturns && Editable()) InsertText(U"\r\n");
+  } else if (C == 9) {
+    if (FWantTabs && Editable()) InsertText(U"\t");
+  } else
+    inherited::CharDefault(C);
+}
+
+// The memo's lines end in CR LF, whatever the clipboard used.
+void TCustomMemo::PasteDefault(const std::string& Text) {
+  const std::u32string in = Utf8::Decode(ConvertCase(Text));
+  std::u32string text;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (!IsBreak(in[i]))
+      text.push_back(in[i]);
+    else {
+      text += U"\r\n";
+      if (in[i] == U'\r' && i + 1 < in.size() && in[i + 1] == U'\n') ++i;
+    }
+  }
+  InsertText(std::move(text));
+}
+
+// Every caret key moves over the lines as they are shown: Home and End to the
+// ends of the caret's line, Left and Right over a line break as one.
+void TCustomMemo::CaretKey(Word Key, bool Shift, bool Ctrl) {
+  MoveCaretTo(TextMoveTarget(Key, Shift, Ctrl), Shift);
+}
+
+// Up and Down move a line, Page Up and Page Down a page of lines, each to the
+// character nearest the caret's x.
+void TCustomMemo::LineKey(Word Key, bool Shift) {
+  const std::vector<TLine>& lines = Lines();
+  const int caret = Model().GetCaret();
+  const int li = LineOf(lines, caret);
+  const int x = TextWidth(lines[std::size_t(li)].Start, caret);
+  int pos = caret;
+  switch (Key) {
+  case VK_UP:
+    if (li > 0) pos = PosInLine(li - 1, x);
+    break;
+  case VK_DOWN:
+    if (li + 1 < int(lines.size())) pos = PosInLine(li + 1, x);
+    break;
+  case VK_PRIOR:
+    pos = PosInLine(li - VisibleLines(), x);
+    break;
+  case VK_NEXT:
+    pos = PosInLine(li + VisibleLines(), x);
+    break;
+  default:
+    return;
+  }
+  MoveCaretTo(pos, Shift);
 }
 
 void TCustomMemo::SetWordWrap(bool Value) {

@@ -151,13 +151,33 @@ protected:
   // The multi-line kind of edit window (the memo sets these).
   bool FMultiLine = false;
   bool FWordWrap = false;
-  bool FWantReturns = true;
-  bool FWantTabs = false;
   TScrollStyle FScrollBars = ssNone;
   void LayoutChanged();   // after a change of the layout settings
   TRect TextRect() const; // where the text is drawn, scroll bar excluded
 
-private:
+  // What the window does with a key or a character that KeyDown and
+  // KeyPress left to it, by what the key does. A typed character (CharDefault)
+  // goes in in place of the selection; Ctrl+C, Ctrl+V and Ctrl+X copy, paste
+  // and cut; Enter and Tab type nothing into one line.
+  virtual void CharDefault(Char C);
+  // Puts the clipboard's text in at the caret (WM_PASTE on an editable text).
+  virtual void PasteDefault(const std::string& Text);
+  // Home, End, Left and Right, with Shift extending the selection.
+  virtual void CaretKey(Word Key, bool Shift, bool Ctrl);
+  // Up, Down, Page Up and Page Down, with Shift extending the selection.
+  virtual void LineKey(Word Key, bool Shift);
+  // Where Home, End, Left or Right moves the caret over the display text:
+  // by characters (a line break as one) or, with Ctrl, by words and to the
+  // text's ends; Home and End without Ctrl to the ends of the caret's line.
+  int TextMoveTarget(Word Key, bool Shift, bool Ctrl) const;
+  // The character of line Line (clamped to the lines) nearest X pixels from
+  // the line's start.
+  int PosInLine(int Line, int X) const;
+  void MoveCaretTo(int Pos, bool Extend);
+  // Inserts what the user typed or pasted in place of the selection.
+  void InsertText(std::u32string Text);
+  bool Editable() const { return !FReadOnly; }
+
   // One line as shown: characters [Start, End) of the display text, the next
   // line starting at Next (after the line break, or where a long line wraps).
   // The characters before Scanned decided where the line ends: a change at or
@@ -165,6 +185,15 @@ private:
   struct TLine {
     int Start, End, Next, Scanned;
   };
+  // The lines of the display text, kept until the text, the width or the
+  // wrapping changes; after a change only the lines it reached are laid out
+  // again, so typing into a long text costs what typing into a short one does.
+  const std::vector<TLine>& Lines() const;
+  static int LineOf(const std::vector<TLine>& Lines, int Pos);
+  int TextWidth(int From, int To) const; // of the display text's characters [From, To)
+  int VisibleLines() const;
+
+private:
   // What the last measuring found changed: characters [Head, OldEnd) of the
   // text at version From became [Head, NewEnd).
   struct TTextChange {
@@ -179,24 +208,17 @@ private:
   }
   // The text as shown (the password character in place of each character).
   const std::u32string& DisplayText() const;
-  // The lines of the display text, kept until the text, the width or the
-  // wrapping changes; after a change only the lines it reached are laid out
-  // again, so typing into a long text costs what typing into a short one does.
-  const std::vector<TLine>& Lines() const;
   // Lays out the display text into FLines from From, a line's start, to the
   // end; Resume, told each next line's start, may end the layout there.
   template <class F> void LayoutFrom(int From, int Avail, F&& Resume) const;
-  static int LineOf(const std::vector<TLine>& Lines, int Pos);
   // Widths in the font, from a per-character cache.
   int CharWidth(Char C) const;
   // The x of each character of the display text from its start, and of its
   // end (one more than the characters), kept until the text changes.
   const std::vector<int>& Offsets() const;
-  int TextWidth(int From, int To) const; // of the display text's characters [From, To)
   int LineHeight() const;
   int BorderWidth() const;
   TRect ScrollBarRect() const;
-  int VisibleLines() const;
   int PosAt(int X, int Y) const;
   void ScrollCaretIntoView();
   void AdjustHeight();
@@ -206,16 +228,13 @@ private:
   // The window's frame follows BorderStyle and Ctl3D.
   void BorderChanged();
   void PaintScrollBar(int LineCount);
+  // Delete and Insert edit and reach the clipboard; the caret keys move.
   void KeyDownDefault(Word Key, TShiftState Shift);
-  void CharDefault(Char C);
+  void DeleteForward();
   void MouseDownDefault(TMessage& Message, bool Double);
   void ScrollBarClick(int Y);
-  void MoveCaretTo(int Pos, bool Extend);
   int WordStart(const std::u32string& Text, int Pos) const;
   int WordEnd(const std::u32string& Text, int Pos) const;
-  // Inserts what the user typed or pasted in place of the selection.
-  void InsertText(std::u32string Text);
-  bool Editable() const { return !FReadOnly; }
 
   TEditMaskModel FModel;
   bool FModified = false;
@@ -284,15 +303,24 @@ public:
   bool GetWantTabs() const { return FWantTabs; }
   void SetWantTabs(bool Value) { FWantTabs = Value; }
 
+  UINT GetDlgCode() const override;
+
 protected:
   // A memo's content is no string parameter: in the 16-bit profile it holds
   // what the edit window holds, a 16-bit Integer's count of characters.
   std::size_t TextCapacity() const override { return Profile::Is16Bit ? MaxIntValue : 0; }
+  void CharDefault(Char C) override;
+  void PasteDefault(const std::string& Text) override;
+  void CaretKey(Word Key, bool Shift, bool Ctrl) override;
+  void LineKey(Word Key, bool Shift) override;
 
 private:
   static constexpr std::size_t MaxIntValue = 32767;
   class TMemoStrings;
+  // The memo's text is the edit's (its model); the lines are a view of it.
   TMemoStrings* FLines;
+  bool FWantReturns = true;
+  bool FWantTabs = false;
 };
 
 class TMemo : public TCustomMemo {
