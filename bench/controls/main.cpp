@@ -11,21 +11,18 @@
 //            step from 1,000 to 2,000.
 // bench_controls [N...] measures labels and buttons at those sizes (default
 // 10000 and 100000 labels, 2000 and 20000 buttons).
+#include "BenchDatabase.h"
 #include "DBTables.h"
-#include "DbEngine.h"
 #include "Forms.h"
 #include "Headless.h"
 #include "Quendel.h"
 #include "StdCtrls.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -103,21 +100,10 @@ double TabCost(THeadlessBackend& Backend, TForm* Form, int Tabs) {
 // The table that the bound edits show: one record.
 TTable* OpenBenchTable(TComponent* Owner) {
   const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("kv-bench-controls-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-  const std::string file = (dir / "bench.sqlite").string();
-  std::ofstream(file).close();
-  {
-    auto database = TDbDatabase::OpenFile(file, "bench");
-    database->CreateTable("KINDS", {{"Id", "", {TDbType::Integer}, true, true},
-                                    {"Ext", "", {TDbType::String, 10}, false, false}});
-    TDbCursor cursor(database, "KINDS");
-    cursor.Insert({1, "1200"});
-  }
-  std::filesystem::create_directories(std::filesystem::path(AliasFileName()).parent_path());
-  std::ofstream(AliasFileName()) << "BENCH = sqlite:" << file << "\n";
+      MakeBenchDatabase("controls", "KINDS",
+                        {{"Id", "", {TDbType::Integer}, true, true},
+                         {"Ext", "", {TDbType::String, 10}, false, false}},
+                        {1, "1200"});
   auto* table = new TTable(Owner);
   table->SetDatabaseName("BENCH");
   table->SetTableName("KINDS");

@@ -5,8 +5,8 @@
 //     TDBEdit's edit window paint with its aligned text over it);
 //   - creating and freeing 10,000 bound controls, and the heap they leave.
 // Prints `name value unit` lines, each pair with its ratio.
+#include "BenchDatabase.h"
 #include "DBTables.h"
-#include "DbEngine.h"
 #include "Forms.h"
 #include "Quendel.h"
 #include "WinInternal.h"
@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <malloc.h>
 
@@ -73,24 +72,12 @@ std::size_t HeapInUse() {
 } // namespace
 
 int main() {
-  // A folder of the bench's own for the alias file and the database.
   const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("kv-bench-korvane-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-  const std::string file = (dir / "bench.sqlite").string();
-  std::ofstream(file).close();
-  {
-    auto database = TDbDatabase::OpenFile(file, "bench");
-    database->CreateTable("KINDS", {{"Id", "", {TDbType::Integer}, true, true},
-                                    {"Ext", "", {TDbType::String, 10}, false, false},
-                                    {"Amount", "", {TDbType::Integer}, false, false}});
-    TDbCursor cursor(database, "KINDS");
-    cursor.Insert({1, "1200", 250});
-  }
-  std::filesystem::create_directories(std::filesystem::path(AliasFileName()).parent_path());
-  std::ofstream(AliasFileName()) << "BENCH = sqlite:" << file << "\n";
+      MakeBenchDatabase("korvane", "KINDS",
+                        {{"Id", "", {TDbType::Integer}, true, true},
+                         {"Ext", "", {TDbType::String, 10}, false, false},
+                         {"Amount", "", {TDbType::Integer}, false, false}},
+                        {1, "1200", 250});
 
   auto owned = std::make_unique<THeadlessBackend>();
   THeadlessBackend& backend = *owned;
