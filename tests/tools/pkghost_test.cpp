@@ -27,7 +27,7 @@ protected:
   // Standard output and error together.
   TRunResult Host(std::vector<std::string> Args) {
 #ifdef KV_PKGHOST
-    Args.insert(Args.begin(), KV_PKGHOST);
+    Args.insert(Args.begin(), std::filesystem::path(KV_PKGHOST).string());
 #endif
     return ::Run({.Argv = Args, .LogPath = (FDir / "log.txt").string()}, 20000);
   }
