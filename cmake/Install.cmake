@@ -99,6 +99,11 @@ function(kv_install_tree)
                                 "${PROJECT_BINARY_DIR}/cmake/KorvaneConfig.cmake"
                                 INSTALL_DESTINATION "${KV_INSTALL_CMAKEDIR}"
                                 PATH_VARS CMAKE_INSTALL_BINDIR CMAKE_INSTALL_LIBDIR KV_INSTALL_INCLUDEDIR)
-  install(FILES "${PROJECT_BINARY_DIR}/cmake/KorvaneConfig.cmake" cmake/Resources.cmake
+  # Versions 0.x promise nothing from one minor version to the next.
+  write_basic_package_version_file("${PROJECT_BINARY_DIR}/cmake/KorvaneConfigVersion.cmake"
+                                   COMPATIBILITY SameMinorVersion)
+  install(FILES "${PROJECT_BINARY_DIR}/cmake/KorvaneConfig.cmake"
+          "${PROJECT_BINARY_DIR}/cmake/KorvaneConfigVersion.cmake" cmake/Resources.cmake
           DESTINATION "${KV_INSTALL_CMAKEDIR}")
+  install(FILES LICENSE DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/korvane")
 endfunction()

@@ -31,6 +31,8 @@ tr -s " \n" " " <"$tmp/other.log" | grep -q "is the 32-bit profile" || fail "no 
 cmake -S "$source/examples/standalone" -B "$tmp/build" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$tmp/build" -j 2 >/dev/null
 
+"$tmp/build/standalone" --version | grep -q "(32-bit profile)" || fail "standalone --version names no profile"
+
 export XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config"
 "$tmp/build/standalone" --headless --script "$source/tests/install/standalone.txt" >"$tmp/dumps" ||
   fail "the script run ended with exit code $?"
