@@ -584,24 +584,13 @@ int TCustomEdit::LineOf(const std::vector<TLine>& Lines, int Pos) {
 }
 
 int TCustomEdit::PosAt(int X, int Y) const {
-  const std::u32string& text = DisplayText();
-  const std::vector<TLine>& lines = Lines();
   const TRect tr = TextRect();
   int li = 0;
   if (FMultiLine) {
     const int dy = Y - tr.Top;
-    li = std::clamp(FTopLine + (dy < 0 ? -1 : dy / std::max(1, LineHeight())), 0,
-                    int(lines.size()) - 1);
+    li = FTopLine + (dy < 0 ? -1 : dy / std::max(1, LineHeight()));
   }
-  const TLine& line = lines[std::size_t(li)];
-  const int x = X - tr.Left + (FMultiLine ? 0 : FScrollX);
-  int cur = 0;
-  for (int i = line.Start; i < line.End; ++i) {
-    const int w = CharWidth(text[std::size_t(i)]);
-    if (x < cur + w / 2) return i;
-    cur += w;
-  }
-  return line.End;
+  return PosInLine(li, X - tr.Left + (FMultiLine ? 0 : FScrollX));
 }
 
 void TCustomEdit::ScrollCaretIntoView() {
