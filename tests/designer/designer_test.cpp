@@ -355,4 +355,29 @@ TEST_F(DesignerTest, RemovingAPackageWhoseComponentsAreOnTheFormAsksFirst) {
   }
 }
 
+// A picture property takes the name of a BMP file to load; a file that holds
+// no bitmap is refused and the picture stays as it was.
+TEST_F(DesignerTest, APictureIsLoadedFromTheBmpFileNamed) {
+  // A 2 x 1 bitmap of 24 bits a pixel: blue then red.
+  const unsigned char bmp[] = {'B', 'M', 62, 0, 0, 0, 0,   0, 0, 0, 54, 0,   0,  0, 40, 0,
+                               0,   0,   2,  0, 0, 0, 1,   0, 0, 0, 1,  0,   24, 0, 0,  0,
+                               0,   0,   8,  0, 0, 0, 0,   0, 0, 0, 0,  0,   0,  0, 0,  0,
+                               0,   0,   0,  0, 0, 0, 255, 0, 0, 0, 0,  255, 0,  0};
+  std::ofstream(Path("glyph.bmp"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bmp), sizeof bmp);
+  std::ofstream(Path("not.bmp")) << "no picture here";
+  const std::string file = Path("glyph.dfm");
+  const TRunResult R = Design(Place("Additional", "TSpeedButton") +
+                              SetRow("Glyph", Path("not.bmp")) + "dump\nclick MessageDlg.OK\n" +
+                              SetRow("Glyph", Path("glyph.bmp")) + "dump\n" + SaveAs(file));
+  ASSERT_TRUE(EndedWith(R, 0)) << R.Output;
+  const std::vector<json> d = Dumps(R.Output);
+  ASSERT_EQ(d.size(), 2u) << R.Output;
+  EXPECT_EQ(d[0]["errors"], json::array({"Bitmap image is not valid."}));
+  EXPECT_TRUE(d[1]["errors"].empty());
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find("Glyph.Data = {"), std::string::npos) << text;
+}
+
 } // namespace

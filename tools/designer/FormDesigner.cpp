@@ -632,44 +632,53 @@ void TFormDesigner::DeleteSelection() {
 void TFormDesigner::SetProperty(const std::string& Path, const std::string& Text) {
   std::vector<TComponent*> targets = FSelection;
   if (targets.empty()) targets.push_back(FForm);
-  struct TOld {
-    std::string Name, Text;
+  // Each component's value before and after, by its name before and after
+  // (they differ when the Name itself is set).
+  struct TStep {
+    std::string OldName, NewName;
+    TRowValue Old, New;
   };
-  std::vector<TOld> olds;
+  std::vector<TStep> steps;
   const bool renaming = SameText(Path, "Name");
   try {
     for (TComponent* c : targets) {
       const TPropRow row = FindPropRow(c, Path);
       if (!row.Prop) throw EPropertyError(Format("Property %s does not exist", {Path}));
-      olds.push_back({renaming ? Text : c->GetName(), EditText(row)});
+      const std::string old = c->GetName();
+      steps.push_back({old, old, SaveRowValue(row), {}});
       SetValueText(row, FForm, Text);
-      if (renaming) RenameEvents(olds.back().Text, Text);
+      steps.back().NewName = c->GetName();
+      steps.back().New = SaveRowValue(FindPropRow(c, Path));
+      if (renaming) RenameEvents(old, c->GetName());
     }
   } catch (...) {
-    for (const TOld& o : olds)
-      if (TComponent* c = Find(o.Name)) {
-        if (renaming) RenameEvents(Text, o.Text);
-        SetValueText(FindPropRow(c, Path), FForm, o.Text);
+    // What this step set goes back, the value of the one that refused too
+    // (a writer may have changed some of it before it raised).
+    for (const TStep& s : steps)
+      if (TComponent* c = Find(s.NewName)) {
+        if (renaming) RenameEvents(s.NewName, s.OldName);
+        RestoreRowValue(FindPropRow(c, Path), FForm, s.Old);
       }
     Changed(false);
     throw;
   }
-  auto apply = [this, Path, renaming](const std::string& Name, const std::string& Value) {
-    if (TComponent* c = Find(Name)) {
-      if (renaming) RenameEvents(Name, Value);
-      SetValueText(FindPropRow(c, Path), FForm, Value);
+  const auto put = [this, Path, renaming](const std::string& From, const std::string& To,
+                                          const TRowValue& Value) {
+    if (TComponent* c = Find(From)) {
+      if (renaming) RenameEvents(From, To);
+      RestoreRowValue(FindPropRow(c, Path), FForm, Value);
     }
   };
   FUndo.Push(
       "Property",
-      [this, olds, Text, apply, renaming] {
-        for (const TOld& o : olds)
-          apply(o.Name, o.Text);
+      [this, steps, put] {
+        for (const TStep& s : steps)
+          put(s.NewName, s.OldName, s.Old);
         Changed(true);
       },
-      [this, olds, Text, apply, renaming] {
-        for (const TOld& o : olds)
-          apply(renaming ? o.Text : o.Name, Text);
+      [this, steps, put] {
+        for (const TStep& s : steps)
+          put(s.OldName, s.NewName, s.New);
         Changed(true);
       });
   Changed(true);

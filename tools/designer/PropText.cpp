@@ -99,6 +99,26 @@ std::string EditText(const TPropRow& Row) {
   return ValueText(Row);
 }
 
+namespace {
+TGraphic* GraphicOf(const TPropRow& Row) {
+  if (Row.Prop->Type->Kind != TTypeKind::Class) return nullptr;
+  return dynamic_cast<TGraphic*>(std::get<TObject*>(Row.Prop->Get(Row.Instance)));
+}
+} // namespace
+
+TRowValue SaveRowValue(const TPropRow& Row) {
+  if (TGraphic* graphic = GraphicOf(Row)) return {"", true, graphic->SaveToBytes()};
+  return {EditText(Row), false, {}};
+}
+
+void RestoreRowValue(const TPropRow& Row, TComponent* Root, const TRowValue& Value) {
+  if (Value.IsPicture) {
+    if (TGraphic* graphic = GraphicOf(Row)) graphic->LoadFromBytes(Value.Picture);
+    return;
+  }
+  SetValueText(Row, Root, Value.Text);
+}
+
 void SetValueText(const TPropRow& Row, TComponent* Root, const std::string& Text) {
   const TPropInfo& p = *Row.Prop;
   const TTypeInfo& t = *p.Type;

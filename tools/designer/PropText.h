@@ -11,6 +11,7 @@
 #include "Classes.h"
 #include "SysUtils.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,15 @@ std::string ValueText(const TPropRow& Row);
 // The text that SetValueText takes back to the value: the value text, or
 // for a string list its lines.
 std::string EditText(const TPropRow& Row);
+// A row's value as it is put back (undo): its edit text, or the bytes of a
+// picture, which was loaded from a file that may be gone.
+struct TRowValue {
+  std::string Text;
+  bool IsPicture = false;
+  std::vector<std::uint8_t> Picture;
+};
+TRowValue SaveRowValue(const TPropRow& Row);
+void RestoreRowValue(const TPropRow& Row, TComponent* Root, const TRowValue& Value);
 // Gives the row's property the value of Text; Root is the form, whose
 // components a reference names. Raises the error that refuses it.
 void SetValueText(const TPropRow& Row, TComponent* Root, const std::string& Text);
