@@ -355,6 +355,26 @@ TEST_F(DesignerTest, RemovingAPackageWhoseComponentsAreOnTheFormAsksFirst) {
   }
 }
 
+TEST_F(DesignerTest, TabWalksTheFormsComponentsAndF11GoesToTheInspectorAndBack) {
+  const TRunResult R =
+      Design(Place("Standard", "TEdit") + Keys("Up", 3) + Place("Standard", "TButton") +
+             "key Tab\ndump\nkey Tab\ndump\nkey Shift+Tab\ndump\n"
+             "key F11\ndump\nkey F11\ndump\n");
+  ASSERT_TRUE(EndedWith(R, 0)) << R.Output;
+  const std::vector<json> d = Dumps(R.Output);
+  ASSERT_EQ(d.size(), 5u) << R.Output;
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Edit1", "Form1"}, {"Button1", "Form1"},
+      {"Edit1", "Form1"}, {"Edit1", "Designer.InspectorEdit"},
+      {"Edit1", "Form1"},
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Designer(d[i])["selection"], json::array({expected[i].first}));
+    EXPECT_EQ(d[i]["activeControl"], expected[i].second);
+  }
+}
+
 // A picture property takes the name of a BMP file to load; a file that holds
 // no bitmap is refused and the picture stays as it was.
 TEST_F(DesignerTest, APictureIsLoadedFromTheBmpFileNamed) {
