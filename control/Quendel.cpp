@@ -48,9 +48,6 @@ TKorvane::TKorvane(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
   FDataLink->SetOnEditingChange({this, &TKorvane::EditingChange});
   FDataLink->SetOnUpdateData({this, &TKorvane::UpdateData});
   CalcTextMargin();
-  FValid = true;
-  FDoBeep = true;
-  FRequired = false;
   FCtlNames = std::make_unique<TStringList>();
 }
 

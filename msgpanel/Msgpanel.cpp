@@ -75,15 +75,9 @@ TMsgPanel::TMsgPanel(TComponent* AOwner) : TPanel(AOwner) {
   FTimer->SetEnabled(false);
   FTimer->SetInterval(100);
 
-  FBusy = false;
-  FDoBeep = true;
-  FAlign = alBottom;
   SetCaption("");
   inherited::SetAlign(FAlign);
 
-  FColorTime = 1000;
-  FWarningTime = 5000;
-  FUnlockKey = 27;
   FWarningBGColor.fill(clBtnFace);
   FWarningFGColor.fill(clWindowText);
 
