@@ -355,6 +355,25 @@ TEST_F(DesignerTest, RemovingAPackageWhoseComponentsAreOnTheFormAsksFirst) {
   }
 }
 
+// In design state a TKorvane whose link has no field shows its Name once its
+// CtlNames are set, as its own design-time path gives it; with a field it
+// shows the first record.
+TEST_F(DesignerTest, AnUnboundKorvaneShowsItsNameAtDesignTime) {
+  const TRunResult R =
+      Design(Place("Data Access", "TTable") + Keys("Left", 10) + Keys("Up", 12) +
+             SetRow("DatabaseName", "DBDEMOS") + SetRow("TableName", "EMPLOYEE.DB") +
+             ChooseRow("Active", "True") + Place("Data Access", "TDataSource") + Keys("Left", 5) +
+             Keys("Up", 12) + ChooseRow("DataSet", "Table1") + Place("Specials", "TKorvane") +
+             ChooseRow("DataSource", "DataSource1") +
+             "click Inspector.CtlNames.Button\ntype Label1\nclick StringsDialog.OK\ndump\n" +
+             ChooseRow("DataField", "LastName") + "dump\n");
+  ASSERT_TRUE(EndedWith(R, 0)) << R.Output;
+  const std::vector<json> d = Dumps(R.Output);
+  ASSERT_EQ(d.size(), 2u) << R.Output;
+  EXPECT_EQ((*DumpedControl(d[0], "Korvane1"))["editText"], "Korvane1");
+  EXPECT_EQ((*DumpedControl(d[1], "Korvane1"))["editText"], "Ashcombe");
+}
+
 TEST_F(DesignerTest, TabWalksTheFormsComponentsAndF11GoesToTheInspectorAndBack) {
   const TRunResult R =
       Design(Place("Standard", "TEdit") + Keys("Up", 3) + Place("Standard", "TButton") +

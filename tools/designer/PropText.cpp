@@ -123,7 +123,15 @@ void SetValueText(const TPropRow& Row, TComponent* Root, const std::string& Text
   const TPropInfo& p = *Row.Prop;
   const TTypeInfo& t = *p.Type;
   if (IsStringListRow(Row)) {
-    static_cast<TStrings*>(std::get<TObject*>(p.Get(Row.Instance)))->SetText(Text);
+    // Through the property's writer, so that the component sees the new
+    // lines as it does when a program assigns them (a TKorvane's CtlNames).
+    if (!p.Set) {
+      static_cast<TStrings*>(std::get<TObject*>(p.Get(Row.Instance)))->SetText(Text);
+      return;
+    }
+    TStringList lines;
+    lines.SetText(Text);
+    p.Set(Row.Instance, static_cast<TObject*>(&lines));
     return;
   }
   if (t.Kind == TTypeKind::Class && !IsComponentReference(t)) {
