@@ -775,11 +775,12 @@ void TCustomEdit::CaretKey(Word Key, bool Shift, bool Ctrl) {
                                                           {VK_END, TCaretMove::End},
                                                           {VK_LEFT, TCaretMove::Left},
                                                           {VK_RIGHT, TCaretMove::Right}};
-  for (auto [key, move] : Moves)
+  for (const auto& [key, move] : Moves)
     if (key == Key) {
+      const TCaretMove to = move; // a lambda cannot capture a structured binding in every compiler
       ChangeText(
           [&](TEditMaskModel& M) {
-            M.MoveCaret(move, Shift);
+            M.MoveCaret(to, Shift);
             return TEditResult::Unchanged;
           },
           TChangeKind::Format);
