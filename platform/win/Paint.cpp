@@ -63,7 +63,7 @@ TRect WholeSurface(HWND TopLevel) {
 // rectangles in order of their left edges, each compared with those it meets
 // across.
 void BuildOverlaps(TWindowRecord& Parent) {
-  auto& O = Parent.Overlaps;
+  TSiblingOverlaps& O = *Parent.Overlaps;
   const auto& Children = Parent.Children;
   std::vector<std::size_t> ByLeft;
   for (std::size_t I = 0; I < Children.size(); ++I)
@@ -94,7 +94,8 @@ void BuildOverlaps(TWindowRecord& Parent) {
 bool LaterSiblingsMeet(TWindowRecord& Parent, std::size_t Index) {
   const std::size_t Later = Parent.Children.size() - Index - 1;
   if (Later == 0) return false;
-  auto& O = Parent.Overlaps;
+  if (!Parent.Overlaps) Parent.Overlaps = std::make_unique<TSiblingOverlaps>();
+  TSiblingOverlaps& O = *Parent.Overlaps;
   if (O.Layout != Parent.ChildLayout) {
     if (O.Seen != Parent.ChildLayout) {
       O.Seen = Parent.ChildLayout;

@@ -16,6 +16,19 @@
 #include <memory>
 #include <vector>
 
+// For the children of a window as they stood at Layout, which of them a
+// later sibling overlaps (Later): an area inside a child that none overlaps
+// reaches none of its later siblings, which an invalidation then need not
+// walk. Built when the walks it would have saved since the last change cost
+// as much as building it did last time.
+struct TSiblingOverlaps {
+  std::uint64_t Layout = ~std::uint64_t(0);
+  std::vector<bool> Later;
+  std::uint64_t Seen = ~std::uint64_t(0); // the layout that Walked counts for
+  std::size_t Walked = 0;                 // siblings walked since the children last changed
+  std::size_t Cost = 0;                   // rectangles compared the last time it was built
+};
+
 struct TWindowRecord {
   HWND Handle = 0;
   HWND Parent = 0;            // 0 for top-level windows
@@ -46,20 +59,11 @@ struct TWindowRecord {
   // invalidation of the client area has nothing left to mark.
   std::uint64_t WholeInvalidAt = 0;
 
-  // Counts the changes of the children and of their bounds; and, for the
-  // children as they stood at Overlaps.Layout, which of them a later sibling
-  // overlaps (Overlaps.Later): an area inside a child that none overlaps
-  // reaches none of its later siblings, which an invalidation then need not
-  // walk. Built when the walks it would have saved since the last change
-  // cost as much as building it did last time.
+  // Counts the changes of the children and of their bounds; and, made for a
+  // parent the first time an invalidation inside one of its children could
+  // reach their later siblings, which of them a later sibling overlaps.
   std::uint64_t ChildLayout = 0;
-  struct TOverlaps {
-    std::uint64_t Layout = ~std::uint64_t(0);
-    std::vector<bool> Later;
-    std::uint64_t Seen = ~std::uint64_t(0); // the layout that Walked counts for
-    std::size_t Walked = 0;                 // siblings walked since the children last changed
-    std::size_t Cost = 0;                   // rectangles compared the last time it was built
-  } Overlaps;
+  std::unique_ptr<TSiblingOverlaps> Overlaps;
 
   // Top-level windows only: the pixels, and the part changed since last presented.
   std::unique_ptr<TSurface> Surface;
