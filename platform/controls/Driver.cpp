@@ -4,6 +4,7 @@
 #include "Backend.h"
 #include "CommandLine.h"
 #include "DriverScript.h"
+#include "EndSignals.h"
 #include "Forms.h"
 #include "SysUtils.h"
 
@@ -79,6 +80,8 @@ bool AnswerHelpOrVersion(const TDriverOptions& Options, const char* Program, con
 }
 
 int StartDriver(const TDriverOptions& Options, const char* Program) {
+  // Before the backend starts threads of its own: they must not take the signals.
+  WatchEndSignals();
   if (!Options.Headless || !Backend().ScriptInput()) {
     std::string error;
     std::unique_ptr<TBackend> chosen = CreateBackend(Options.Headless ? "headless" : "sdl", error);

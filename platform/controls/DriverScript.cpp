@@ -4,6 +4,7 @@
 #include "DriverScript.h"
 
 #include "Driver.h"
+#include "EndSignals.h"
 #include "Forms.h"
 #include "ScriptInput.h"
 #include "SysUtils.h"
@@ -221,6 +222,11 @@ bool CloseNextForm(TScript& S) {
 // of the forms after it are done.
 bool FeedScript() {
   TScript& S = Script();
+  // A signal asked the program to end: the input ends here, whatever is left.
+  if (EndRequested()) {
+    S.Ended = true;
+    return false;
+  }
   if (S.Waiting) {
     StepWait(S);
     return true;
@@ -230,6 +236,7 @@ bool FeedScript() {
     try {
       if (!S.Input->ReadLine(line)) {
         S.Ended = true;
+        if (EndRequested()) return false;
         break;
       }
       ++S.LineNo;
@@ -290,6 +297,7 @@ bool StartScript(const std::string& FileName, std::string& Error) {
   try {
     // A script may come through a pipe (--script /dev/stdin).
     S.Input = std::make_unique<TLineStream>(FileName);
+    S.Input->InterruptWith(EndRequestFd());
   } catch (const EFOpenError& e) {
     Error = e.Message();
     return false;
@@ -307,7 +315,7 @@ int DriverExitCode() {
   // be waiting for an answer, and the end of the program is that answer.
   std::string line;
   try {
-    while (!S.Ended && S.Input && S.Input->ReadLine(line, false)) {
+    while (!S.Ended && !EndRequested() && S.Input && S.Input->ReadLine(line, false)) {
       ++S.LineNo;
       if (IsComment(Trim(line))) continue;
       std::fprintf(stderr, "%s:%zu: not run: the program ended before this line\n",

@@ -182,12 +182,16 @@ public:
   TLineStream& operator=(const TLineStream&) = delete;
 
   // The next line, without its end (LF or CR LF); false at the end of the
-  // input. With Wait false, also false when no whole line has come yet.
-  // EReadError when the input fails.
+  // input, and once the interrupting descriptor is readable. With Wait false,
+  // also false when no whole line has come yet. EReadError when the input
+  // fails.
   bool ReadLine(std::string& Line, bool Wait = true);
+  // A descriptor whose becoming readable ends a wait for a line (-1: none).
+  void InterruptWith(int Fd) { FInterrupt = Fd; }
 
 private:
   int FFd;
+  int FInterrupt = -1;
   std::string FBuffer; // read, not yet taken as lines
   bool FEnded = false;
 };

@@ -84,10 +84,11 @@ bool TLineStream::ReadLine(std::string& Line, bool Wait) {
       return true;
     }
     if (FEnded) return false;
-    if (!Wait) {
-      pollfd ready{FFd, POLLIN, 0};
-      if (poll(&ready, 1, 0) <= 0) return false;
-    }
+    pollfd ready[2] = {{FFd, POLLIN, 0}, {FInterrupt, POLLIN, 0}};
+    const int polled = poll(ready, FInterrupt >= 0 ? 2 : 1, Wait ? -1 : 0);
+    if (polled < 0 && errno == EINTR) continue;
+    if (FInterrupt >= 0 && (ready[1].revents & POLLIN)) return false;
+    if (polled == 0) return false;
     // Whatever has come, up to the buffer's size: a pipe's writer may be
     // waiting for the answer to this line before it writes another.
     char buffer[65536];

@@ -30,6 +30,7 @@
 // adds only what no backend reports: the control characters of Escape, Enter,
 // Tab and Backspace (27, 13, 9, 8) and of Ctrl+letter (1-26).
 #include "WindowManager.h"
+#include "EndSignals.h"
 
 #include <algorithm>
 #include <climits>
@@ -207,6 +208,14 @@ bool TakePending(MSG& Msg, bool Remove) {
 bool WaitForInput() {
   ++InputTurn;
   PresentChangedSurfaces();
+  // A signal asked the program to end: the input ends, as when the user
+  // closes the display, whichever loop is waiting.
+  if (EndRequested() && !WM().InputEnded) {
+    TInputEvent Quit;
+    Quit.Kind = TInputEvent::Quit;
+    TranslateInput(Quit);
+    return true;
+  }
   int Timeout = -1;
   std::uint64_t Due;
   std::uint64_t Before = Backend().Now();

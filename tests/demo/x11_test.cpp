@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
 // From Wendrel.dfm: the two group boxes (client coordinates), the memo, and
@@ -77,6 +79,27 @@ TEST_F(TolvernX11, StartsRefusesAnEmptyFirstNameAndEndsWhenAskedTo) {
   // The system asks the program to quit: it ends, and well.
   FProgram->Stop(XStepTimeoutMs);
   EXPECT_EQ(DescribeStatus(true, FProgram->Status()), "exit 0");
+}
+
+// SIGTERM and SIGINT end Tolvern as closing its main form does, also while
+// the Find button waits for the sidestep form, which a close alone leaves
+// waiting.
+TEST_F(TolvernX11, ASignalEndsItAtStartAndInTheFindWait) {
+  const struct {
+    int Signal;
+    const char* Window; // shown before the signal
+    std::vector<std::string> Keys;
+  } Cases[] = {{SIGTERM, "Korvane component demo program", {}},
+               {SIGINT, "Form2", {"key", "alt+f"}}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Window);
+    ASSERT_FALSE(StartTolvern().empty());
+    if (!C.Keys.empty()) Input(C.Keys);
+    ASSERT_FALSE(WaitForWindow(C.Window).empty());
+    kill(FProgram->Pid(), C.Signal);
+    ASSERT_TRUE(FProgram->Wait(XStepTimeoutMs)) << "the signal ended the program";
+    EXPECT_EQ(DescribeStatus(true, FProgram->Status()), "exit 0");
+  }
 }
 
 // The window carries the program's icon, MAINICON of its resources, and is

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -154,6 +156,26 @@ TEST_F(TGalleryX11, EndsWhenItsDisplayGoesAway) {
   FServer->Kill();
   ASSERT_TRUE(FProgram->Wait(XStepTimeoutMs)) << "the gallery went on without its display";
   EXPECT_TRUE(WIFEXITED(FProgram->Status())) << DescribeStatus(true, FProgram->Status());
+}
+
+// SIGTERM and SIGINT end the program as closing it does, in its main loop
+// and in a modal form's loop, through the real window.
+TEST_F(TGalleryX11, ASignalEndsItWhereverItWaits) {
+  const struct {
+    int Signal;
+    const char* Window; // shown before the signal
+    std::vector<std::string> Keys;
+  } Cases[] = {{SIGTERM, "Gallery", {}}, {SIGINT, "A modal form", {"key", "space"}}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Window);
+    StartGallery();
+    ASSERT_FALSE(WaitForWindow("Gallery").empty());
+    if (!C.Keys.empty()) Input(C.Keys);
+    ASSERT_FALSE(WaitForWindow(C.Window).empty());
+    kill(FProgram->Pid(), C.Signal);
+    ASSERT_TRUE(FProgram->Wait(XStepTimeoutMs)) << "the signal ended the program";
+    EXPECT_EQ(DescribeStatus(true, FProgram->Status()), "exit 0");
+  }
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -295,6 +297,37 @@ TEST_F(ProgramsTest, AProgramAtTheOtherEndOfAPipeConversesWithTheDriver) {
   EXPECT_TRUE(Child.Wait(RunTimeoutMs)) << "the end of the input ends the program";
   EXPECT_EQ(DescribeStatus(true, Child.Status()), "exit 0");
   close(out[0]);
+}
+
+// SIGTERM and SIGINT end a program on a script as closing it does, whatever
+// it waits in: its main loop at the start, a modal form's loop.
+TEST_F(ProgramsTest, ASignalEndsTheProgramWhereverItWaits) {
+  const struct {
+    int Signal;
+    std::string Lines;
+  } Cases[] = {{SIGTERM, "dump\n"}, {SIGINT, "click Button1\ndump\n"}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Lines);
+    int in[2], out[2];
+    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    TSpawn Spawn;
+    Spawn.Argv = {KV_GALLERY, "--script", "/dev/stdin"};
+    Spawn.Env = {"DISPLAY"};
+    Spawn.InFd = in[0];
+    Spawn.OutFd = out[1];
+    TChild Child(Spawn);
+    close(in[0]);
+    close(out[1]);
+    EXPECT_EQ(write(in[1], C.Lines.data(), C.Lines.size()), ssize_t(C.Lines.size()));
+    std::string pending;
+    EXPECT_FALSE(ReadLineFrom(out[0], pending).empty()) << "the program waits for its next line";
+    kill(Child.Pid(), C.Signal);
+    EXPECT_TRUE(Child.Wait(RunTimeoutMs)) << "the signal ended the program";
+    EXPECT_EQ(DescribeStatus(true, Child.Status()), "exit 0");
+    close(in[1]);
+    close(out[0]);
+  }
 }
 
 TEST_F(ProgramsTest, EmployeesEditsPostsAndCancelsThroughItsButtons) {

@@ -2,6 +2,7 @@
 // top-level surface, real input, the real clock, a generated beep and the
 // system clipboard. Nothing of SDL leaves this file.
 #include "Backend.h"
+#include "EndSignals.h"
 #include "Utf8.h"
 #include "XErrors.h"
 #include "XHints.h"
@@ -157,8 +158,12 @@ void SetModifiers(TInputEvent& E, Uint16 Mod) {
 
 class TSdlBackend : public TBackend {
 public:
-  TSdlBackend() : FStart(SDL_GetTicks64()) { SDL_StartTextInput(); }
+  TSdlBackend() : FStart(SDL_GetTicks64()) {
+    SDL_StartTextInput();
+    SetEndWaker(&WakeToEnd);
+  }
   ~TSdlBackend() override {
+    SetEndWaker(nullptr);
     if (GInsideSdl) return; // ended by Xlib from inside a call: the display is gone
     for (auto& [Id, W] : FWindows)
       CloseWindow(W);
@@ -391,6 +396,14 @@ private:
   }
 
   // SDL copies the pixels into the window's icon property.
+  // On the signals' thread: SDL's queue takes events from any thread, and an
+  // event pushed wakes the wait.
+  static void WakeToEnd() {
+    SDL_Event Quit{};
+    Quit.type = SDL_QUIT;
+    SDL_PushEvent(&Quit);
+  }
+
   static void ShowIcon(TSdlWindow& W) {
     if (!W.Window || W.Icon.Pixels.empty()) return;
     SDL_Surface* Icon =
@@ -645,6 +658,8 @@ int InitQuietly(Uint32 Flags) {
 std::unique_ptr<TBackend> CreateSdlBackend(std::string& Error) {
   // Closing the last window is the program's decision (its WM_CLOSE), not SDL's.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // SIGTERM and SIGINT are the library's to take (EndSignals.h).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window's pixels go to the display as they are (on X11 through shared
   // memory). Left to itself SDL would open an OpenGL context to find out
   // whether the machine has a graphics card it trusts, and load the whole of
