@@ -38,9 +38,10 @@ const TClassInfo& TKorvane::StaticClass() {
 }
 
 TKorvane::TKorvane(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
-  // The text is the field's: naming the control never puts its name there
-  // (which would mark the link modified).
-  ControlStyle.Exclude(csSetCaption);
+  // At run time the text is the field's: naming the control never puts its
+  // name there (which would mark the link modified). At design time an
+  // unbound control shows its name, and follows it when it is renamed.
+  if (!IsDesigning()) ControlStyle.Exclude(csSetCaption);
   TCustomEdit::SetReadOnly(true); // until the link edits
   FDataLink = std::make_unique<TFieldDataLink>();
   FDataLink->SetControl(this);

@@ -85,6 +85,22 @@ TEST_F(KorvaneBindingTest, WithoutAFieldTheTextIsEmptyOrTheNameAtDesignTime) {
   EXPECT_EQ(K->GetText(), "K");
 }
 
+TEST_F(KorvaneBindingTest, NamingAnUnboundControlShowsTheNameOnlyAtDesignTime) {
+  LoadKorvane("S");
+  for (bool designing : {false, true}) {
+    SCOPED_TRACE(designing);
+    Form->SetDesigning(designing);
+    auto* placed = new TKorvane(Form); // as a designer places one: made, then named
+    placed->SetParent(Form);
+    placed->SetName("Korvane1");
+    EXPECT_EQ(placed->GetText(), designing ? "Korvane1" : "");
+    placed->SetName("Korvane2");
+    EXPECT_EQ(placed->GetText(), designing ? "Korvane2" : "");
+    delete placed;
+  }
+  Form->SetDesigning(false);
+}
+
 TEST_F(KorvaneBindingTest, ARefusedCharacterBeepsAndLeavesTheRecordBrowsing) {
   LoadKorvane("I");
   Focus();
