@@ -490,3 +490,9 @@ std::string PrintFormText(const TFormObject& Root) {
   PrintObject(out, Root, 0);
   return out;
 }
+
+std::string PrintFormValue(const TFormValue& Value) {
+  std::string out;
+  PrintValue(out, Value, 0);
+  return out;
+}

@@ -62,3 +62,5 @@ TFormObject ParseFormText(std::string_view Text, std::string_view FileName);
 // strings quoted with control characters as #nn, floats in their shortest
 // form that reads back, binary data as lines of hexadecimal digits.
 std::string PrintFormText(const TFormObject& Root);
+// One value as the printer writes it after "Name = ".
+std::string PrintFormValue(const TFormValue& Value);

@@ -1,6 +1,8 @@
-// formcheck [--package NAME]... FILE...: checks each form file against the
-// registered classes (and those of the packages named) without creating
-// anything and prints it in canonical form to standard output. A fault is
+// formcheck [--package NAME]... [--properties CLASS]... FILE...: checks each
+// form file against the registered classes (and those of the packages named)
+// without creating anything and prints it in canonical form to standard
+// output. --properties prints a class's published properties as a Markdown
+// table first, the one the reference pages hold. A fault is
 // reported as FILE:LINE:COL: message on standard error; the other files are
 // still checked, and the exit code is 1 if any file failed.
 //
@@ -15,6 +17,7 @@
 #include "FormCheck.h"
 #include "FormText.h"
 #include "Packages.h"
+#include "PropertyTable.h"
 #include "SysUtils.h"
 
 #include <iostream>
@@ -22,13 +25,15 @@
 
 namespace {
 
-const char* const UsageLine = "usage: formcheck [--package NAME]... FILE...\n";
+const char* const UsageLine =
+    "usage: formcheck [--package NAME]... [--properties CLASS]... FILE...\n";
 const char* const HelpText =
     "Checks form files against the registered classes and prints each\n"
     "in canonical form; faults go to standard error as FILE:LINE:COL.\n"
-    "  --package NAME load a package (by name or file) first, so that its classes are known\n"
-    "  --help         show this text\n"
-    "  --version      show the version and the build profile\n";
+    "  --package NAME     load a package (by name or file) first, so that its classes are known\n"
+    "  --properties CLASS print the class's published properties as a Markdown table\n"
+    "  --help             show this text\n"
+    "  --version          show the version and the build profile\n";
 
 bool CheckFile(const std::string& FileName) {
   std::string text;
@@ -65,6 +70,7 @@ int Usage(const std::string& Error) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> files;
+  std::vector<std::string> classes;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
@@ -83,13 +89,21 @@ int main(int argc, char** argv) {
       } catch (const EPackageError& e) {
         return Usage(e.Message());
       }
+    } else if (a == "--properties") {
+      if (i + 1 >= argc) return Usage("--properties needs a class");
+      classes.push_back(argv[++i]);
     } else if (a.size() > 1 && a[0] == '-') {
       return Usage("unknown option " + a);
     } else {
       files.push_back(a);
     }
   }
-  if (files.empty()) return Usage("no form file");
+  if (files.empty() && classes.empty()) return Usage("no form file");
+  for (const std::string& c : classes) {
+    const TClassInfo* info = GetClass(c);
+    if (!info) return Usage("class " + c + " is not registered");
+    std::cout << PropertyTable(*info);
+  }
   bool ok = true;
   for (const std::string& f : files)
     ok = CheckFile(f) && ok;
