@@ -3,7 +3,8 @@
 # installed tree elsewhere, and uses it from there as a program outside the
 # tree would: the package host finds QUENDEL without a path, pkg-config and
 # CMake find the library, examples/standalone builds against it and passes its
-# script, and a program of the other profile is refused when it configures.
+# script (its dumps valid under the dump's JSON Schema), and a program of the
+# other profile is refused when it configures.
 set -euo pipefail
 build="$1"
 source="$2"
@@ -36,6 +37,8 @@ cmake --build "$tmp/build" -j 2 >/dev/null
 export XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config"
 "$tmp/build/standalone" --headless --script "$source/tests/install/standalone.txt" >"$tmp/dumps" ||
   fail "the script run ended with exit code $?"
+python3 "$source/tests/docs/dumps.py" "$source/docs/dump.schema.json" "$tmp/dumps" ||
+  fail "a dump does not follow docs/dump.schema.json"
 check() { # check LINE JQ-TEST: the dump on that line passes the test
   sed -n "$1p" "$tmp/dumps" | jq -e "$2" >/dev/null || fail "dump $1 fails $2: $(sed -n "$1p" "$tmp/dumps")"
 }
