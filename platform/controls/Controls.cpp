@@ -198,6 +198,14 @@ void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AH
   if (FParent && FAlign != alNone) FParent->Realign();
 }
 
+void TControl::ChangeScale(int M, int D) {
+  // Edges are scaled, not extents, so that controls side by side stay so.
+  const int left = MulDiv(FLeft, M, D), top = MulDiv(FTop, M, D);
+  SetBounds(Integer(left), Integer(top), Integer(MulDiv(FLeft + FWidth, M, D) - left),
+            Integer(MulDiv(FTop + FHeight, M, D) - top));
+  if (!FParentFont) FFont->SetHeight(Integer(MulDiv(FFont->GetHeight(), M, D)));
+}
+
 void TControl::SetClientWidth(Integer Value) {
   SetWidth(Integer(Value + FWidth - GetClientWidth()));
 }
@@ -851,6 +859,12 @@ void TWinControl::SetParentCtl3D(bool Value) {
   if (FParentCtl3D == Value) return;
   FParentCtl3D = Value;
   if (FParent && !IsLoading()) Perform(CM_PARENTCTL3DCHANGED, 0, 0);
+}
+
+void TWinControl::ChangeScale(int M, int D) {
+  for (TControl* c : std::vector<TControl*>(FControls))
+    c->ChangeScale(M, D);
+  inherited::ChangeScale(M, D);
 }
 
 void TWinControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {

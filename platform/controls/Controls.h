@@ -137,6 +137,10 @@ public:
   void SetWidth(Integer Value) { SetBounds(FLeft, FTop, Value, FHeight); }
   void SetHeight(Integer Value) { SetBounds(FLeft, FTop, FWidth, Value); }
   virtual void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
+  // Scales the control by M/D: its bounds, and its font unless it takes its
+  // parent's, which is scaled with the parent. A form designed at another
+  // density than the screen's is scaled so as it loads.
+  virtual void ChangeScale(int M, int D);
   // EInvalidOperation when a position or an extent is beyond the window manager's limits.
   void CheckBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) const;
   TRect GetBoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
@@ -388,6 +392,8 @@ public:
   void SetOnResize(const TNotifyEvent& Value) { FOnResize = Value; }
 
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+  // The controls inside first, then this one.
+  void ChangeScale(int M, int D) override;
   void Invalidate() override;
   void Update() override;
   void Repaint() override;

@@ -9,6 +9,7 @@
 #include "SysUtils.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 bool ParseDriverOptions(int Argc, char** Argv, TDriverOptions& Options, std::string& Error) {
@@ -20,7 +21,15 @@ bool ParseDriverOptions(int Argc, char** Argv, TDriverOptions& Options, std::str
       Options.Help = true;
     else if (a == "--version")
       Options.Version = true;
-    else if (a == "--script") {
+    else if (a == "--dpi") {
+      LongInt dpi = 0;
+      if (i + 1 >= Argc || !TryStrToInt(Argv[i + 1], dpi) || dpi < 48 || dpi > 960) {
+        Error = "--dpi takes a density from 48 to 960 pixels an inch";
+        return false;
+      }
+      Options.Dpi = int(dpi);
+      ++i;
+    } else if (a == "--script") {
       if (i + 1 >= Argc) {
         Error = "--script needs a file name";
         return false;
@@ -34,6 +43,12 @@ bool ParseDriverOptions(int Argc, char** Argv, TDriverOptions& Options, std::str
     } else
       Options.Rest.push_back(a);
   }
+  // The option wins over the environment; a density out of range there is
+  // the environment's mistake, and is left alone.
+  LongInt dpi = 0;
+  if (const char* env = std::getenv("KV_DPI");
+      !Options.Dpi && env && TryStrToInt(env, dpi) && dpi >= 48 && dpi <= 960)
+    Options.Dpi = int(dpi);
   // A script is input for the headless backend: a display's input is its user's.
   if (!Options.ScriptFile.empty()) Options.Headless = true;
   return true;
@@ -41,7 +56,7 @@ bool ParseDriverOptions(int Argc, char** Argv, TDriverOptions& Options, std::str
 
 std::string UsageLine(const char* Program, const char* Arguments) {
   return std::string("usage: ") + Program + (*Arguments ? " " : "") + Arguments +
-         " [--headless] [--script FILE]\n";
+         " [--headless] [--script FILE] [--dpi N]\n";
 }
 
 std::string UsageText(const char* Program, const char* Arguments, const char* Own) {
@@ -65,6 +80,10 @@ std::string UsageText(const char* Program, const char* Arguments, const char* Ow
           "                   Lines starting with # are comments. After the last line every\n"
           "                   shown form is closed, topmost first; a line that fails ends\n"
           "                   the script with exit code 1.\n"
+          "  --dpi N          the screen's density in pixels an inch (48 to 960; also the\n"
+          "                   environment variable KV_DPI): forms designed at another are\n"
+          "                   scaled to it. Without either, the display's (SDL's, or\n"
+          "                   Xft.dpi); headless, 96\n"
           "  --help, -h       show this text\n"
           "  --version        show the version and the build profile\n";
   return text;
@@ -92,6 +111,7 @@ int StartDriver(const TDriverOptions& Options, const char* Program) {
     }
     SetBackend(std::move(chosen));
   }
+  SetScreenPixelsPerInch(Options.Dpi);
   if (Options.ScriptFile.empty()) return 0;
   if (!Backend().ScriptInput()) {
     std::fprintf(stderr, "%s: %s: scripts need the headless backend; run with --headless\n",

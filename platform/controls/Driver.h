@@ -38,6 +38,7 @@ struct TDriverOptions {
   bool Headless = false;
   bool Help = false;    // the program prints its usage (UsageText) and ends
   bool Version = false; // the program prints its version line and ends
+  int Dpi = 0;          // the screen's density asked for (--dpi, else KV_DPI); 0: the backend's
   std::string ScriptFile;
   std::vector<std::string> Rest; // arguments the driver does not know, for the program
 };

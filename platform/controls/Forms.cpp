@@ -58,6 +58,7 @@ const TClassInfo& TForm::StaticClass() {
           .PublishAll({"Ctl3D", "Font", "ParentFont"})
           .Publish("Position", &C::GetPosition, &C::SetPosition, poDesigned)
           .Publish("PixelsPerInch", &C::GetPixelsPerInch, &C::SetPixelsPerInch)
+          .Publish("Scaled", &C::GetScaled, &C::SetScaled, true)
           .Publish("TextHeight", &C::GetTextHeight, &C::SetTextHeight)
           .PublishAll({"ShowHint"})
           .Publish("Visible", false)
@@ -118,7 +119,24 @@ void TCustomForm::Loaded() {
   bool visible = FVisible;
   FVisible = false;
   inherited::Loaded();
+  const int screen = ScreenPixelsPerInch();
+  if (FScaled && FPixelsPerInch > 0 && FPixelsPerInch != screen) {
+    ChangeScale(screen, FPixelsPerInch);
+    FPixelsPerInch = Integer(screen);
+  }
   FVisible = visible;
+}
+
+void TCustomForm::ChangeScale(int M, int D) {
+  std::vector<TControl*> controls;
+  for (int i = 0; i < GetControlCount(); ++i)
+    controls.push_back(GetControl(i));
+  for (TControl* c : controls)
+    c->ChangeScale(M, D);
+  const int width = MulDiv(GetClientWidth(), M, D), height = MulDiv(GetClientHeight(), M, D);
+  if (!GetParentFont()) GetFont()->SetHeight(Integer(MulDiv(GetFont()->GetHeight(), M, D)));
+  SetClientWidth(Integer(width));
+  SetClientHeight(Integer(height));
 }
 
 void TCustomForm::PaintWindow(HDC DC) {

@@ -71,8 +71,15 @@ public:
   void SetPosition(TPosition Value) { FPosition = Value; }
   TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle Value);
+  // The density the form was designed at; with Scaled, a form loaded on a
+  // screen of another density is scaled to it (bounds and fonts) and then
+  // holds the screen's.
   Integer GetPixelsPerInch() const { return FPixelsPerInch; }
   void SetPixelsPerInch(Integer Value) { FPixelsPerInch = Value; }
+  bool GetScaled() const { return FScaled; }
+  void SetScaled(bool Value) { FScaled = Value; }
+  // The client area and the controls inside; the form stays where it is.
+  void ChangeScale(int M, int D) override;
   Integer GetTextHeight() const { return FTextHeight; }
   void SetTextHeight(Integer Value) { FTextHeight = Value; }
   void SetFormClientWidth(Integer Value) { SetClientWidth(Value); }
@@ -157,6 +164,7 @@ private:
   TPosition FPosition = poDesigned;
   TFormBorderStyle FBorderStyle = bsSizeable;
   Integer FPixelsPerInch = 96;
+  bool FScaled = true;
   Integer FTextHeight = 13;
   TNotifyEvent FOnCreate, FOnShow, FOnHide, FOnActivate, FOnDeactivate, FOnDestroy;
   TCloseEvent FOnClose;
@@ -179,6 +187,7 @@ public:
   TCustomForm* GetForm(int Index) const { return FForms.at(std::size_t(Index)); }
   int GetWidth() const;
   int GetHeight() const;
+  int GetPixelsPerInch() const { return ScreenPixelsPerInch(); }
 
 private:
   friend class TCustomForm;

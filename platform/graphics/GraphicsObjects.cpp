@@ -7,14 +7,6 @@
 
 namespace {
 
-// A * B / C rounded half away from zero, in 64 bits so that the product cannot
-// overflow.
-int MulDiv(int A, int B, int C) {
-  const long long p = static_cast<long long>(A) * B;
-  const long long magnitude = (std::llabs(p) + std::llabs(C) / 2) / std::llabs(C);
-  return int((p < 0) != (C < 0) ? -magnitude : magnitude);
-}
-
 // What a form file may give a font's height: the window manager's limit.
 const TTypeInfo* FontHeightTypeInfo() {
   static const TTypeInfo* Info = MakeIntegerTypeInfo("Integer", -MaxFontHeight, MaxFontHeight);
@@ -106,17 +98,17 @@ void TFont::SetName(const std::string& Value) {
 }
 
 Integer TFont::GetSize() const {
-  return Integer(-MulDiv(FHeight, 72, PixelsPerInch));
+  return Integer(-MulDiv(FHeight, 72, ScreenPixelsPerInch()));
 }
 
 void TFont::SetSize(Integer Value) {
   // Beyond the tallest font's size the height could not even be computed.
-  const int maxSize = MulDiv(MaxFontHeight, 72, PixelsPerInch);
+  const int maxSize = MulDiv(MaxFontHeight, 72, ScreenPixelsPerInch());
   if (Value < -maxSize || Value > maxSize)
     throw EInvalidOperation(
         Format("Font size %s is out of range (%s..%s)",
                {std::to_string(Value), std::to_string(-maxSize), std::to_string(maxSize)}));
-  SetHeight(Integer(-MulDiv(Value, PixelsPerInch, 72)));
+  SetHeight(Integer(-MulDiv(Value, ScreenPixelsPerInch(), 72)));
 }
 
 void TFont::SetStyle(TFontStyles Value) {

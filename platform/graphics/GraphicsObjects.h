@@ -47,12 +47,11 @@ enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 KV_ENUM_TYPEINFO(TFontStyle, "fsBold", "fsItalic", "fsUnderline", "fsStrikeOut");
 using TFontStyles = TSet<TFontStyle>;
 
-// The library's default font: MS Sans Serif 8 pt, 11 pixels high at 96 pixels an inch.
+// The library's default font: MS Sans Serif 8 pt, 11 pixels high at 96 pixels
+// an inch. Its size in points is its height at the screen's density.
 class TFont : public TGraphicsObject {
   KV_CLASS(TFont, TGraphicsObject)
 public:
-  static constexpr int PixelsPerInch = 96;
-
   TFont() = default;
   void Assign(TPersistent* Source) override;
   // Another font's settings, without the type check that Assign makes: a canvas takes its

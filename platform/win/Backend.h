@@ -80,6 +80,8 @@ public:
   virtual void SetClipboard(const std::string& Text) { FClipboard = Text; }
   virtual std::string Clipboard() { return FClipboard; }
   virtual TSize ScreenSize() { return TSize{1024, 768}; }
+  // The screen's density in pixels an inch; a backend that cannot tell says 96.
+  virtual int PixelsPerInch() { return 96; }
   // Input made up by a script; nullptr for a backend whose input is real.
   virtual TScriptInput* ScriptInput() { return nullptr; }
 

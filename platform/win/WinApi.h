@@ -465,6 +465,17 @@ enum : int {
 // top-level window with a caption has around its client area.
 int GetSystemMetrics(int Index);
 
+// A * B / C rounded half away from zero, in 64 bits so that the product cannot
+// overflow.
+int MulDiv(int A, int B, int C);
+
+// The screen's density in pixels an inch: the one the user set, else the
+// backend's (the headless backend's is 96). Fonts' point sizes and the scaling
+// of forms as they load follow it.
+int ScreenPixelsPerInch();
+// The user's density (48 to 960); 0 gives the backend's again.
+void SetScreenPixelsPerInch(int Value);
+
 enum : UINT {
   MB_OK = 0x00000000,
   MB_ICONHAND = 0x00000010,

@@ -155,4 +155,43 @@ TEST_F(FormWindowTest, AFormStoredVisibleIsShownOnceReadWhole) {
   EXPECT_EQ(form->GetTop(), (Screen->GetHeight() - 300) / 2);
 }
 
+// A form designed at one density and loaded on a screen of another is scaled
+// to it when Scaled: its client area, its controls' edges and the fonts that
+// are their own, in pixels, so that the font's size in points stays (to the
+// rounding of its height). Not scaled when it was designed at the screen's
+// density, or when Scaled is False: its pixels then make a smaller size.
+TEST_F(FormWindowTest, AFormIsScaledToTheScreensDensityAsItLoads) {
+  const struct {
+    int Screen;
+    const char* Properties;
+    int ClientWidth, ButtonLeft, ButtonWidth, FontHeight, FontSize;
+  } Cases[] = {
+      {192, "", 600, 20, 150, -22, 8},
+      {192, "  PixelsPerInch = 192\n", 300, 10, 75, -11, 4},
+      {192, "  Scaled = False\n", 300, 10, 75, -11, 4},
+      {144, "", 450, 15, 113, -17, 9},
+      {96, "", 300, 10, 75, -11, 8},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Screen) + " " + C.Properties);
+    SetScreenPixelsPerInch(C.Screen);
+    TForm* form = NewForm("Form1");
+    form->LoadFromText(std::string("object Form1: TForm\n  Width = 308\n  Height = 227\n") +
+                           C.Properties +
+                           "  object Button1: TButton\n    Left = 10\n    Top = 10\n"
+                           "    Width = 75\n    Height = 25\n    Font.Height = -11\n"
+                           "    ParentFont = False\n  end\nend\n",
+                       "scaled.dfm");
+    TControl* button = static_cast<TControl*>(form->FindComponent("Button1"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(form->GetClientWidth(), C.ClientWidth);
+    EXPECT_EQ(button->GetLeft(), C.ButtonLeft);
+    EXPECT_EQ(button->GetWidth(), C.ButtonWidth);
+    EXPECT_EQ(button->GetFont()->GetHeight(), C.FontHeight);
+    EXPECT_EQ(button->GetFont()->GetSize(), C.FontSize);
+    delete form;
+  }
+  SetScreenPixelsPerInch(0);
+}
+
 } // namespace

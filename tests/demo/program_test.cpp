@@ -149,7 +149,8 @@ TEST(Tolvern, HelpListsTheDriversOptions) {
   TDemoRun Demo("help");
   TRunResult R = ::Run({.Argv = {KV_TOLVERN, "--help"}, .LogPath = Demo.Path("log.txt")}, 20000);
   EXPECT_TRUE(EndedWith(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
-  EXPECT_TRUE(R.Output.starts_with("usage: tolvern [--headless] [--script FILE]\n")) << R.Output;
+  EXPECT_TRUE(R.Output.starts_with("usage: tolvern [--headless] [--script FILE] [--dpi N]\n"))
+      << R.Output;
   EXPECT_NE(R.Output.find("  --script FILE"), std::string::npos) << R.Output;
 }
 

@@ -131,6 +131,18 @@ TEST_F(ProgramsTest, GalleryScreenshotShowsItsLayout) {
   EXPECT_GT(CountOf(Disabled, Shadow), 10u) << "the disabled button's caption";
 }
 
+// At twice the density (KV_DPI, as --dpi) the gallery's form, designed at 96,
+// is drawn with its client area, controls and fonts twice as large; the
+// window's frame stays as the window manager draws it.
+TEST_F(ProgramsTest, AtTwiceTheDensityTheFormIsScaledUp) {
+  TRunResult R = RunScript(KV_GALLERY, "screenshot " + Path("192.png") + "\n", {"KV_DPI=192"});
+  ASSERT_TRUE(EndedWith(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
+  TSurface Shot = ReadPng(Path("192.png"));
+  // At 96 the shot is 420 x 260, of which the frame takes 8 x 27.
+  EXPECT_EQ(Shot.Width, 2 * (420 - 8) + 8);
+  EXPECT_EQ(Shot.Height, 2 * (260 - 27) + 27);
+}
+
 // A machine without the DejaVu faces: fontconfig of the test's own knows one
 // font of another family only, and the program starts on it, says so once,
 // and draws its captions.
@@ -216,8 +228,9 @@ TEST_F(ProgramsTest, TheCommandLineAnswersANewUser) {
     } Cases[] = {
         {{"--help"},
          0,
-         {"usage: " + Name + " [--headless] [--script FILE]\n", "  --script FILE", "click NAME",
-          "dump", "  --version"}},
+         {"usage: " + Name + " [--headless] [--script FILE] [--dpi N]\n", "  --script FILE",
+          "click NAME", "dump", "  --version", "  --dpi N", "KV_DPI"}},
+        {{"--dpi", "7"}, 2, {Name + ": --dpi takes a density from 48 to 960"}},
         {{"--headless", "--script", Path("folder")},
          1,
          {Name + ": Cannot open file " + Path("folder") + ": it is a directory\n"}},

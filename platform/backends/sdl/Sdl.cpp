@@ -158,6 +158,19 @@ void SetModifiers(TInputEvent& E, Uint16 Mod) {
 
 class TSdlBackend : public TBackend {
 public:
+  // Xft.dpi first, as the desktop's own programs; else what SDL measures of
+  // the display (its size in pixels over its size in millimetres).
+  int PixelsPerInch() override {
+    if (!FPixelsPerInch) {
+      float Vertical = 0;
+      FPixelsPerInch = XftDpi();
+      if (!FPixelsPerInch && SDL_GetDisplayDPI(0, nullptr, nullptr, &Vertical) == 0 && Vertical > 0)
+        FPixelsPerInch = int(std::lround(Vertical));
+      if (FPixelsPerInch <= 0) FPixelsPerInch = 96;
+    }
+    return FPixelsPerInch;
+  }
+
   TSdlBackend() : FStart(SDL_GetTicks64()) {
     SDL_StartTextInput();
     SetEndWaker(&WakeToEnd);
@@ -300,6 +313,7 @@ private:
   std::deque<TInputEvent> FPending;  // one SDL event can make several
   bool FAltChord = false;            // the last key went down with Alt held
   Uint64 FStart;
+  int FPixelsPerInch = 0; // measured on the first question
   SDL_AudioDeviceID FAudio = 0;
   bool FAudioFailed = false; // a machine without sound is not asked again
   int FAudioRate = 44100;

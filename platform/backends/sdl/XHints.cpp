@@ -5,7 +5,30 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
+
+#include <cmath>
+#include <cstdlib>
+
+int XftDpi() {
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "", "x11") != 0)
+    return 0;
+  Display* D = XOpenDisplay(nullptr);
+  if (!D) return 0;
+  XrmInitialize();
+  int Dpi = 0;
+  if (const char* Resources = XResourceManagerString(D)) {
+    XrmDatabase Db = XrmGetStringDatabase(Resources);
+    char* Type = nullptr;
+    XrmValue Value;
+    if (Db && XrmGetResource(Db, "Xft.dpi", "Xft.Dpi", &Type, &Value) && Value.addr)
+      Dpi = int(std::lround(std::atof(Value.addr)));
+    if (Db) XrmDestroyDatabase(Db);
+  }
+  XCloseDisplay(D);
+  return Dpi;
+}
 
 void ClearTransientForRoot(SDL_Window* Window) {
   SDL_SysWMinfo Info;

@@ -10,3 +10,8 @@ struct SDL_Window;
 // dialog. A window is transient only for the window it belongs to: the mark
 // SDL left is taken off again. Harmless on other video drivers.
 void ClearTransientForRoot(SDL_Window* Window);
+
+// The density the desktop set in the X resources (Xft.dpi), which the
+// desktop's own programs follow; 0 when none is set or X is not the video
+// driver.
+int XftDpi();
