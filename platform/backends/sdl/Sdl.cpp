@@ -158,12 +158,13 @@ void SetModifiers(TInputEvent& E, Uint16 Mod) {
 
 class TSdlBackend : public TBackend {
 public:
-  // Xft.dpi first, as the desktop's own programs; else what SDL measures of
-  // the display (its size in pixels over its size in millimetres).
+  // X's own first (Xft.dpi, as the desktop's own programs, or the screen's
+  // size), which SDL does not read where the server's outputs give no
+  // physical size; else what SDL measures of the display.
   int PixelsPerInch() override {
     if (!FPixelsPerInch) {
       float Vertical = 0;
-      FPixelsPerInch = XftDpi();
+      FPixelsPerInch = XDisplayDpi();
       if (!FPixelsPerInch && SDL_GetDisplayDPI(0, nullptr, nullptr, &Vertical) == 0 && Vertical > 0)
         FPixelsPerInch = int(std::lround(Vertical));
       if (FPixelsPerInch <= 0) FPixelsPerInch = 96;

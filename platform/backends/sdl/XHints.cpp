@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
-int XftDpi() {
+int XDisplayDpi() {
   if (SDL_strcmp(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "", "x11") != 0)
     return 0;
   Display* D = XOpenDisplay(nullptr);
@@ -26,6 +26,9 @@ int XftDpi() {
       Dpi = int(std::lround(std::atof(Value.addr)));
     if (Db) XrmDestroyDatabase(Db);
   }
+  const int Screen = DefaultScreen(D), Millimetres = DisplayHeightMM(D, Screen);
+  if (!Dpi && Millimetres > 0)
+    Dpi = int(std::lround(DisplayHeight(D, Screen) * 25.4 / Millimetres));
   XCloseDisplay(D);
   return Dpi;
 }

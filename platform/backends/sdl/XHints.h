@@ -11,7 +11,8 @@ struct SDL_Window;
 // SDL left is taken off again. Harmless on other video drivers.
 void ClearTransientForRoot(SDL_Window* Window);
 
-// The density the desktop set in the X resources (Xft.dpi), which the
-// desktop's own programs follow; 0 when none is set or X is not the video
-// driver.
-int XftDpi();
+// The X display's density: the one the desktop set in the X resources
+// (Xft.dpi), which the desktop's own programs follow, else the screen's size
+// in pixels over its size in millimetres (what Xvfb -dpi sets); 0 when X is
+// not the video driver.
+int XDisplayDpi();
