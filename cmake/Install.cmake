@@ -84,7 +84,7 @@ function(kv_install_tree)
     if(KV_SDL)
       list(APPEND core_needs sdl2 x11)
     endif()
-    set(data_needs sqlite3 libpq)
+    set(data_needs sqlite3)
   endif()
   kv_install_pkgconfig(korvane-vcl30 vcl30 "The core run-time package of the Korvane library" ${core_needs})
   kv_install_pkgconfig(korvane-vcldb30 VCLDB30 "Data access of the Korvane library" korvane-vcl30

@@ -8,9 +8,8 @@
 // the connection's life. A connection that the server or the network lost is
 // reopened at its next use, and the statements prepared on it again.
 #include "DbStatement.h"
+#include "PgClient.h"
 #include "PgEngine.h"
-
-#include <libpq-fe.h>
 
 #include <algorithm>
 #include <charconv>
@@ -19,6 +18,12 @@
 #include <cstring>
 
 namespace {
+
+// The client library. Everything below runs once a connection string was
+// read, which loads it, or an open that found it.
+const TPgClient& Pq() {
+  return *PgClient();
+}
 
 // The built-in types' object ids, fixed by the server's catalog.
 enum : Oid {
@@ -51,7 +56,7 @@ std::string OneLine(const char* Message) {
 }
 
 bool Succeeded(const PGresult* Result) {
-  const ExecStatusType status = PQresultStatus(Result);
+  const ExecStatusType status = Pq().PQresultStatus(Result);
   return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
 }
 
@@ -104,7 +109,7 @@ public:
   PGconn* Connection() const;
   // What every session of the library needs, run at each (re)connection.
   void SetUpSession() const;
-  bool IsConnected() const { return PQstatus(FConnection) == CONNECTION_OK; }
+  bool IsConnected() const { return Pq().PQstatus(FConnection) == CONNECTION_OK; }
   // Moves on each reopening: what was prepared before is gone.
   std::uint64_t GetGeneration() const { return FGeneration; }
   std::string NewStatementName() const { return "kv" + std::to_string(++FStatements); }
@@ -216,7 +221,7 @@ TPgStatement::~TPgStatement() {
   Reset();
   if (FPreparedIn != FDatabase.GetGeneration() || !FDatabase.IsConnected()) return;
   const std::string sql = "DEALLOCATE " + FName;
-  PQclear(PQexec(FDatabase.Connection(), sql.c_str()));
+  Pq().PQclear(Pq().PQexec(FDatabase.Connection(), sql.c_str()));
 }
 
 std::optional<std::string>& TPgStatement::Param(int Index) {
@@ -255,25 +260,25 @@ void TPgStatement::BindInt64(int Index, std::int64_t Value) {
 // A statement that finds the connection lost outside a transaction runs
 // again on a new one: nothing was under way that the loss could have undone.
 void TPgStatement::Execute() {
-  const bool idle = PQtransactionStatus(FDatabase.Connection()) == PQTRANS_IDLE;
+  const bool idle = Pq().PQtransactionStatus(FDatabase.Connection()) == PQTRANS_IDLE;
   PGresult* result = Attempt();
   if (!Succeeded(result) && idle && !FDatabase.IsConnected()) {
-    PQclear(result);
+    Pq().PQclear(result);
     result = Attempt();
   }
   if (!Succeeded(result)) {
     try {
       FDatabase.Raise(result, FAction);
     } catch (...) {
-      PQclear(result);
+      Pq().PQclear(result);
       throw;
     }
   }
   FResult = result;
   FRow = -1;
-  const char* command = PQcmdStatus(result);
+  const char* command = Pq().PQcmdStatus(result);
   const bool writes = std::strncmp(command, "SELECT", 6) != 0;
-  FChanges = writes ? std::atoll(PQcmdTuples(result)) : 0;
+  FChanges = writes ? std::atoll(Pq().PQcmdTuples(result)) : 0;
   if (FChanges > 0) FDatabase.CountWrite();
 }
 
@@ -285,38 +290,39 @@ PGresult* TPgStatement::Attempt() {
   const int count = int(values.size());
   if (FPreparedIn != FDatabase.GetGeneration() && FRuns > 0) {
     if (FName.empty()) FName = FDatabase.NewStatementName();
-    PGresult* prepared = PQprepare(connection, FName.c_str(), FSql.c_str(), count, nullptr);
+    PGresult* prepared = Pq().PQprepare(connection, FName.c_str(), FSql.c_str(), count, nullptr);
     if (!Succeeded(prepared)) return prepared;
-    PQclear(prepared);
+    Pq().PQclear(prepared);
     FPreparedIn = FDatabase.GetGeneration();
   }
   ++FRuns;
   return FPreparedIn == FDatabase.GetGeneration()
-             ? PQexecPrepared(connection, FName.c_str(), count, values.data(), nullptr, nullptr, 0)
-             : PQexecParams(connection, FSql.c_str(), count, nullptr, values.data(), nullptr,
-                            nullptr, 0);
+             ? Pq().PQexecPrepared(connection, FName.c_str(), count, values.data(), nullptr,
+                                   nullptr, 0)
+             : Pq().PQexecParams(connection, FSql.c_str(), count, nullptr, values.data(), nullptr,
+                                 nullptr, 0);
 }
 
 bool TPgStatement::Step() {
   if (!FResult) Execute();
-  if (++FRow < PQntuples(FResult)) return true;
+  if (++FRow < Pq().PQntuples(FResult)) return true;
   Reset();
   return false;
 }
 
 void TPgStatement::Reset() {
-  PQclear(FResult);
+  Pq().PQclear(FResult);
   FResult = nullptr;
 }
 
 void TPgStatement::ReadColumn(int Index, TDbStored& Into) const {
-  if (PQgetisnull(FResult, FRow, Index)) {
+  if (Pq().PQgetisnull(FResult, FRow, Index)) {
     Into = {};
     return;
   }
-  const char* text = PQgetvalue(FResult, FRow, Index);
-  const auto size = std::size_t(PQgetlength(FResult, FRow, Index));
-  switch (PQftype(FResult, Index)) {
+  const char* text = Pq().PQgetvalue(FResult, FRow, Index);
+  const auto size = std::size_t(Pq().PQgetlength(FResult, FRow, Index));
+  switch (Pq().PQftype(FResult, Index)) {
   case BoolOid:
     Into = {TDbValue(text[0] == 't' ? 1 : 0)};
     return;
@@ -365,7 +371,7 @@ TPgDatabase::TPgDatabase(PGconn* Connection, std::string ConnInfo, std::string N
 TPgDatabase::~TPgDatabase() {
   FSnapshotQuery.reset();
   // Cursors hold the database alive, so every statement is gone by now.
-  PQfinish(FConnection);
+  Pq().PQfinish(FConnection);
 }
 
 void TPgDatabase::SetUpSession() const {
@@ -376,21 +382,21 @@ void TPgDatabase::SetUpSession() const {
 }
 
 PGconn* TPgDatabase::Connection() const {
-  if (PQstatus(FConnection) == CONNECTION_OK) return FConnection;
-  PQreset(FConnection);
-  if (PQstatus(FConnection) != CONNECTION_OK)
+  if (Pq().PQstatus(FConnection) == CONNECTION_OK) return FConnection;
+  Pq().PQreset(FConnection);
+  if (Pq().PQstatus(FConnection) != CONNECTION_OK)
     throw EDBEngineError("Cannot reach database '" + GetName() +
-                         "': " + OneLine(PQerrorMessage(FConnection)));
+                         "': " + OneLine(Pq().PQerrorMessage(FConnection)));
   ++FGeneration;
   SetUpSession();
   return FConnection;
 }
 
 void TPgDatabase::Raise(const PGresult* Result, std::string_view Action) const {
-  const char* state = Result ? PQresultErrorField(Result, PG_DIAG_SQLSTATE) : nullptr;
-  const char* primary = Result ? PQresultErrorField(Result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-  std::string reason = OneLine(primary ? primary : PQerrorMessage(FConnection));
-  if (PQstatus(FConnection) != CONNECTION_OK)
+  const char* state = Result ? Pq().PQresultErrorField(Result, PG_DIAG_SQLSTATE) : nullptr;
+  const char* primary = Result ? Pq().PQresultErrorField(Result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  std::string reason = OneLine(primary ? primary : Pq().PQerrorMessage(FConnection));
+  if (Pq().PQstatus(FConnection) != CONNECTION_OK)
     reason = "the connection to the server was lost (" + reason + ")";
   std::string details = std::string(Action) + (reason.empty() ? "" : ": " + reason);
   const std::string_view code = state ? state : "";
@@ -407,21 +413,21 @@ void TPgDatabase::Raise(const PGresult* Result, std::string_view Action) const {
 // As a statement does, SQL that finds the connection lost outside a
 // transaction runs again on a new one.
 void TPgDatabase::Exec(const char* Sql, std::string_view Action) const {
-  const bool idle = PQtransactionStatus(FConnection) == PQTRANS_IDLE;
-  PGresult* result = PQexec(FConnection, Sql);
+  const bool idle = Pq().PQtransactionStatus(FConnection) == PQTRANS_IDLE;
+  PGresult* result = Pq().PQexec(FConnection, Sql);
   if (!Succeeded(result) && idle && !IsConnected()) {
-    PQclear(result);
-    result = PQexec(Connection(), Sql);
+    Pq().PQclear(result);
+    result = Pq().PQexec(Connection(), Sql);
   }
   if (!Succeeded(result)) {
     try {
       Raise(result, Action);
     } catch (...) {
-      PQclear(result);
+      Pq().PQclear(result);
       throw;
     }
   }
-  PQclear(result);
+  Pq().PQclear(result);
 }
 
 std::unique_ptr<TDbStatement> TPgDatabase::Prepare(const std::string& Sql,
@@ -460,7 +466,7 @@ void TPgDatabase::Commit() {
   if (!GetInTransaction())
     throw EDatabaseError("Database '" + GetName() + "' is not in a transaction");
   const std::string action = "Cannot commit the transaction of database '" + GetName() + "'";
-  if (PQtransactionStatus(FConnection) == PQTRANS_INERROR) {
+  if (Pq().PQtransactionStatus(FConnection) == PQTRANS_INERROR) {
     Exec("ROLLBACK", action);
     throw EDBEngineError(action + ": a statement in it failed, and it was rolled back");
   }
@@ -474,7 +480,7 @@ void TPgDatabase::Rollback() {
 }
 
 bool TPgDatabase::GetInTransaction() const {
-  const PGTransactionStatusType status = PQtransactionStatus(FConnection);
+  const PGTransactionStatusType status = Pq().PQtransactionStatus(FConnection);
   return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
 
@@ -594,17 +600,18 @@ std::string TPgDatabase::TypeName(const TDbColumnType& Type) const {
 } // namespace
 
 std::string PgConnInfoFault(const std::string& ConnInfo) {
+  if (!PgClient()) return {};
   char* error = nullptr;
-  PQconninfoOption* options = PQconninfoParse(ConnInfo.c_str(), &error);
+  PQconninfoOption* options = Pq().PQconninfoParse(ConnInfo.c_str(), &error);
   if (!options) {
     const std::string fault = error ? OneLine(error) : "the connection string cannot be read";
-    PQfreemem(error);
+    Pq().PQfreemem(error);
     return fault;
   }
   bool password = false;
   for (const PQconninfoOption* o = options; o->keyword; ++o)
     if (std::strcmp(o->keyword, "password") == 0 && o->val && o->val[0]) password = true;
-  PQconninfoFree(options);
+  Pq().PQconninfoFree(options);
   if (password)
     return "a password does not belong in the alias file: put it in the user's pgpass file "
            "(~/.pgpass), in the PGPASSWORD variable or in a service file (pg_service.conf)";
@@ -614,16 +621,17 @@ std::string PgConnInfoFault(const std::string& ConnInfo) {
 std::shared_ptr<TDbDatabase> TDbDatabase::OpenServer(const std::string& ConnInfo,
                                                      std::string DisplayName) {
   const std::string action = "Cannot open database '" + DisplayName + "'";
+  if (!PgClient()) throw EDBEngineError(action + ": " + PgClientFault());
   if (const std::string fault = PgConnInfoFault(ConnInfo); !fault.empty())
     throw EDatabaseError(action + ": " + fault);
   // The connection string is read as the dbname, and the keywords after it
   // override it: the library talks UTF-8 whatever the user's environment.
   const char* keywords[] = {"fallback_application_name", "dbname", "client_encoding", nullptr};
   const char* values[] = {"korvane", ConnInfo.c_str(), "UTF8", nullptr};
-  PGconn* connection = PQconnectdbParams(keywords, values, 1);
-  if (PQstatus(connection) != CONNECTION_OK) {
-    const std::string fault = OneLine(PQerrorMessage(connection));
-    PQfinish(connection);
+  PGconn* connection = Pq().PQconnectdbParams(keywords, values, 1);
+  if (Pq().PQstatus(connection) != CONNECTION_OK) {
+    const std::string fault = OneLine(Pq().PQerrorMessage(connection));
+    Pq().PQfinish(connection);
     throw EDBEngineError(action + ": " + fault);
   }
   auto database = std::make_shared<TPgDatabase>(connection, ConnInfo, std::move(DisplayName));

@@ -1,6 +1,9 @@
 // The alias registry, the built-in DBDEMOS database and the reading of column types.
 #include "EngineFixture.h"
+#include "PgClient.h"
 #include "PgSchema.h"
+
+#include <cstring>
 
 namespace {
 
@@ -154,6 +157,30 @@ TEST_F(SampleTest, AliasErrorsNameTheAliasOrTheLine) {
     } catch (const EDatabaseError& E) {
       EXPECT_EQ(E.Message(), AliasFileName() + c.Fault);
     }
+  }
+}
+
+// The client library is loaded by the first server alias: one that cannot be
+// found, or that lacks the functions, is refused by name with the loader's
+// reason, which an open of such an alias then fails with.
+TEST_F(SampleTest, TheClientLibraryIsRefusedWithTheLoadersReason) {
+  const struct {
+    const char* File;
+    const char* Fault; // its start, and then a part of the rest
+    const char* Reason;
+  } cases[] = {{"libkv-none.so.5",
+                "the PostgreSQL client library libkv-none.so.5 cannot be loaded: ",
+                "cannot open shared object file"},
+               {"libc.so.6", "the PostgreSQL client library libc.so.6 cannot be loaded: ",
+                "it lacks PQclear, PQcmdStatus"},
+               {PgClientLibrary, "", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    TPgClient client;
+    const std::string fault = LoadPgClient(c.File, client);
+    EXPECT_EQ(fault.substr(0, std::strlen(c.Fault)), c.Fault);
+    EXPECT_NE(fault.find(c.Reason), std::string::npos) << fault;
+    EXPECT_EQ(client.PQconnectdbParams != nullptr, fault.empty());
   }
 }
 

@@ -2,7 +2,8 @@
 # deb.sh BUILD: makes the Debian package of BUILD and checks it against the
 # install: it holds the same files (under /usr), it depends on the Debian
 # package of every shared library that the installed programs and libraries
-# need from outside the tree, and its programs run where it is unpacked.
+# need from outside the tree and on the PostgreSQL client library that the data
+# library loads itself, and its programs run where it is unpacked.
 set -euo pipefail
 build="$1"
 tmp="$(mktemp -d)"
@@ -37,6 +38,7 @@ for library in $libraries; do
     fail "the tree loads $library of $package, but the package depends on: $depends"
 done
 [[ ", $depends," == *", fonts-dejavu-core,"* ]] || fail "the package does not depend on the fonts: $depends"
+[[ ", $depends," == *", libpq5,"* ]] || fail "the package does not depend on the PostgreSQL client library: $depends"
 
 dpkg-deb -x "$deb" "$tmp/unpacked"
 "$tmp/unpacked/usr/bin/pkghost" QUENDEL | grep -q "profile: 32-bit" ||
