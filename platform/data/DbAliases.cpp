@@ -112,7 +112,8 @@ TDbAlias FindAlias(std::string_view Name) {
 std::string DescribeAlias(std::string_view Name) {
   try {
     const TDbAlias alias = FindAlias(Name);
-    return "the alias " + alias.Name + ", the file " + alias.Path;
+    return "the alias " + alias.Name +
+           (alias.Engine == "sqlite" ? ", the file " : ", the server ") + alias.Path;
   } catch (const EDatabaseError& e) {
     return "the alias " + std::string(Name) + " (" + e.Message() + ")";
   }
