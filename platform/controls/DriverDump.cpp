@@ -3,6 +3,7 @@
 #include "Driver.h"
 
 #include "Forms.h"
+#include "Hints.h"
 #include "ScriptInput.h"
 #include "WinInternal.h"
 
@@ -114,6 +115,16 @@ std::string DumpState() {
       beeps.push_back(b);
   root["beeps"] = std::move(beeps);
   root["errors"] = Application->TakeErrorReports();
+  // Only while a hint shows, so that a dump without one stays as it was.
+  if (const THintTracker* hints = Application->GetHints(); hints->ShownControl()) {
+    const TRect r = hints->ShownBounds();
+    root["hint"] = {{"control", QualifiedName(hints->ShownControl())},
+                    {"text", hints->ShownText()},
+                    {"left", r.Left},
+                    {"top", r.Top},
+                    {"width", r.Width()},
+                    {"height", r.Height()}};
+  }
   for (auto& [k, v] : sections.items())
     root[k] = v;
   if (!root.contains("datasets")) root["datasets"] = json::array();

@@ -153,7 +153,8 @@ TControl* FindNamedControl(const std::string& Name, std::string& Part) {
   return nullptr;
 }
 
-void ClickControl(const std::string& Name) {
+// The screen point at the centre of the named control or part.
+TPoint ControlCentre(const std::string& Name) {
   std::string part;
   TControl* c = FindNamedControl(Name, part);
   if (!c) throw std::invalid_argument("no shown control named '" + Name + "'");
@@ -164,8 +165,7 @@ void ClickControl(const std::string& Name) {
     throw std::invalid_argument(c->HasPart(part)
                                     ? "'" + Name + "' is hidden"
                                     : "'" + c->GetName() + "' has no part '" + part + "'");
-  TPoint centre = c->ClientToScreen(Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-  Input().Click(centre);
+  return c->ClientToScreen(Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
 }
 
 // Moves the clock towards the end of a wait, stopping at each timer on the way
@@ -272,7 +272,10 @@ void RunScriptCommand(const std::string& Line) {
     input.TypeText(arg);
   } else if (cmd == "click") {
     if (Trim(arg).empty()) throw std::invalid_argument("click needs a control name");
-    ClickControl(Trim(arg));
+    input.Click(ControlCentre(Trim(arg)));
+  } else if (cmd == "hover") {
+    if (Trim(arg).empty()) throw std::invalid_argument("hover needs a control name");
+    input.MoveMouse(ControlCentre(Trim(arg)));
   } else if (cmd == "wait") {
     LongInt ms = 0;
     if (!TryStrToInt(Trim(arg), ms) || ms < 0)

@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include "Filer.h"
+#include "Hints.h"
 #include "Icon.h"
 #include "Resources.h"
 #include "SysUtils.h"
@@ -542,6 +543,10 @@ const TSurface* TApplication::GetIcon() {
   return FIcon.get();
 }
 
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+  FHints = new THintTracker(this);
+}
+
 TApplication::~TApplication() {
   Destroying();
   DestroyComponents();
@@ -586,12 +591,42 @@ bool TApplication::IsKeyMsg(MSG& Msg) {
   }
 }
 
+void TApplication::CancelHint() {
+  FHints->Cancel();
+}
+
+void TApplication::NoteHintInput(const MSG& Msg) {
+  switch (Msg.message) {
+  case WM_MOUSEMOVE: {
+    TControl* control = TWinControl::FindControl(Msg.hwnd);
+    const TPoint p{LParamX(Msg.lParam), LParamY(Msg.lParam)};
+    TPoint screen = p;
+    ::ClientToScreen(Msg.hwnd, screen);
+    // The deepest control under the pointer, windowless ones included.
+    if (auto* w = dynamic_cast<TWinControl*>(control))
+      if (TControl* c = w->ControlAtPos(p, false); c && !dynamic_cast<TWinControl*>(c)) control = c;
+    FHints->MouseMoved(control, screen);
+    break;
+  }
+  case WM_LBUTTONDOWN:
+  case WM_LBUTTONDBLCLK:
+  case WM_RBUTTONDOWN:
+  case WM_KEYDOWN:
+  case WM_SYSKEYDOWN:
+    FHints->Cancel();
+    break;
+  default:
+    break;
+  }
+}
+
 bool TApplication::ProcessMessage(MSG& Msg) {
   if (!PeekMessage(Msg, PM_REMOVE)) return false;
   if (Msg.message == WM_QUIT) {
     FTerminated = true;
     return true;
   }
+  NoteHintInput(Msg);
   if (!IsKeyMsg(Msg)) {
     TranslateMessage(Msg);
     DispatchMessage(Msg);

@@ -177,6 +177,8 @@ public:
   explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
 };
 
+class THintTracker;
+
 class TScreen : public TComponent {
   KV_CLASS(TScreen, TComponent)
 public:
@@ -204,7 +206,7 @@ using TExceptionEvent = TEvent<TObject*, const std::exception&>;
 class TApplication : public TComponent {
   KV_CLASS(TApplication, TComponent)
 public:
-  explicit TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+  explicit TApplication(TComponent* AOwner);
   ~TApplication() override;
 
   void Initialize() {}
@@ -243,12 +245,20 @@ public:
   // The program's icon, its resource MAINICON, read once; nullptr when the
   // program carries none.
   const TSurface* GetIcon();
+  // The help hints (Hints.h): the hint shown, and how long the mouse rests
+  // before one shows.
+  THintTracker* GetHints() const { return FHints; }
+  // Takes the hint away, as a key press does.
+  void CancelHint();
 
 private:
   bool ProcessMessage(MSG& Msg);
   // Dialog keys go to the control's form before the control sees the key.
   bool IsKeyMsg(MSG& Msg);
+  // Tells the hints of the mouse and the keys before the message goes on.
+  void NoteHintInput(const MSG& Msg);
   TCustomForm* FMainForm = nullptr;
+  THintTracker* FHints = nullptr;
   std::string FTitle;
   bool FTerminated = false;
   TExceptionEvent FOnException;

@@ -23,6 +23,8 @@ public:
   virtual void TypeText(const std::string& Text) = 0;
   // The pointer moves to the screen point, the left button goes down and up.
   virtual void Click(TPoint ScreenPos) = 0;
+  // The pointer moves to the screen point, no button pressed.
+  virtual void MoveMouse(TPoint ScreenPos) = 0;
   // The user clicks the close box of a shown surface.
   virtual void ClickCloseBox(std::uint32_t Surface) = 0;
   // The shown surfaces, bottom first.

@@ -188,6 +188,7 @@ enum : UINT {
   CM_SHOWHINTCHANGED = Profile::CMBase + 0x22,
   CM_PARENTSHOWHINTCHANGED = Profile::CMBase + 0x23,
   CM_TABSTOPCHANGED = Profile::CMBase + 0x28,
+  CM_HINTSHOW = Profile::CMBase + 0x30, // LParam: the THintInfo, which the control may change
 };
 
 // Virtual-key codes.

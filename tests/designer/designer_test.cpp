@@ -394,6 +394,28 @@ TEST_F(DesignerTest, TabWalksTheFormsComponentsAndF11GoesToTheInspectorAndBack) 
   }
 }
 
+// Resting the pointer on a palette button shows its class's name as a hint;
+// choosing the button takes the hint away.
+TEST_F(DesignerTest, APaletteButtonsHintIsItsClassName) {
+  const fs::path shots = fs::path(KV_BINARY_DIR) / "tests" / "designer";
+  fs::create_directories(shots);
+  const std::string shot = (shots / "designer-palette-hint.png").string();
+  const TRunResult R = Design("click Palette.Specials\nhover Palette.TKorvane\nwait 500\ndump\n"
+                              "screenshot " +
+                              shot +
+                              "\nclick Palette.TKorvane\ndump\n"
+                              "click Palette.Data Access\nhover Palette.TDataSource\nwait 500\n"
+                              "dump\n");
+  ASSERT_TRUE(EndedWith(R, 0)) << R.Output;
+  const std::vector<json> d = Dumps(R.Output);
+  ASSERT_EQ(d.size(), 3u) << R.Output;
+  EXPECT_EQ(d[0]["hint"]["text"], "TKorvane");
+  EXPECT_EQ(d[0]["hint"]["control"], "Designer.Palette");
+  EXPECT_FALSE(d[1].contains("hint"));
+  EXPECT_EQ(d[2]["hint"]["text"], "TDataSource");
+  EXPECT_GE(ReadPng(shot).Width, 1000);
+}
+
 // A picture property takes the name of a BMP file to load; a file that holds
 // no bitmap is refused and the picture stays as it was.
 TEST_F(DesignerTest, APictureIsLoadedFromTheBmpFileNamed) {

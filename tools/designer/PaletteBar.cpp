@@ -1,6 +1,7 @@
 #include "PaletteBar.h"
 
 #include "Graphics.h"
+#include "Hints.h"
 #include "SysUtils.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 TPaletteBar::TPaletteBar(TComponent* AOwner) : TCustomControl(AOwner) {
   SetBounds(0, 0, 600, BarHeight);
   SetColor(clBtnFace);
+  SetShowHint(true);
 }
 
 const TClassInfo& TPaletteBar::StaticClass() {
@@ -106,6 +108,25 @@ void TPaletteBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
       SetChosen(FEntries[i].Class == FChosen ? nullptr : FEntries[i].Class);
       if (OnChoose) OnChoose(FChosen);
       return;
+    }
+}
+
+void TPaletteBar::Dispatch(TMessage& Message) {
+  if (Message.Msg == CM_HINTSHOW)
+    CMHintShow(Message);
+  else
+    inherited::Dispatch(Message);
+}
+
+// Over a button, the hint names its class and holds while the pointer stays on
+// that button; between the buttons there is none.
+void TPaletteBar::CMHintShow(TMessage& Message) {
+  auto& info = *reinterpret_cast<THintInfo*>(Message.LParam);
+  info.HintStr.clear();
+  for (std::size_t i = 0; i < FEntries.size(); ++i)
+    if (PtInRect(ButtonRect(int(i)), info.CursorPos)) {
+      info.HintStr = FEntries[i].Class->ClassName;
+      info.CursorRect = ButtonRect(int(i));
     }
 }
 

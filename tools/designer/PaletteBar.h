@@ -2,6 +2,8 @@
 // the page shown as a row of buttons with their palette pictures. Choosing a
 // button arms the class for placing; choosing it again lets go.
 //
+// Each button's hint is its class's name.
+//
 // Parts for the driver: each page by its name (Palette.Specials) and each
 // class by its name (Palette.TKorvane), shown while its page is.
 #pragma once
@@ -35,6 +37,8 @@ public:
 protected:
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void Dispatch(TMessage& Message) override;
+  virtual void CMHintShow(TMessage& Message);
 
 private:
   std::vector<TRect> TabRects() const;

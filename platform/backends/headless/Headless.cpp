@@ -253,6 +253,13 @@ void THeadlessBackend::ClickCloseBox(std::uint32_t Surface) {
   PushEvent(E);
 }
 
+void THeadlessBackend::MoveMouse(TPoint ScreenPos) {
+  TInputEvent E;
+  E.Pos = ScreenPos;
+  E.Kind = TInputEvent::MouseMove;
+  PushEvent(E);
+}
+
 void THeadlessBackend::Click(TPoint ScreenPos, int Button, int Clicks) {
   TInputEvent E;
   E.Pos = ScreenPos;

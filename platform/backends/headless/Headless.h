@@ -73,6 +73,7 @@ public:
   void PressKey(Word Key, bool Shift = false, bool Ctrl = false, bool Alt = false);
   void TypeText(const std::string& Text) override;
   void Click(TPoint ScreenPos) override { Click(ScreenPos, 1, 1); }
+  void MoveMouse(TPoint ScreenPos) override;
   // Move there, press and release (Clicks 2: the second click of a double click).
   void Click(TPoint ScreenPos, int Button, int Clicks = 1);
   void ClickCloseBox(std::uint32_t Surface) override;
