@@ -122,7 +122,15 @@ void TCustomForm::Loaded() {
   inherited::Loaded();
   const int screen = ScreenPixelsPerInch();
   if (FScaled && FPixelsPerInch > 0 && FPixelsPerInch != screen) {
-    ChangeScale(screen, FPixelsPerInch);
+    try {
+      ChangeScale(screen, FPixelsPerInch);
+    } catch (const Exception& e) {
+      // A density far from the screen's can scale a control past what its
+      // bounds may be: the form cannot be read for this screen.
+      throw EReadError(
+          Format("%s, designed at %s pixels an inch, does not fit a screen of %s: %s",
+                 {GetName(), std::to_string(FPixelsPerInch), std::to_string(screen), e.Message()}));
+    }
     FPixelsPerInch = Integer(screen);
   }
   FVisible = visible;

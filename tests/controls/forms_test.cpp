@@ -194,4 +194,19 @@ TEST_F(FormWindowTest, AFormIsScaledToTheScreensDensityAsItLoads) {
   SetScreenPixelsPerInch(0);
 }
 
+TEST_F(FormWindowTest, AFormThatItsDensityScalesPastItsBoundsIsNotRead) {
+  TForm* form = NewForm("Form1");
+  try {
+    form->LoadFromText("object Form1: TForm\n  PixelsPerInch = 1\n"
+                       "  object Panel1: TPanel\n    Width = 632\n  end\nend\n",
+                       "tiny.dfm");
+    ADD_FAILURE() << "read";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(), "Form1, designed at 1 pixels an inch, does not fit a screen of 96: "
+                           "Width 60672 of Panel1 is out of range (0..8192)");
+  }
+  EXPECT_EQ(form->FindComponent("Panel1"), nullptr);
+  delete form;
+}
+
 } // namespace

@@ -131,14 +131,15 @@ const TClassInfo& TFuzzGadget::StaticClass() {
 
 namespace {
 
-// The refusals a read may end in: a fault in the text, and what a
-// component's Loaded raises for its outside world (a table that does not
-// open, a message file that cannot be read).
+// The refusals a read may end in: a fault in the text (or a form that its
+// density scales past its controls' bounds), and what a component's Loaded
+// raises for its outside world (a table that does not open, a message file
+// that cannot be read).
 template <class F> bool Refused(F Read) {
   try {
     Read();
     return false;
-  } catch (const EParserError&) {
+  } catch (const EReadError&) {
   } catch (const EDatabaseError&) {
   } catch (const EFOpenError&) {
   }
