@@ -142,7 +142,13 @@ void TCustomForm::ChangeScale(int M, int D) {
     controls.push_back(GetControl(i));
   for (TControl* c : controls)
     c->ChangeScale(M, D);
-  const int width = MulDiv(GetClientWidth(), M, D), height = MulDiv(GetClientHeight(), M, D);
+  // The stored outer size held a frame of the design density; the frame is now
+  // the screen's, so the client area it was designed with is the stored size
+  // less the design density's frame.
+  const TRect f = FrameInsets();
+  const int fw = f.Left + f.Right, fh = f.Top + f.Bottom;
+  const int width = MulDiv(GetClientWidth() + fw - MulDiv(fw, D, M), M, D),
+            height = MulDiv(GetClientHeight() + fh - MulDiv(fh, D, M), M, D);
   if (!GetParentFont()) GetFont()->SetHeight(Integer(MulDiv(GetFont()->GetHeight(), M, D)));
   SetClientWidth(Integer(width));
   SetClientHeight(Integer(height));

@@ -28,12 +28,14 @@ void DrawFrame(TSurface& Picture, const TRect& Client, std::uint32_t Style,
       Rect(Client.Left, Outer.Top + (Client.Left - Outer.Left), Client.Right, Client.Top - 1);
   Picture.Fill(bar, Active ? FrameCaptionColor : FrameInactiveCaptionColor);
   TLogFont font;
-  font.Height = -11;
+  const int ppi = ScreenPixelsPerInch();
+  font.Height = -MulDiv(11, ppi, 96);
   font.Weight = 700;
   font.FaceName = "MS Sans Serif";
   Fonts::TFontFace& face = Fonts::FaceFor(font);
   const TEXTMETRIC& tm = face.Metrics();
   int baseline = bar.Top + (bar.Height() - tm.tmHeight) / 2 + tm.tmAscent;
   face.DrawText(Fonts::TPixels{Picture.Pixels.data(), Picture.Width, Picture.Height}, bar,
-                {&bar, 1}, bar.Left + 4, baseline, Title, Active ? 0xFFFFFF : 0xC0C0C0);
+                {&bar, 1}, bar.Left + MulDiv(4, ppi, 96), baseline, Title,
+                Active ? 0xFFFFFF : 0xC0C0C0);
 }

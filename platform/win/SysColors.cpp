@@ -48,11 +48,13 @@ int GetSystemMetrics(int Index) {
     return Backend().ScreenSize().cx;
   case SM_CYSCREEN:
     return Backend().ScreenSize().cy;
+  // The title bar and the frame are sized for 96 pixels an inch and grow with
+  // the screen's density, as the forms inside them do.
   case SM_CYCAPTION:
-    return 19;
+    return MulDiv(19, ScreenPixelsPerInch(), 96);
   case SM_CXFRAME:
   case SM_CYFRAME:
-    return 4;
+    return MulDiv(4, ScreenPixelsPerInch(), 96);
   case SM_CXBORDER:
   case SM_CYBORDER:
     return 1;

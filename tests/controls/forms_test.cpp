@@ -159,7 +159,8 @@ TEST_F(FormWindowTest, AFormStoredVisibleIsShownOnceReadWhole) {
 // to it when Scaled: its client area, its controls' edges and the fonts that
 // are their own, in pixels, so that the font's size in points stays (to the
 // rounding of its height). Not scaled when it was designed at the screen's
-// density, or when Scaled is False: its pixels then make a smaller size.
+// density, or when Scaled is False: its pixels then make a smaller size, and
+// the screen's wider frame takes its share of the stored outer size.
 TEST_F(FormWindowTest, AFormIsScaledToTheScreensDensityAsItLoads) {
   const struct {
     int Screen;
@@ -167,8 +168,8 @@ TEST_F(FormWindowTest, AFormIsScaledToTheScreensDensityAsItLoads) {
     int ClientWidth, ButtonLeft, ButtonWidth, FontHeight, FontSize;
   } Cases[] = {
       {192, "", 600, 20, 150, -22, 8},
-      {192, "  PixelsPerInch = 192\n", 300, 10, 75, -11, 4},
-      {192, "  Scaled = False\n", 300, 10, 75, -11, 4},
+      {192, "  PixelsPerInch = 192\n", 292, 10, 75, -11, 4},
+      {192, "  Scaled = False\n", 292, 10, 75, -11, 4},
       {144, "", 450, 15, 113, -17, 9},
       {96, "", 300, 10, 75, -11, 8},
   };

@@ -132,15 +132,15 @@ TEST_F(ProgramsTest, GalleryScreenshotShowsItsLayout) {
 }
 
 // At twice the density (KV_DPI, as --dpi) the gallery's form, designed at 96,
-// is drawn with its client area, controls and fonts twice as large; the
-// window's frame stays as the window manager draws it.
+// is drawn with its client area, controls and fonts twice as large, and so is
+// the frame drawn around it where no window manager draws one.
 TEST_F(ProgramsTest, AtTwiceTheDensityTheFormIsScaledUp) {
   TRunResult R = RunScript(KV_GALLERY, "screenshot " + Path("192.png") + "\n", {"KV_DPI=192"});
   ASSERT_TRUE(EndedWith(R, 0)) << DescribeStatus(R.Ended, R.Status) << "\n" << R.Output;
   TSurface Shot = ReadPng(Path("192.png"));
   // At 96 the shot is 420 x 260, of which the frame takes 8 x 27.
-  EXPECT_EQ(Shot.Width, 2 * (420 - 8) + 8);
-  EXPECT_EQ(Shot.Height, 2 * (260 - 27) + 27);
+  EXPECT_EQ(Shot.Width, 2 * 420);
+  EXPECT_EQ(Shot.Height, 2 * 260);
 }
 
 // A machine without the DejaVu faces: fontconfig of the test's own knows one
