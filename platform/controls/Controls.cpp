@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -199,10 +200,16 @@ void TControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AH
 }
 
 void TControl::ChangeScale(int M, int D) {
-  // Edges are scaled, not extents, so that controls side by side stay so.
+  // Edges are scaled, not extents, so that controls side by side stay so. A
+  // value beyond what an Integer holds is held at its limit, for the bounds'
+  // check to refuse, never wrapped into another value.
+  auto fit = [](int V) {
+    return Integer(std::clamp<int>(V, std::numeric_limits<Integer>::min(),
+                                   std::numeric_limits<Integer>::max()));
+  };
   const int left = MulDiv(FLeft, M, D), top = MulDiv(FTop, M, D);
-  SetBounds(Integer(left), Integer(top), Integer(MulDiv(FLeft + FWidth, M, D) - left),
-            Integer(MulDiv(FTop + FHeight, M, D) - top));
+  SetBounds(fit(left), fit(top), fit(MulDiv(FLeft + FWidth, M, D) - left),
+            fit(MulDiv(FTop + FHeight, M, D) - top));
   if (!FParentFont) FFont->SetHeight(Integer(MulDiv(FFont->GetHeight(), M, D)));
 }
 

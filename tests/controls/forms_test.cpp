@@ -203,8 +203,11 @@ TEST_F(FormWindowTest, AFormThatItsDensityScalesPastItsBoundsIsNotRead) {
                        "tiny.dfm");
     ADD_FAILURE() << "read";
   } catch (const EReadError& e) {
+    // 632 at 96 times its density: beyond a 16-bit Integer, held at its limit there.
+    const std::string width = Profile::Is16Bit ? "32767" : "60672";
     EXPECT_EQ(e.Message(), "Form1, designed at 1 pixels an inch, does not fit a screen of 96: "
-                           "Width 60672 of Panel1 is out of range (0..8192)");
+                           "Width " +
+                               width + " of Panel1 is out of range (0..8192)");
   }
   EXPECT_EQ(form->FindComponent("Panel1"), nullptr);
   delete form;
