@@ -253,15 +253,15 @@ void TCustomEdit::SetMaxLength(Integer Value) {
   FModel.SetMaxLength(FMaxLength);
 }
 
+TEditResult TCustomEdit::RecaseText(TEditMaskModel& M) const {
+  return M.GetMasked() ? PutMaskedText(M, M.GetText()) : M.SetText(ConvertCase(M.GetText()));
+}
+
 void TCustomEdit::SetCharCase(TEditCharCase Value) {
   if (FCharCase == Value) return;
   FCharCase = Value;
   if (Value == ecNormal) return;
-  ChangeText(
-      [&](TEditMaskModel& M) {
-        return M.GetMasked() ? PutMaskedText(M, M.GetText()) : M.SetText(ConvertCase(M.GetText()));
-      },
-      TChangeKind::Format);
+  ChangeText([&](TEditMaskModel& M) { return RecaseText(M); }, TChangeKind::Format);
 }
 
 void TCustomEdit::SetPasswordChar(Char Value) {

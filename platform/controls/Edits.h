@@ -144,6 +144,9 @@ protected:
   // characters of its positions change case, so a literal letter stays as the
   // mask has it.
   TEditResult PutMaskedText(TEditMaskModel& M, std::string_view Value) const;
+  // Puts the text it holds in the case of CharCase again, as PutMaskedText
+  // does with a mask: after CharCase or the mask changed.
+  TEditResult RecaseText(TEditMaskModel& M) const;
   // Pastes Value at the caret in the case of CharCase; with a mask, as in
   // PutMaskedText, only what goes into its positions changes case.
   TEditResult PasteText(TEditMaskModel& M, std::string_view Value) const;

@@ -38,7 +38,15 @@ TCustomMaskEdit::TCustomMaskEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
 
 void TCustomMaskEdit::SetEditMask(const std::string& Value) {
   if (Value == Model().GetEditMask()) return;
-  ChangeText([&](TEditMaskModel& M) { return M.SetEditMask(Value); }, TChangeKind::Format);
+  ChangeText(
+      [&](TEditMaskModel& M) {
+        const TEditResult masked = M.SetEditMask(Value);
+        // What the old mask's literals leave in the new mask's positions (or
+        // in a text without a mask) takes the edit's case as typed text does.
+        if (GetCharCase() == ecNormal || RecaseText(M) != TEditResult::Changed) return masked;
+        return TEditResult::Changed;
+      },
+      TChangeKind::Format);
 }
 
 void TCustomMaskEdit::SetEditText(const std::string& Value) {

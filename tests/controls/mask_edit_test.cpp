@@ -182,6 +182,20 @@ TEST_F(MaskEditTest, CharCaseLeavesTheLiteralsAsTheMaskHasThem) {
   EXPECT_EQ(Other->GetText(), "J-GH");
 }
 
+// A literal of the old mask that the new one (or none) takes as text is text:
+// it takes the edit's case, so that the text reads back the same.
+TEST_F(MaskEditTest, ANewMaskCasesWhatTheOldOnesLiteralsLeave) {
+  for (const char* mask : {"cccc;1;_", ""}) {
+    SCOPED_TRACE(mask);
+    Other->SetCharCase(ecNormal);
+    Other->SetEditMask("j-cc;1;_");
+    Other->SetText("j-ab");
+    Other->SetCharCase(ecUpperCase);
+    Other->SetEditMask(mask);
+    EXPECT_EQ(Other->GetText(), "J-AB");
+  }
+}
+
 TEST_F(MaskEditTest, MaxLengthIsStoredAsTheProfileSays) {
   const TPropInfo* p = TMaskEdit::StaticClass().FindProp("MaxLength");
   ASSERT_NE(p, nullptr);
