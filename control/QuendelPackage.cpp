@@ -6,8 +6,6 @@
 #include "Palette.h"
 #include "Quendel.h"
 
-#include <iterator>
-
 KV_UNIT_ENTRIES(Quendel);
 
 // The designer's palette shows TKorvane on "Specials", with the picture
@@ -18,28 +16,11 @@ extern "C" void KvUnit_Quendel_Register() {
 
 namespace {
 
-// The library units that Quendel uses, directly or through others, in the
-// library's initialization order, then Quendel itself.
-constexpr TUnitEntry Units[] = {
-    UnitEntry<"System">(),
-    UnitEntry<"SysUtils">(),
-    UnitEntry<"TypInfo">(),
-    UnitEntry<"Classes">(),
-    UnitEntry<"Windows">(),
-    UnitEntry<"Graphics">(),
-    UnitEntry<"Controls">(),
-    UnitEntry<"StdCtrls">(),
-    UnitEntry<"Mask">(),
-    UnitEntry<"ExtCtrls">(),
-    UnitEntry<"Buttons">(),
-    UnitEntry<"Forms">(),
-    UnitEntry<"Dialogs">(),
-    UnitEntry<"Db">(),
-    UnitEntry<"DBTables">(),
-    UnitEntry<"DBCtrls">(),
-    {&KvUnit_Quendel_Initialization, &KvUnit_Quendel_Finalization},
-};
-constexpr TPackageUnitTable UnitTable{int(std::size(Units)), Units};
+// The library's units, which Quendel uses directly or through others, then
+// Quendel itself.
+constexpr auto Units =
+    LibraryUnitsThen({&KvUnit_Quendel_Initialization, &KvUnit_Quendel_Finalization});
+constexpr TPackageUnitTable UnitTable{int(Units.size()), Units.data()};
 
 } // namespace
 

@@ -26,6 +26,7 @@
 #include "SysUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -74,6 +75,29 @@ template <std::size_t N> struct TUnitName {
 };
 template <TUnitName Name> constexpr TUnitEntry UnitEntry() {
   return {[] { InitializeUnit(Name.Value); }, [] { FinalizeUnit(Name.Value); }};
+}
+
+// The library's own units in their initialization order: those of the core
+// run-time package, then those of the data-access one.
+inline constexpr std::array<TUnitEntry, 13> CoreUnits = {
+    UnitEntry<"System">(),   UnitEntry<"SysUtils">(), UnitEntry<"TypInfo">(),
+    UnitEntry<"Classes">(),  UnitEntry<"Windows">(),  UnitEntry<"Graphics">(),
+    UnitEntry<"Controls">(), UnitEntry<"StdCtrls">(), UnitEntry<"Mask">(),
+    UnitEntry<"ExtCtrls">(), UnitEntry<"Buttons">(),  UnitEntry<"Forms">(),
+    UnitEntry<"Dialogs">(),
+};
+inline constexpr std::array<TUnitEntry, 3> DataUnits = {UnitEntry<"Db">(), UnitEntry<"DBTables">(),
+                                                        UnitEntry<"DBCtrls">()};
+
+// The unit table of a package on both run-time packages: the library's units,
+// then the package's own unit.
+constexpr std::array<TUnitEntry, CoreUnits.size() + DataUnits.size() + 1>
+LibraryUnitsThen(TUnitEntry Own) {
+  std::array<TUnitEntry, CoreUnits.size() + DataUnits.size() + 1> units{};
+  auto end = std::copy(CoreUnits.begin(), CoreUnits.end(), units.begin());
+  end = std::copy(DataUnits.begin(), DataUnits.end(), end);
+  *end = Own;
+  return units;
 }
 
 // ---- Entry names ---------------------------------------------------------------

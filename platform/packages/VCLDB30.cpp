@@ -1,12 +1,9 @@
 // The data-access run-time package: its units in the library's initialization order.
 #include "Packages.h"
 
-#include <iterator>
-
 namespace {
 
-constexpr TUnitEntry Units[] = {UnitEntry<"Db">(), UnitEntry<"DBTables">(), UnitEntry<"DBCtrls">()};
-constexpr TPackageUnitTable UnitTable{int(std::size(Units)), Units};
+constexpr TPackageUnitTable UnitTable{int(DataUnits.size()), DataUnits.data()};
 
 } // namespace
 

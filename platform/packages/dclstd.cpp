@@ -10,8 +10,6 @@
 #include "Palette.h"
 #include "StdCtrls.h"
 
-#include <iterator>
-
 KV_UNIT_ENTRIES(StdReg);
 
 extern "C" void KvUnit_StdReg_Register() {
@@ -26,28 +24,10 @@ extern "C" void KvUnit_StdReg_Register() {
 
 namespace {
 
-// The library units that StdReg uses, in the library's initialization order,
-// then StdReg itself.
-constexpr TUnitEntry Units[] = {
-    UnitEntry<"System">(),
-    UnitEntry<"SysUtils">(),
-    UnitEntry<"TypInfo">(),
-    UnitEntry<"Classes">(),
-    UnitEntry<"Windows">(),
-    UnitEntry<"Graphics">(),
-    UnitEntry<"Controls">(),
-    UnitEntry<"StdCtrls">(),
-    UnitEntry<"Mask">(),
-    UnitEntry<"ExtCtrls">(),
-    UnitEntry<"Buttons">(),
-    UnitEntry<"Forms">(),
-    UnitEntry<"Dialogs">(),
-    UnitEntry<"Db">(),
-    UnitEntry<"DBTables">(),
-    UnitEntry<"DBCtrls">(),
-    {&KvUnit_StdReg_Initialization, &KvUnit_StdReg_Finalization},
-};
-constexpr TPackageUnitTable UnitTable{int(std::size(Units)), Units};
+// The library's units, which StdReg uses, then StdReg itself.
+constexpr auto Units =
+    LibraryUnitsThen({&KvUnit_StdReg_Initialization, &KvUnit_StdReg_Finalization});
+constexpr TPackageUnitTable UnitTable{int(Units.size()), Units.data()};
 
 } // namespace
 

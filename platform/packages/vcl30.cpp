@@ -1,18 +1,9 @@
 // The core run-time package: its units in the library's initialization order.
 #include "Packages.h"
 
-#include <iterator>
-
 namespace {
 
-constexpr TUnitEntry Units[] = {
-    UnitEntry<"System">(),   UnitEntry<"SysUtils">(), UnitEntry<"TypInfo">(),
-    UnitEntry<"Classes">(),  UnitEntry<"Windows">(),  UnitEntry<"Graphics">(),
-    UnitEntry<"Controls">(), UnitEntry<"StdCtrls">(), UnitEntry<"Mask">(),
-    UnitEntry<"ExtCtrls">(), UnitEntry<"Buttons">(),  UnitEntry<"Forms">(),
-    UnitEntry<"Dialogs">(),
-};
-constexpr TPackageUnitTable UnitTable{int(std::size(Units)), Units};
+constexpr TPackageUnitTable UnitTable{int(CoreUnits.size()), CoreUnits.data()};
 
 } // namespace
 
