@@ -25,6 +25,7 @@ public:
 
   void Button1Click(TObject*) {
     TForm* dialog = new TForm(this);
+    dialog->SetName("ModalForm");
     dialog->SetCaption("A modal form");
     dialog->SetBorderStyle(bsDialog);
     dialog->SetPosition(poScreenCenter);

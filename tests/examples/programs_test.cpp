@@ -85,7 +85,8 @@ TEST_F(ProgramsTest, GalleryFollowsItsScriptThroughTimersFocusAndAModalForm) {
   ASSERT_TRUE(Modal) << D[1].dump();
   EXPECT_EQ((*Modal)["visible"], true);
   EXPECT_EQ((*Modal)["modal"], true);
-  EXPECT_TRUE(D[1]["activeControl"].get<std::string>().ends_with(".OK")) << D[1]["activeControl"];
+  EXPECT_EQ((*Modal)["name"], "ModalForm");
+  EXPECT_EQ(D[1]["activeControl"], "ModalForm.OK");
 
   // The screenshot shows the modal form's navy title over the grey gallery.
   TSurface Shot = ReadPng(Path("modal.png"));
