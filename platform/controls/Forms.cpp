@@ -56,7 +56,9 @@ const TClassInfo& TForm::StaticClass() {
           .Publish("BorderStyle", &C::GetBorderStyle, &C::SetBorderStyle, bsSizeable)
           .PublishAll({"Caption"})
           .Publish("Color", clBtnFace)
-          .PublishAll({"Ctl3D", "Font", "ParentFont"})
+          .PublishAll({"Ctl3D", "Font"})
+          // A form has no parent to take a font from: it starts with its own.
+          .Publish("ParentFont", false)
           .Publish("Position", &C::GetPosition, &C::SetPosition, poDesigned)
           .Publish("PixelsPerInch", &C::GetPixelsPerInch, &C::SetPixelsPerInch)
           .Publish("Scaled", &C::GetScaled, &C::SetScaled, true)

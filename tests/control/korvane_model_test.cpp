@@ -2,6 +2,7 @@
 // order, what a form file stores of it in each profile, the names read into
 // the existing list, the data source's removal and the text margin.
 #include "KorvaneFixture.h"
+#include "../controls/DeclaredDefaults.h"
 
 #include "Filer.h"
 
@@ -44,6 +45,12 @@ TEST(KorvaneClass, PublishesItsEntriesInTheirOrderAfterTheInheritedOnes) {
 }
 
 class KorvaneModelTest : public KorvaneTest {};
+
+TEST_F(KorvaneModelTest, EveryDeclaredDefaultIsWhatANewControlHolds) {
+  for (const std::string& fault : DeclaredDefaultFaults(
+           [](const TClassInfo& Class) { return Class.InheritsFrom(&TKorvane::StaticClass()); }))
+    ADD_FAILURE() << fault;
+}
 
 TEST_F(KorvaneModelTest, ANewControlIsUnboundValidAndReadOnly) {
   auto* form = new TForm(Application);

@@ -137,6 +137,23 @@ TEST_F(FormWindowTest, AFormNestedInAFormFileIsWrittenOnce) {
   EXPECT_EQ(WriteComponentToText(again.get()), written);
 }
 
+// A form starts with a font of its own; whichever ParentFont a form file
+// gives it is written and read back as given.
+TEST_F(FormWindowTest, AFormsParentFontSurvivesWritingAndReading) {
+  for (bool parentFont : {true, false}) {
+    SCOPED_TRACE(parentFont);
+    std::unique_ptr<TComponent> read(
+        ReadComponentFromText(std::string("object Form1: TForm\n  ParentFont = ") +
+                                  (parentFont ? "True" : "False") + "\nend\n",
+                              "parentfont.dfm", nullptr, Application));
+    const std::string written = WriteComponentToText(read.get());
+    read.reset();
+    std::unique_ptr<TComponent> again(
+        ReadComponentFromText(written, "written.dfm", nullptr, Application));
+    EXPECT_EQ(static_cast<TControl*>(again.get())->GetParentFont(), parentFont) << written;
+  }
+}
+
 // A form stored visible is shown only once read whole: placed with the size
 // that comes after Visible in its text, and never while a bare read builds it.
 TEST_F(FormWindowTest, AFormStoredVisibleIsShownOnceReadWhole) {

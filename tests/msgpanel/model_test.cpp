@@ -1,6 +1,7 @@
 // The panel's model: what construction makes, what a form file stores and
 // loads, the message file, and the lock button's place after a resize.
 #include "PanelFixture.h"
+#include "../controls/DeclaredDefaults.h"
 
 #include "Filer.h"
 #include "SysUtils.h"
@@ -74,6 +75,12 @@ TEST_F(ModelTest, ConstructionValues) {
   EXPECT_FALSE(p->GetBusy());
   p->SetName("MsgPanel2");
   EXPECT_EQ(p->GetCaption(), "") << "the caption is the message, never the name";
+}
+
+TEST_F(ModelTest, EveryDeclaredDefaultIsWhatANewPanelHolds) {
+  for (const std::string& fault : DeclaredDefaultFaults(
+           [](const TClassInfo& Class) { return Class.InheritsFrom(&TMsgPanel::StaticClass()); }))
+    ADD_FAILURE() << fault;
 }
 
 TEST_F(ModelTest, DesignedPanelHasNoKeyEdit) {
