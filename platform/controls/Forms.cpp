@@ -624,6 +624,9 @@ void TApplication::NoteHintInput(const MSG& Msg) {
     FHints->MouseMoved(control, screen);
     break;
   }
+  case WM_MOUSELEAVE:
+    FHints->MouseMoved(nullptr, {});
+    break;
   case WM_LBUTTONDOWN:
   case WM_LBUTTONDBLCLK:
   case WM_RBUTTONDOWN:

@@ -124,11 +124,18 @@ TRect THintTracker::ShownBounds() const {
   return FWindow->GetBoundsRect();
 }
 
+// One timer, first for the pause before the hint shows, then for the time
+// it stays.
 void THintTracker::TimerFired() {
   ::KillTimer(FWindow->GetHandle(), HintTimerId);
+  if (FShown) {
+    Cancel();
+    return;
+  }
   if (!FControl || FCancelled || FInfo.HintStr.empty()) return;
   FWindow->ActivateHint(Point(FScreenPos.X, FScreenPos.Y + BelowPointer), FInfo.HintStr);
   FShown = true;
+  ::SetTimer(FWindow->GetHandle(), HintTimerId, FHintHidePause);
 }
 
 void THintTracker::Forget() {

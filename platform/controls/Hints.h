@@ -4,9 +4,11 @@
 // The application watches the mouse: when the pointer comes to rest over a
 // control whose ShowHint is on and that has a hint, the hint window shows
 // below the pointer after HintPause milliseconds; it goes when the pointer
-// leaves the control (or the area the control named for its hint), or when a
-// key or a button is pressed. After a press the hint stays away until the
-// pointer has left the control, so a click is never covered by a hint.
+// leaves the control (or the area the control named for its hint) or the
+// program's windows, when a key or a button is pressed, or by itself after
+// HintHidePause milliseconds. After a press, or once it went by itself, the
+// hint stays away until the pointer has left the control, so a click is never
+// covered by a hint and a resting pointer is not nagged.
 // Controls being designed show none.
 //
 // Before the hint shows, the control is sent CM_HINTSHOW with the THintInfo:
@@ -61,6 +63,8 @@ public:
   TRect ShownBounds() const;
   Cardinal GetHintPause() const { return FHintPause; }
   void SetHintPause(Cardinal Value) { FHintPause = Value; }
+  Cardinal GetHintHidePause() const { return FHintHidePause; }
+  void SetHintHidePause(Cardinal Value) { FHintHidePause = Value; }
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -75,4 +79,5 @@ private:
   TPoint FScreenPos{};
   bool FCancelled = false, FShown = false;
   Cardinal FHintPause = 500;
+  Cardinal FHintHidePause = 2500;
 };

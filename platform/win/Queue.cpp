@@ -124,7 +124,12 @@ void TranslateMouse(const TInputEvent& E) {
   HWND Target = IsWindow(M.Capture) ? M.Capture : 0;
   if (!Target) {
     HWND Top = TopLevelAt(E);
-    if (!Top) return;
+    if (!Top) {
+      // Over none of the program's windows: whatever followed the pointer
+      // (a hint) hears that it has gone.
+      if (E.Kind == TInputEvent::MouseMove) M.Input.push_back(MakeMsg(0, WM_MOUSELEAVE, 0, 0));
+      return;
+    }
     Target = MouseTarget(Top, E.Pos);
     if (!Target) return;
     if (Down && M.Active != Top) Activate(Top, true); // a click activates its window

@@ -153,6 +153,7 @@ enum : UINT {
   WM_RBUTTONDOWN = 0x0204,
   WM_RBUTTONUP = 0x0205,
   WM_MOUSEWHEEL = 0x020A,
+  WM_MOUSELEAVE = 0x02A3, // the pointer went off every window of the program
   WM_CUT = 0x0300,
   WM_COPY = 0x0301,
   WM_PASTE = 0x0302,

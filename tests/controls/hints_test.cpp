@@ -69,11 +69,21 @@ TEST_F(HintTest, ShowsTheShortHintOnceThePointerHasRested) {
   EXPECT_GT(r.Width(), 0);
 }
 
-TEST_F(HintTest, GoesWhenThePointerLeavesOrAKeyOrAButtonIsPressed) {
+TEST_F(HintTest, GoesWhenThePointerLeavesOrAKeyOrAButtonIsPressedOrInTime) {
+  const THintTracker* hints = Application->GetHints();
   const std::vector<std::pair<std::string, std::function<void()>>> endings = {
       {"leave", [&] { PushMouse(Quiet, TInputEvent::MouseMove, Point(5, 5)); }},
+      {"off the windows",
+       [&] { Headless->MoveMouse(Form->ClientToScreen(Point(Form->GetWidth() + 100, 0))); }},
       {"key", [&] { Headless->PressKey(VK_SHIFT); }},
       {"click", [&] { PushClick(Save); }},
+      {"in time",
+       [&] {
+         Headless->Advance(hints->GetHintHidePause() - 1);
+         Pump();
+         ASSERT_EQ(Shown(), "Save: Save");
+         Headless->Advance(1);
+       }},
   };
   for (const auto& [name, end] : endings) {
     SCOPED_TRACE(name);

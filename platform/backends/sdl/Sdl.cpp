@@ -544,6 +544,19 @@ private:
     FPending.push_back(Ev);
   }
 
+  // The pointer left a window: a move to where it is now, which is over
+  // another of the program's windows or over none (then the library tells
+  // whatever followed the pointer that it has gone).
+  void Left() {
+    int X = 0, Y = 0;
+    SDL_GetGlobalMouseState(&X, &Y);
+    TInputEvent Ev;
+    Ev.Kind = TInputEvent::MouseMove;
+    Ev.Pos = Point(X, Y);
+    SetModifiers(Ev, Uint16(SDL_GetModState()));
+    FPending.push_back(Ev);
+  }
+
   // The window manager moved or sized a window (the user did): the library
   // hears of its new bounds, unless they are those it set.
   void Moved(std::uint32_t Id, TSdlWindow& W) {
@@ -618,6 +631,7 @@ private:
       if (E.window.event == SDL_WINDOWEVENT_EXPOSED) Redraw(*W);
       if (E.window.event == SDL_WINDOWEVENT_MOVED || E.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         Moved(Id, *W);
+      if (E.window.event == SDL_WINDOWEVENT_LEAVE) Left();
       if (E.window.event == SDL_WINDOWEVENT_CLOSE && W->Enabled) {
         TInputEvent Ev;
         Ev.Kind = TInputEvent::Close;
