@@ -168,6 +168,21 @@ TPoint ControlCentre(const std::string& Name) {
   return c->ClientToScreen(Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
 }
 
+// NAME DX DY: the name may hold spaces (a palette page "Data Access"), the
+// two whole numbers after it may not.
+bool SplitDistance(const std::string& Arg, std::string& Name, TPoint& By) {
+  const std::size_t dy = Arg.rfind(' ');
+  if (dy == std::string::npos || dy == 0) return false;
+  const std::size_t dx = Arg.rfind(' ', dy - 1);
+  if (dx == std::string::npos) return false;
+  LongInt x = 0, y = 0;
+  if (!TryStrToInt(Arg.substr(dx + 1, dy - dx - 1), x) || !TryStrToInt(Arg.substr(dy + 1), y))
+    return false;
+  Name = Trim(Arg.substr(0, dx));
+  By = Point(int(x), int(y));
+  return !Name.empty();
+}
+
 // Moves the clock towards the end of a wait, stopping at each timer on the way
 // so that every period fires. When the program waits, no timer is due yet.
 void StepWait(TScript& S) {
@@ -276,6 +291,13 @@ void RunScriptCommand(const std::string& Line) {
   } else if (cmd == "hover") {
     if (Trim(arg).empty()) throw std::invalid_argument("hover needs a control name");
     input.MoveMouse(ControlCentre(Trim(arg)));
+  } else if (cmd == "drag") {
+    std::string name;
+    TPoint by{};
+    if (!SplitDistance(Trim(arg), name, by))
+      throw std::invalid_argument("drag needs a control name and a distance: drag NAME DX DY");
+    const TPoint from = ControlCentre(name);
+    input.Drag(from, Point(from.X + by.X, from.Y + by.Y));
   } else if (cmd == "wait") {
     LongInt ms = 0;
     if (!TryStrToInt(Trim(arg), ms) || ms < 0)

@@ -25,6 +25,9 @@ public:
   virtual void Click(TPoint ScreenPos) = 0;
   // The pointer moves to the screen point, no button pressed.
   virtual void MoveMouse(TPoint ScreenPos) = 0;
+  // The left button goes down at From, the pointer moves to To through a
+  // few points on the way, as a hand moves it, and the button goes up there.
+  virtual void Drag(TPoint From, TPoint To) = 0;
   // The user clicks the close box of a shown surface.
   virtual void ClickCloseBox(std::uint32_t Surface) = 0;
   // The shown surfaces, bottom first.

@@ -347,4 +347,41 @@ TEST_F(DriverTest, APartsNameKeepsItsDotsAndAProgramAddsItsOwnObjectToTheDump) {
   EXPECT_FALSE(nlohmann::json::parse(DumpState()).contains("program"));
 }
 
+// A panel that logs what the mouse does on it, in its client coordinates.
+struct TMousePanel : TPanel {
+  using TPanel::TPanel;
+  std::vector<std::string> Seen;
+  void Log(const char* What, TShiftState Shift, int X, int Y) {
+    Seen.push_back(std::string(What) + (Shift.Contains(ssLeft) ? " left " : " ") +
+                   std::to_string(X) + "," + std::to_string(Y));
+  }
+  void MouseDown(TMouseButton, TShiftState Shift, int X, int Y) override {
+    Log("down", Shift, X, Y);
+  }
+  void MouseMove(TShiftState Shift, int X, int Y) override { Log("move", Shift, X, Y); }
+  void MouseUp(TMouseButton, TShiftState Shift, int X, int Y) override { Log("up", Shift, X, Y); }
+};
+
+// A drag presses at the centre, moves with the button down in steps and
+// releases at the end; a line without a whole distance fails.
+TEST_F(DriverTest, ADragPressesAtTheCentreMovesInStepsAndReleasesThere) {
+  MakeMainForm();
+  Main->SetOnCloseQuery(nullptr);
+  auto* panel = new TMousePanel(Main);
+  panel->SetName("Pad");
+  panel->SetParent(Main);
+  panel->SetBounds(150, 8, 60, 40);
+  Main->Show();
+  for (const char* line : {"drag Pad 20", "drag 20 8", "drag Pad x 8", "drag Pad 1.5 8"}) {
+    SCOPED_TRACE(line);
+    EXPECT_THROW(RunScriptCommand(line), std::invalid_argument);
+  }
+  Pump();
+  EXPECT_TRUE(panel->Seen.empty());
+  EXPECT_EQ(RunScript("drag Form1.Pad 20 -8\n"), 0);
+  EXPECT_EQ(panel->Seen, (std::vector<std::string>{
+                             "move 30,20", "down left 30,20", "move left 35,18", "move left 40,16",
+                             "move left 45,14", "move left 50,12", "up 50,12"}));
+}
+
 } // namespace

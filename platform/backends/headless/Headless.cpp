@@ -274,6 +274,24 @@ void THeadlessBackend::Click(TPoint ScreenPos, int Button, int Clicks) {
   PushEvent(E);
 }
 
+void THeadlessBackend::Drag(TPoint From, TPoint To) {
+  constexpr int Steps = 4;
+  TInputEvent E;
+  E.Button = 1;
+  E.Pos = From;
+  E.Kind = TInputEvent::MouseMove;
+  PushEvent(E);
+  E.Kind = TInputEvent::MouseDown;
+  PushEvent(E);
+  E.Kind = TInputEvent::MouseMove;
+  for (int I = 1; I <= Steps; ++I) {
+    E.Pos = Point(From.X + (To.X - From.X) * I / Steps, From.Y + (To.Y - From.Y) * I / Steps);
+    PushEvent(E);
+  }
+  E.Kind = TInputEvent::MouseUp;
+  PushEvent(E);
+}
+
 std::vector<std::uint32_t> THeadlessBackend::ShownSurfaces() const {
   std::vector<std::uint32_t> Shown;
   for (std::uint32_t Id : FZOrder)

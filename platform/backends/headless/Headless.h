@@ -74,6 +74,7 @@ public:
   void TypeText(const std::string& Text) override;
   void Click(TPoint ScreenPos) override { Click(ScreenPos, 1, 1); }
   void MoveMouse(TPoint ScreenPos) override;
+  void Drag(TPoint From, TPoint To) override;
   // Move there, press and release (Clicks 2: the second click of a double click).
   void Click(TPoint ScreenPos, int Button, int Clicks = 1);
   void ClickCloseBox(std::uint32_t Surface) override;
