@@ -395,7 +395,7 @@ TEST_F(DesignerTest, TabWalksTheFormsComponentsAndF11GoesToTheInspectorAndBack) 
 }
 
 // Resting the pointer on a palette button shows its class's name as a hint;
-// choosing the button takes the hint away.
+// choosing the button takes the hint away, and so do a few seconds' rest.
 TEST_F(DesignerTest, APaletteButtonsHintIsItsClassName) {
   const fs::path shots = fs::path(KV_BINARY_DIR) / "tests" / "designer";
   fs::create_directories(shots);
@@ -405,14 +405,15 @@ TEST_F(DesignerTest, APaletteButtonsHintIsItsClassName) {
                               shot +
                               "\nclick Palette.TKorvane\ndump\n"
                               "click Palette.Data Access\nhover Palette.TDataSource\nwait 500\n"
-                              "dump\n");
+                              "dump\nwait 2500\ndump\n");
   ASSERT_TRUE(EndedWith(R, 0)) << R.Output;
   const std::vector<json> d = Dumps(R.Output);
-  ASSERT_EQ(d.size(), 3u) << R.Output;
+  ASSERT_EQ(d.size(), 4u) << R.Output;
   EXPECT_EQ(d[0]["hint"]["text"], "TKorvane");
   EXPECT_EQ(d[0]["hint"]["control"], "Designer.Palette");
   EXPECT_FALSE(d[1].contains("hint"));
   EXPECT_EQ(d[2]["hint"]["text"], "TDataSource");
+  EXPECT_FALSE(d[3].contains("hint"));
   EXPECT_GE(ReadPng(shot).Width, 1000);
 }
 
@@ -439,6 +440,56 @@ TEST_F(DesignerTest, APictureIsLoadedFromTheBmpFileNamed) {
   std::ifstream in(file);
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(text.find("Glyph.Data = {"), std::string::npos) << text;
+}
+
+// The mouse on the designed form, as the driver drags it: a rectangle
+// dragged from the form's centre places a panel at that size, the panel is
+// dragged by its middle and sized by its bottom right handle (undone), and
+// a band from the centre towards the top left selects what it touches.
+TEST_F(DesignerTest, TheMousePlacesMovesSizesAndSelectsByDragging) {
+  const auto bounds = [](const json& D, const std::string& Name) {
+    for (const json& c : Designer(D)["components"])
+      if (c["name"] == Name) return c["bounds"];
+    return json();
+  };
+  const TRunResult R =
+      Design("click Palette.Standard\nclick Palette.TPanel\ndrag Form1 -120 -40\ndump\n"
+             "drag Panel1 -40 -48\ndump\ndrag Handles.BottomRight 16 8\ndump\nkey Ctrl+Z\ndump\n" +
+             Place("System", "TTimer") + Keys("Up", 10) + Place("Standard", "TButton") +
+             Keys("Down", 6) + "drag Form1 -190 -130\ndump\n");
+  ASSERT_TRUE(EndedWith(R, 0)) << R.Output;
+  const std::vector<json> d = Dumps(R.Output);
+  ASSERT_EQ(d.size(), 5u) << R.Output;
+  const json placed = bounds(d[0], "Panel1");
+  ASSERT_TRUE(placed.is_array()) << R.Output;
+  EXPECT_EQ(placed[2], 120);
+  EXPECT_EQ(placed[3], 40);
+  EXPECT_EQ(int(placed[0]) % 8, 0);
+  const int left = placed[0], top = placed[1];
+  EXPECT_EQ(bounds(d[1], "Panel1"), json::array({left - 40, top - 48, 120, 40}));
+  EXPECT_EQ(bounds(d[2], "Panel1"), json::array({left - 40, top - 48, 136, 48}));
+  EXPECT_EQ(bounds(d[3], "Panel1"), bounds(d[1], "Panel1"));
+  EXPECT_EQ(Designer(d[4])["selection"], json::array({"Panel1", "Timer1"}));
+}
+
+// A set's drop-down is a check list: each click puts an element in or takes
+// it out and the list stays open; each is a step of undo.
+TEST_F(DesignerTest, ASetIsEditedInACheckList) {
+  const fs::path shots = fs::path(KV_BINARY_DIR) / "tests" / "designer";
+  fs::create_directories(shots);
+  const std::string shot = (shots / "designer-set-checklist.png").string();
+  const TRunResult R =
+      Design(Place("Standard", "TLabel") +
+             "click Inspector.Font.Style.Button\nclick Choices.fsBold\nclick Choices.fsItalic\n"
+             "dump\nscreenshot " +
+             shot + "\nclick Choices.fsBold\ndump\nkey Escape\nkey Ctrl+Z\ndump\n");
+  ASSERT_TRUE(EndedWith(R, 0)) << R.Output;
+  const std::vector<json> d = Dumps(R.Output);
+  ASSERT_EQ(d.size(), 3u) << R.Output;
+  EXPECT_EQ(Row(d[0], "Font.Style"), "[fsBold, fsItalic]");
+  EXPECT_EQ(Row(d[1], "Font.Style"), "[fsItalic]");
+  EXPECT_EQ(Row(d[2], "Font.Style"), "[fsBold, fsItalic]");
+  EXPECT_GE(ReadPng(shot).Width, 1000);
 }
 
 } // namespace

@@ -90,4 +90,31 @@ TEST_F(DesigningTest, ARubberBandSelectsWhatItTouches) {
   EXPECT_EQ(a->GetWidth(), b->GetWidth());
 }
 
+// While the mouse drags a band its dotted frame shows, over a component's
+// window too; on release it is gone and what lay beneath shows again.
+TEST_F(DesigningTest, TheBandIsDrawnWhileTheMouseDragsAndGoesOnRelease) {
+  PlaceEdit(Point(80, 40)); // at (24, 32) to (145, 53)
+  Designer->Select(nullptr);
+  Pump();
+  PushMouse(Form(), TInputEvent::MouseDown, Point(4, 40));
+  PushMouse(Form(), TInputEvent::MouseMove, Point(60, 90));
+  PushMouse(Form(), TInputEvent::MouseMove, Point(120, 125));
+  Pump();
+  Headless->Screenshot(ShotPath("designer-band.png"));
+  // Along the top edge, over the form and over the edit, and down the sides.
+  struct TCase {
+    TPoint At;
+    std::uint32_t Drawn;
+  };
+  for (const TCase& c : {TCase{Point(6, 40), 0x000000}, TCase{Point(7, 40), 0xFFFFFF},
+                         TCase{Point(100, 40), 0x000000}, TCase{Point(101, 40), 0xFFFFFF},
+                         TCase{Point(4, 100), 0x000000}, TCase{Point(119, 101), 0x000000}}) {
+    SCOPED_TRACE(std::to_string(c.At.X) + "," + std::to_string(c.At.Y));
+    EXPECT_EQ(PixelAt(Form(), c.At.X, c.At.Y), c.Drawn);
+  }
+  Mouse(Form(), TInputEvent::MouseUp, Point(120, 125));
+  EXPECT_EQ(PixelAt(Form(), 100, 40), PixelAt(Form(), 100, 44)); // the edit's own white
+  EXPECT_EQ(PixelAt(Form(), 4, 100), PixelAt(Form(), 5, 100));   // the form's face
+}
+
 } // namespace

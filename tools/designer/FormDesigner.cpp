@@ -61,7 +61,8 @@ const TClassInfo& TComponentImage::StaticClass() {
 // between them. Dragging a handle sizes the component from that side or
 // corner; a press elsewhere on the frame is one on the component. One
 // control for all the handles keeps a change of the selection to one change
-// of the parent's picture.
+// of the parent's picture. The frame of a component alone is the control
+// Handles for the driver, its handles parts by their sides (BottomRight).
 class TGrabHandle : public TGraphicControl {
   KV_CLASS(TGrabHandle, TGraphicControl)
 public:
@@ -82,6 +83,12 @@ public:
     for (int i = 0; i < 8; ++i)
       if ((FSingle || i % 2 == 0) && PtInRect(HandleRect(i), P)) return i;
     return -1;
+  }
+  bool HasPart(std::string_view Part) const override { return FSingle && HandleNamed(Part) >= 0; }
+  bool GetPartRect(std::string_view Part, TRect& Rect) const override {
+    const int i = HasPart(Part) ? HandleNamed(Part) : -1;
+    if (i >= 0) Rect = HandleRect(i);
+    return i >= 0;
   }
 
 protected:
@@ -116,6 +123,14 @@ protected:
   }
 
 private:
+  static int HandleNamed(std::string_view Part) {
+    static constexpr const char* names[8] = {"TopLeft",     "Top",    "TopRight",   "Right",
+                                             "BottomRight", "Bottom", "BottomLeft", "Left"};
+    for (int i = 0; i < 8; ++i)
+      if (SameText(Part, names[i])) return i;
+    return -1;
+  }
+
   TFormDesigner* FDesigner;
   TComponent* FComponent;
   bool FSingle;
@@ -175,6 +190,7 @@ TFormDesigner::~TFormDesigner() {
 
 void TFormDesigner::CloseForm() {
   if (!FForm) return;
+  FBand.Hide();
   ClearMarks();
   for (auto& [component, image] : FImages)
     delete image;
@@ -345,6 +361,7 @@ void TFormDesigner::UpdateMarks() {
     if (auto* control = dynamic_cast<TControl*>(c)) parent = control->GetParent();
     if (!parent) continue;
     auto* frame = new TGrabHandle(FOwner, this, c, single);
+    if (single) frame->SetName("Handles");
     frame->Surround(ComponentBounds(c));
     frame->SetParent(parent);
     FHandles.push_back(frame);
@@ -968,6 +985,10 @@ void TFormDesigner::MouseMove(TControl* Sender, TMessage& Message) {
     b.New = r;
     ApplyBounds(b.Name, r);
     UpdateMarks();
+  } else if (FDrag == TDrag::Band || FDrag == TDrag::Place) {
+    TWinControl* parent = FDrag == TDrag::Band ? FForm : FDragParent;
+    FBand.Show(parent,
+               Normalized(parent->ScreenToClient(FDragStart), parent->ScreenToClient(screen)));
   }
 }
 
@@ -975,6 +996,7 @@ void TFormDesigner::MouseUp(TControl* Sender, TMessage& Message) {
   MouseMove(Sender, Message);
   const TDrag drag = FDrag;
   FDrag = TDrag::None;
+  FBand.Hide();
   if (GetCapture() == FForm->GetHandle()) ReleaseCapture();
   switch (drag) {
   case TDrag::Place: {

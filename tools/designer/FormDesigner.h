@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Forms.h"
+#include "RubberBand.h"
 #include "UndoStack.h"
 
 #include <functional>
@@ -178,4 +179,5 @@ private:
   TWinControl* FDragParent = nullptr;
   int FSizeHandle = 0;
   std::vector<TBoundsChange> FDragBounds;
+  TRubberBand FBand; // while placing a rectangle or selecting by a band
 };

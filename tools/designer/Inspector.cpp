@@ -6,7 +6,9 @@
 #include "Graphics.h"
 
 // The drop-down of a row's choices: a list under the row; a click on an item
-// applies it, a click beside the list or Escape closes it.
+// applies it, a click beside the list or Escape closes it. A set's list is a
+// check list, a box an element: a click puts the element in or takes it out
+// and the list stays open for the next.
 class TChoiceList : public TCustomControl {
   KV_CLASS(TChoiceList, TCustomControl)
 public:
@@ -16,8 +18,10 @@ public:
     SetVisible(false);
     SetColor(clWindow);
   }
-  void Open(std::vector<std::string> Items, TRect Under) {
+  // Checks, when given, hold whether each item is in the value (a check list).
+  void Open(std::vector<std::string> Items, TRect Under, std::vector<bool> Checks = {}) {
     FItems = std::move(Items);
+    FChecks = std::move(Checks);
     FTop = 0;
     const int shown = std::min<int>(int(FItems.size()), MaxItems);
     SetBounds(Under.Left, Under.Bottom, Under.Width(), shown * ItemHeight + 2);
@@ -55,10 +59,17 @@ protected:
     canvas->GetBrush()->SetColor(clWindowFrame);
     canvas->FrameRect(GetClientRect());
     for (int i = FTop; i < int(FItems.size()) && i < FTop + MaxItems; ++i) {
+      const TRect r = ItemRect(i);
       canvas->GetBrush()->SetColor(clWindow);
-      canvas->FillRect(ItemRect(i));
+      canvas->FillRect(r);
+      int x = 4;
+      if (!FChecks.empty()) {
+        PaintCheck(Rect(r.Left + 3, r.Top + 3, r.Left + 13, r.Top + 13), FChecks[std::size_t(i)]);
+        x = 18;
+      }
+      canvas->GetBrush()->SetColor(clWindow);
       canvas->GetFont()->SetColor(clWindowText);
-      canvas->TextOut(4, ItemRect(i).Top + 1, FItems[std::size_t(i)]);
+      canvas->TextOut(x, r.Top + 1, FItems[std::size_t(i)]);
     }
   }
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override {
@@ -66,6 +77,10 @@ protected:
     for (int i = FTop; i < int(FItems.size()) && i < FTop + MaxItems; ++i)
       if (PtInRect(ItemRect(i), Point(X, Y))) {
         const std::string item = FItems[std::size_t(i)];
+        if (!FChecks.empty()) {
+          FInspector->ToggleElement(item);
+          return;
+        }
         Close();
         FInspector->ApplyText(item);
         return;
@@ -73,8 +88,23 @@ protected:
   }
 
 private:
+  // A sunken box, with a tick when checked.
+  void PaintCheck(TRect Box, bool Checked) {
+    TCanvas* canvas = GetCanvas();
+    canvas->GetBrush()->SetColor(clWindowFrame);
+    canvas->FrameRect(Box);
+    if (!Checked) return;
+    canvas->GetPen()->SetColor(clWindowText);
+    for (int d = 0; d < 2; ++d) {
+      canvas->MoveTo(Box.Left + 2, Box.Top + 4 + d);
+      canvas->LineTo(Box.Left + 4, Box.Top + 6 + d);
+      canvas->LineTo(Box.Left + 8, Box.Top + 2 + d);
+    }
+  }
+
   TInspector* FInspector;
   std::vector<std::string> FItems;
+  std::vector<bool> FChecks;
   int FTop = 0;
 };
 
@@ -284,10 +314,24 @@ void TInspector::OpenChoices() {
   std::vector<std::string> items = ValueChoices(row, FDesigner->Form());
   if (row.Prop->Type->Kind == TTypeKind::Class) items.insert(items.begin(), "");
   if (items.empty()) return;
+  std::vector<bool> checks;
+  if (row.Prop->Type->Kind == TTypeKind::Set)
+    for (const std::string& element : items)
+      checks.push_back(SetHolds(row, element));
   TRect r = RowRect(FCurrent);
   r.Left = NameWidth;
   const TPoint origin = FChoices->GetParent()->ScreenToClient(ClientToScreen(Point(r.Left, r.Top)));
-  FChoices->Open(std::move(items), Bounds(origin.X, origin.Y, r.Width(), r.Height()));
+  FChoices->Open(std::move(items), Bounds(origin.X, origin.Y, r.Width(), r.Height()),
+                 std::move(checks));
+}
+
+void TInspector::ToggleElement(const std::string& Element) {
+  if (FCurrent < 0 || FEvents) return;
+  const TPropRow row = FindPropRow(Targets().front(), FRows[std::size_t(FCurrent)].Path);
+  if (!row.Prop || row.Prop->Type->Kind != TTypeKind::Set) return;
+  ApplyText(ToggledSetText(row, Element));
+  // Open again on the value as it is now, for the next element.
+  OpenChoices();
 }
 
 void TInspector::OpenLines() {

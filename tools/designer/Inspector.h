@@ -5,14 +5,15 @@
 // A click on a row's value puts its text in the row's edit, selected, so that
 // typing replaces it; Enter applies it, Escape puts the old text back. A row
 // with a choice of values (an enumeration, a boolean, a colour, a component,
-// a field) has a drop-down button; a string list has a button that opens its
-// lines in a dialog. A refused value shows the library's error and the row
-// keeps its old value.
+// a field, the elements of a set as a check list) has a drop-down button; a
+// string list has a button that opens its lines in a dialog. A refused value
+// shows the library's error and the row keeps its old value.
 //
 // Parts for the driver: the tabs Properties and Events, each property's
 // value by its path (Inspector.DataField, Inspector.Font.Name), each event's
 // as Events.EVENT, and a row's button as PATH.Button. The drop-down list is
-// the control Choices, its items parts by their text.
+// the control Choices, its items parts by their text (a set's elements by
+// their names: Choices.fsBold).
 #pragma once
 
 #include "Edits.h"
@@ -75,6 +76,8 @@ private:
   void EditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void EditClick(TObject* Sender);
   void OpenChoices();
+  // Puts a set's element in the row's value, or takes it out (the check list).
+  void ToggleElement(const std::string& Element);
   void OpenLines();
   void ApplyText(const std::string& Text);
   std::vector<TComponent*> Targets() const;

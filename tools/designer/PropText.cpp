@@ -6,6 +6,8 @@
 #include "Graphics.h"
 #include "Utf8.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsObjectRow(const TPropInfo& P) {
@@ -199,6 +201,7 @@ std::vector<std::string> ValueChoices(const TPropRow& Row, TComponent* Root) {
   const TTypeInfo& t = *Row.Prop->Type;
   std::vector<std::string> choices;
   if (t.Kind == TTypeKind::Enumeration) return t.EnumNames;
+  if (t.Kind == TTypeKind::Set && t.ElementType) return t.ElementType->EnumNames;
   if (t.Kind == TTypeKind::Integer && t.IdentToInt == &IdentToColor) return ColorIdentNames();
   if (t.Kind == TTypeKind::Class && IsComponentReference(t)) {
     for (int i = 0; i < Root->GetComponentCount(); ++i)
@@ -217,4 +220,19 @@ std::vector<std::string> ValueChoices(const TPropRow& Row, TComponent* Root) {
 bool IsStringListRow(const TPropRow& Row) {
   return Row.Prop->Type->Kind == TTypeKind::Class &&
          dynamic_cast<TStrings*>(std::get<TObject*>(Row.Prop->Get(Row.Instance))) != nullptr;
+}
+
+bool SetHolds(const TPropRow& Row, const std::string& Element) {
+  const TFormValue v =
+      FormValueOfOrdinal(std::get<std::int64_t>(Row.Prop->Get(Row.Instance)), *Row.Prop->Type);
+  return std::any_of(v.Names.begin(), v.Names.end(),
+                     [&](const std::string& n) { return SameText(n, Element); });
+}
+
+std::string ToggledSetText(const TPropRow& Row, const std::string& Element) {
+  // In the elements' declared order, as a form file lists them.
+  TFormValue v;
+  for (const std::string& e : Row.Prop->Type->ElementType->EnumNames)
+    if (SetHolds(Row, e) != SameText(e, Element)) v.Names.push_back(e);
+  return SetText(v);
 }

@@ -53,8 +53,14 @@ void RestoreRowValue(const TPropRow& Row, TComponent* Root, const TRowValue& Val
 // components a reference names. Raises the error that refuses it.
 void SetValueText(const TPropRow& Row, TComponent* Root, const std::string& Text);
 // What a drop-down offers: the values of an enumeration or a boolean, the
-// identifiers of a colour, the components of Root of the right class for a
-// reference, the fields of the bound dataset for DataField; empty: none.
+// elements of a set, the identifiers of a colour, the components of Root of
+// the right class for a reference, the fields of the bound dataset for
+// DataField; empty: none.
 std::vector<std::string> ValueChoices(const TPropRow& Row, TComponent* Root);
+// Whether a set row's value holds the element (named as ValueChoices names it).
+bool SetHolds(const TPropRow& Row, const std::string& Element);
+// The text of a set row's value with the element put in, or taken out when
+// it holds it, for SetValueText.
+std::string ToggledSetText(const TPropRow& Row, const std::string& Element);
 // Whether a row holds text lines edited in a dialog (a string list).
 bool IsStringListRow(const TPropRow& Row);
