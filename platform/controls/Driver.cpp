@@ -105,7 +105,7 @@ bool AnswerHelpOrVersion(const TDriverOptions& Options, const char* Program, con
 
 int StartDriver(const TDriverOptions& Options, const char* Program) {
   // Before the backend starts threads of its own: they must not take the signals.
-  WatchEndSignals();
+  BlockEndSignals();
   if (!Options.Headless || !Backend().ScriptInput()) {
     std::string error;
     std::unique_ptr<TBackend> chosen = CreateBackend(Options.Headless ? "headless" : "sdl", error);

@@ -16,6 +16,14 @@ std::atomic<bool> GRequested{false};
 std::atomic<void (*)()> GWaker{nullptr};
 int GPipe[2] = {-1, -1};
 
+sigset_t EndSignals() {
+  sigset_t Signals;
+  sigemptyset(&Signals);
+  sigaddset(&Signals, SIGTERM);
+  sigaddset(&Signals, SIGINT);
+  return Signals;
+}
+
 void Watch(sigset_t Signals) {
   int Signal = 0;
   while (sigwait(&Signals, &Signal) != 0) {
@@ -30,20 +38,22 @@ void Watch(sigset_t Signals) {
 
 } // namespace
 
-void WatchEndSignals() {
-  static const bool Started = [] {
-    sigset_t Signals;
-    sigemptyset(&Signals);
-    sigaddset(&Signals, SIGTERM);
-    sigaddset(&Signals, SIGINT);
+void BlockEndSignals() {
+  static const bool Blocked = [] {
+    sigset_t Signals = EndSignals();
     pthread_sigmask(SIG_BLOCK, &Signals, nullptr);
-    if (pipe2(GPipe, O_CLOEXEC) != 0) return false;
-    // A second signal after the first changes nothing: the program is
-    // already ending, and blocked signals wait without harm.
-    std::thread(Watch, Signals).detach();
-    return true;
+    return pipe2(GPipe, O_CLOEXEC) == 0;
   }();
-  (void)Started;
+  (void)Blocked;
+}
+
+void WatchEndSignals() {
+  static bool Started = false;
+  if (Started || GPipe[1] < 0) return;
+  Started = true;
+  // A second signal after the first changes nothing: the program is
+  // already ending, and blocked signals wait without harm.
+  std::thread(Watch, EndSignals()).detach();
 }
 
 bool EndRequested() {

@@ -213,6 +213,7 @@ bool TakePending(MSG& Msg, bool Remove) {
 bool WaitForInput() {
   ++InputTurn;
   PresentChangedSurfaces();
+  WatchEndSignals();
   // A signal asked the program to end: the input ends, as when the user
   // closes the display, whichever loop is waiting.
   if (EndRequested() && !WM().InputEnded) {
