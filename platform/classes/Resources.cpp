@@ -2,10 +2,14 @@
 
 #include "SysUtils.h"
 
-#include <dlfcn.h>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
-#include <sys/auxv.h>
 #include <vector>
+
+#include <link.h>
+#include <sys/auxv.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,10 +35,34 @@ HMODULE HInstance() {
   return instance;
 }
 
+// The module is the loaded object whose segments hold the address, named by
+// where its image starts (dladdr's dli_fbase). The loader's list of objects
+// is walked for it: dladdr would also look for the nearest symbol, a search
+// of the whole symbol table that every class registration paid for.
 HMODULE ModuleOf(const void* AddressInModule) {
-  Dl_info info{};
-  if (!AddressInModule || dladdr(AddressInModule, &info) == 0) return 0;
-  return reinterpret_cast<HMODULE>(info.dli_fbase);
+  struct TSearch {
+    std::uintptr_t Address;
+    HMODULE Module = 0;
+  } search{reinterpret_cast<std::uintptr_t>(AddressInModule)};
+  if (!AddressInModule) return 0;
+  dl_iterate_phdr(
+      [](dl_phdr_info* Info, std::size_t, void* Data) {
+        auto& s = *static_cast<TSearch*>(Data);
+        std::uintptr_t start = UINTPTR_MAX;
+        bool holds = false;
+        for (int i = 0; i < Info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& segment = Info->dlpi_phdr[i];
+          if (segment.p_type != PT_LOAD) continue;
+          const std::uintptr_t from = Info->dlpi_addr + segment.p_vaddr;
+          start = std::min(start, from);
+          holds = holds || (s.Address >= from && s.Address < from + segment.p_memsz);
+        }
+        if (!holds) return 0;
+        s.Module = start & ~std::uintptr_t(getpagesize() - 1);
+        return 1;
+      },
+      &search);
+  return search.Module;
 }
 
 const TResource* FindResource(HMODULE Module, std::string_view Name, std::string_view Type) {
