@@ -13,11 +13,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -676,8 +678,35 @@ bool SdlLogAsked() {
   return Asked && *Asked;
 }
 
+// SDL asks libdbus for the session bus as it starts. Where the environment
+// names none (no DBUS_SESSION_BUS_ADDRESS, no user bus at
+// $XDG_RUNTIME_DIR/bus), libdbus forks the whole program to run dbus-launch,
+// which would start a bus daemon for the display that outlives the program;
+// where dbus-launch is not installed the fork was for nothing. For SDL's
+// start such an environment names an address that fails at once, and is as
+// it was afterwards.
+class TNoBusLaunch {
+public:
+  TNoBusLaunch() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat Bus;
+    if (Runtime && *Runtime && stat((std::string(Runtime) + "/bus").c_str(), &Bus) == 0) return;
+    FSet = setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0) == 0;
+  }
+  ~TNoBusLaunch() {
+    if (FSet) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+  TNoBusLaunch(const TNoBusLaunch&) = delete;
+  TNoBusLaunch& operator=(const TNoBusLaunch&) = delete;
+
+private:
+  bool FSet = false;
+};
+
 // Runs SDL_Init with its log and standard error quiet, unless the log was asked for.
 int InitQuietly(Uint32 Flags) {
+  TNoBusLaunch NoBusLaunch;
   if (SdlLogAsked()) return SDL_Init(Flags);
   SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
   TQuietStderr Quiet;
