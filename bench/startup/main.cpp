@@ -106,11 +106,15 @@ TRun RunOnce(const TKind& Kind) {
 }
 
 // An X server of the benchmark's own; its display number, or -1 without Xvfb.
+// It does not reset when its last client leaves (-noreset): a desktop's server
+// keeps its window manager and never does, and Xvfb's reset, about 11 ms of
+// the server's time on the same core, fell into the start of the next run,
+// whichever program that was.
 int StartXvfb(pid_t& Server) {
   int Pipe[2];
   if (pipe(Pipe) != 0) return -1;
-  Server = Spawn({"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-screen", "0", "1024x768x24",
-                  "-nolisten", "tcp"},
+  Server = Spawn({"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-noreset", "-screen", "0",
+                  "1024x768x24", "-nolisten", "tcp"},
                  {}, Pipe[1]);
   close(Pipe[1]);
   std::string Number = FirstLine(Pipe[0], 20000);
