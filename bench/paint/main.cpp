@@ -1,8 +1,8 @@
 // bench/paint: the cost of a full repaint of a 640 x 299 form with about 40
 // controls, and of one posted message through the loop, each beside a
-// baseline measured in the same run: filling and copying the same
-// framebuffer, and an empty round trip of a plain queue. Besides: a move of
-// six edits repainted, and a repaint of 100 and of 1,000 controls, a control.
+// baseline measured in the same run: filling (a pixel a store, and eight a
+// store) and copying the same framebuffer, and an empty round trip of a plain queue. Besides: a
+// move of six edits repainted, and a repaint of 100 and of 1,000 controls, a control.
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "Headless.h"
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -36,6 +37,20 @@ template <class F> double MicrosecondsEach(int Count, F&& Body) {
 
 void Print(const char* Name, double Value, const char* Unit) {
   std::printf("%s %.4f %s\n", Name, Value, Unit);
+}
+
+// Fills Pixels with eight pixels a store, as the library's fill does: the
+// loop of single stores that std::fill compiles to here costs several times
+// as much, so a baseline made of it alone would hide most of a repaint's work.
+__attribute__((target_clones("avx2", "default"))) void FillWide(std::vector<std::uint32_t>& Pixels,
+                                                                std::uint32_t Pixel) {
+  using TEight = std::uint32_t __attribute__((vector_size(32)));
+  const TEight eight = TEight{} + Pixel;
+  std::size_t i = 0;
+  for (; i + 8 <= Pixels.size(); i += 8)
+    std::memcpy(Pixels.data() + i, &eight, sizeof eight);
+  for (; i < Pixels.size(); ++i)
+    Pixels[i] = Pixel;
 }
 
 // A form laid out like the demonstration's: two groups of labelled fields,
@@ -140,6 +155,10 @@ int main(int argc, char** argv) {
     std::fill(frame.begin(), frame.end(), 0xC0C0C0u + std::uint32_t(i & 1));
     std::copy(frame.begin(), frame.end(), shown.begin());
   });
+  double wideFillCopy = MicrosecondsEach(repaints, [&](int i) {
+    FillWide(frame, 0xC0C0C0u + std::uint32_t(i & 1));
+    std::copy(frame.begin(), frame.end(), shown.begin());
+  });
 
   // A move of a form's six bound edits: each gets a new text, then the loop
   // paints what that invalidated.
@@ -197,6 +216,8 @@ int main(int argc, char** argv) {
   Print("paint.full_repaint", repaint / 1000.0, "ms");
   Print("paint.baseline_fill_copy", fillCopy / 1000.0, "ms");
   Print("paint.repaint_vs_baseline", repaint / fillCopy, "x");
+  Print("paint.baseline_wide_fill_copy", wideFillCopy / 1000.0, "ms");
+  Print("paint.repaint_vs_wide_baseline", repaint / wideFillCopy, "x");
   Print("paint.six_edits_move", move, "us");
   Print("paint.six_edits_move_unpainted", moveText, "us");
   Print("paint.many_controls_each_100", paintEach100, "us");

@@ -30,10 +30,14 @@ TPoint DeviceOffset(const TDeviceContext& DC) {
   return DC.Memory ? org : Point(DC.Target.Origin.X + org.X, DC.Target.Origin.Y + org.Y);
 }
 
+// Eight pixels at a time: one store where the processor has AVX2, two
+// otherwise. The compiler does not widen a loop of single stores by itself
+// at this optimisation level, so the fill says so.
+using TEightPixels = std::uint32_t __attribute__((vector_size(32)));
+
 // Rows rows of Width pixels from First, Stride pixels apart, each row one
 // loop of stores: a row copied from a filled one would cost a call and a
-// read a row. Stores as wide as the processor has make the fill the faster,
-// so it is also built for AVX2 and chosen when the program starts.
+// read a row. It is also built for AVX2 and chosen when the program starts.
 __attribute__((target_clones("avx2", "default"))) void FillRows(std::uint32_t* First,
                                                                 std::ptrdiff_t Stride,
                                                                 std::size_t Width, int Rows,
@@ -44,8 +48,15 @@ __attribute__((target_clones("avx2", "default"))) void FillRows(std::uint32_t* F
       *First = Pixel;
     return;
   }
-  for (; Rows > 0; --Rows, First += Stride)
-    std::fill_n(First, Width, Pixel);
+  const TEightPixels eight = TEightPixels{} + Pixel;
+  for (; Rows > 0; --Rows, First += Stride) {
+    std::uint32_t* p = First;
+    std::size_t left = Width;
+    for (; left >= 8; left -= 8, p += 8)
+      std::memcpy(p, &eight, sizeof eight);
+    for (; left > 0; --left)
+      *p++ = Pixel;
+  }
 }
 
 } // namespace
