@@ -160,7 +160,7 @@ HWND CreateWindow(const TCreateParams& P) {
 void AddChild(TWindowRecord& Parent, TWindowRecord& Child) {
   Child.Index = Parent.Children.size();
   Parent.Children.push_back(Child.Handle);
-  ++Parent.ChildLayout;
+  if (Parent.Grid) Parent.Grid->Add(Child.Handle, Child.Bounds);
 }
 
 void RemoveChild(TWindowRecord& Parent, TWindowRecord& Child) {
@@ -170,7 +170,7 @@ void RemoveChild(TWindowRecord& Parent, TWindowRecord& Child) {
   Children.erase(Children.begin() + std::ptrdiff_t(Child.Index));
   for (std::size_t I = Child.Index; I < Children.size(); ++I)
     FindWindowRecord(Children[I])->Index = I;
-  ++Parent.ChildLayout;
+  if (Parent.Grid) Parent.Grid->Remove(Child.Handle, Child.Bounds);
 }
 
 bool DestroyWindow(HWND Wnd) {
@@ -276,7 +276,10 @@ bool MoveWindow(HWND Wnd, int X, int Y, int Width, int Height, bool Repaint) {
 
   if (Repaint) InvalidateUnder(*R);
   R->Bounds = New;
-  if (R->IsChild()) ++FindWindowRecord(R->Parent)->ChildLayout;
+  if (TChildGrid* Grid = R->IsChild() ? FindWindowRecord(R->Parent)->Grid.get() : nullptr) {
+    Grid->Remove(Wnd, Old);
+    Grid->Add(Wnd, New);
+  }
   if (!R->IsChild()) {
     Backend().MoveSurface(Wnd, New);
     if (Sized) {

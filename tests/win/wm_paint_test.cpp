@@ -42,65 +42,87 @@ TEST_F(TPaint, OnlyInvalidWindowsPaintAndOnlyOnce) {
   EXPECT_EQ(Painted(), (std::vector<HWND>{B}));
 }
 
+// Among a few children, and among many, which are found by the place they
+// lie at.
 TEST_F(TPaint, ParentAreaInvalidatesTheChildrenOverItAndLaterSiblings) {
-  HWND T = Top();
-  HWND A = Child(T, Bounds(0, 0, 50, 50));
-  HWND Over = Child(T, Bounds(40, 40, 20, 20));
-  HWND Far = Child(T, Bounds(150, 100, 20, 20));
-  HWND Inner = Child(A, Bounds(0, 0, 10, 10));
-  Pump();
-  Log.clear();
-  TRect R = Rect(0, 0, 45, 45);
-  InvalidateRect(T, &R, true);
-  TRect U;
-  ASSERT_TRUE(GetUpdateRect(Over, U));
-  EXPECT_EQ(U, Rect(0, 0, 5, 5));
-  EXPECT_FALSE(GetUpdateRect(Far, U));
-  Pump();
-  EXPECT_EQ(Painted(), (std::vector<HWND>{T, A, Inner, Over}));
+  for (int Others : {0, 100}) {
+    SCOPED_TRACE(Others);
+    HWND T = Top();
+    for (int I = 0; I < Others; ++I)
+      Child(T, Bounds(60 + I % 10 * 9, 60 + I / 10 * 8, 5, 5));
+    HWND A = Child(T, Bounds(0, 0, 50, 50));
+    HWND Over = Child(T, Bounds(40, 40, 20, 20));
+    HWND Far = Child(T, Bounds(150, 100, 20, 20));
+    HWND Inner = Child(A, Bounds(0, 0, 10, 10));
+    Pump();
+    Log.clear();
+    TRect R = Rect(0, 0, 45, 45);
+    InvalidateRect(T, &R, true);
+    TRect U;
+    ASSERT_TRUE(GetUpdateRect(Over, U));
+    EXPECT_EQ(U, Rect(0, 0, 5, 5));
+    EXPECT_FALSE(GetUpdateRect(Far, U));
+    Pump();
+    EXPECT_EQ(Painted(), (std::vector<HWND>{T, A, Inner, Over}));
 
-  Log.clear();
-  InvalidateRect(A, nullptr, true); // Over lies on top of A's corner
-  Pump();
-  EXPECT_EQ(Painted(), (std::vector<HWND>{A, Inner, Over}));
+    Log.clear();
+    InvalidateRect(A, nullptr, true); // Over lies on top of A's corner
+    Pump();
+    EXPECT_EQ(Painted(), (std::vector<HWND>{A, Inner, Over}));
+    DestroyWindow(T);
+  }
 }
 
 // An invalidation reaches the later siblings over a window however often it
-// comes, and follows them as they move, come, go and are raised.
+// comes, and follows them as they move, come, go and are raised: among a few
+// siblings, and among many, which are found by the place they lie at.
 TEST_F(TPaint, InvalidationFollowsTheSiblingsOverAWindowAsTheyChange) {
-  HWND T = Top();
-  HWND A = Child(T, Bounds(0, 0, 50, 50));
-  HWND Beside = Child(T, Bounds(60, 0, 20, 20));
-  HWND Late = 0;
-  Pump();
-  struct TStep {
-    const char* Change;
-    std::function<void()> Make;
-    std::vector<HWND*> Painted;
-  };
-  const std::vector<TStep> Steps = {
-      {"as made", [] {}, {&A}},
-      {"moved over", [&] { MoveWindow(Beside, 30, 0, 20, 20, true); }, {&A, &Beside}},
-      {"moved away", [&] { MoveWindow(Beside, 60, 0, 20, 20, true); }, {&A}},
-      {"made over", [&] { Late = Child(T, Bounds(10, 10, 5, 5)); }, {&A, &Late}},
-      {"destroyed", [&] { DestroyWindow(Late); }, {&A}},
-      {"moved over again", [&] { MoveWindow(Beside, 40, 40, 20, 20, true); }, {&A, &Beside}},
-      {"raised", [&] { BringWindowToTop(A); }, {&A}},
-  };
-  for (const TStep& Step : Steps) {
-    SCOPED_TRACE(Step.Change);
-    Step.Make();
+  for (int Others : {0, 100}) {
+    SCOPED_TRACE(Others);
+    HWND T = Top();
+    HWND A = Child(T, Bounds(0, 0, 50, 50));
+    HWND Beside = Child(T, Bounds(60, 0, 20, 20));
+    // Beside A and each other, drawn after it.
+    for (int I = 0; I < Others; ++I)
+      Child(T, Bounds(100 + I % 10 * 9, 60 + I / 10 * 8, 5, 5));
+    HWND Late = 0;
     Pump();
-    std::vector<HWND> Expected;
-    for (HWND* W : Step.Painted)
-      Expected.push_back(*W);
-    // Often enough that the overlaps are kept between the changes.
-    for (int Round = 0; Round < 8; ++Round) {
-      Log.clear();
-      InvalidateRect(A, nullptr, true);
+    struct TStep {
+      const char* Change;
+      std::function<void()> Make;
+      std::vector<HWND*> Painted;
+    };
+    const std::vector<TStep> Steps = {
+        {"as made", [] {}, {&A}},
+        {"moved over", [&] { MoveWindow(Beside, 30, 0, 20, 20, true); }, {&A, &Beside}},
+        {"moved away", [&] { MoveWindow(Beside, 60, 0, 20, 20, true); }, {&A}},
+        {"made over", [&] { Late = Child(T, Bounds(10, 10, 5, 5)); }, {&A, &Late}},
+        {"destroyed", [&] { DestroyWindow(Late); }, {&A}},
+        {"moved over from above left",
+         [&] { MoveWindow(Beside, -10, -10, 20, 20, true); },
+         {&A, &Beside}},
+        {"grown over everything",
+         [&] { MoveWindow(Beside, -100, -100, 4000, 3000, true); },
+         {&A, &Beside}},
+        {"shrunk away", [&] { MoveWindow(Beside, 60, 0, 20, 20, true); }, {&A}},
+        {"moved over again", [&] { MoveWindow(Beside, 40, 40, 20, 20, true); }, {&A, &Beside}},
+        {"raised", [&] { BringWindowToTop(A); }, {&A}},
+    };
+    for (const TStep& Step : Steps) {
+      SCOPED_TRACE(Step.Change);
+      Step.Make();
       Pump();
-      EXPECT_EQ(Painted(), Expected) << "round " << Round;
+      std::vector<HWND> Expected;
+      for (HWND* W : Step.Painted)
+        Expected.push_back(*W);
+      for (int Round = 0; Round < 8; ++Round) {
+        Log.clear();
+        InvalidateRect(A, nullptr, true);
+        Pump();
+        EXPECT_EQ(Painted(), Expected) << "round " << Round;
+      }
     }
+    DestroyWindow(T);
   }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ChangedArea.h"
+#include "ChildGrid.h"
 #include "HandleTable.h"
 #include "PaintTarget.h"
 #include "WinInternal.h"
@@ -15,19 +16,6 @@
 #include <deque>
 #include <memory>
 #include <vector>
-
-// For the children of a window as they stood at Layout, which of them a
-// later sibling overlaps (Later): an area inside a child that none overlaps
-// reaches none of its later siblings, which an invalidation then need not
-// walk. Built when the walks it would have saved since the last change cost
-// as much as building it did last time.
-struct TSiblingOverlaps {
-  std::uint64_t Layout = ~std::uint64_t(0);
-  std::vector<bool> Later;
-  std::uint64_t Seen = ~std::uint64_t(0); // the layout that Walked counts for
-  std::size_t Walked = 0;                 // siblings walked since the children last changed
-  std::size_t Cost = 0;                   // rectangles compared the last time it was built
-};
 
 struct TWindowRecord {
   HWND Handle = 0;
@@ -59,11 +47,9 @@ struct TWindowRecord {
   // invalidation of the client area has nothing left to mark.
   std::uint64_t WholeInvalidAt = 0;
 
-  // Counts the changes of the children and of their bounds; and, made for a
-  // parent the first time an invalidation inside one of its children could
-  // reach their later siblings, which of them a later sibling overlaps.
-  std::uint64_t ChildLayout = 0;
-  std::unique_ptr<TSiblingOverlaps> Overlaps;
+  // The children by the place they lie at, made for a window with many the
+  // first time an area is looked up among them (ChildGrid.cpp).
+  std::unique_ptr<TChildGrid> Grid;
 
   // Top-level windows only: the pixels, and the part changed since last presented.
   std::unique_ptr<TSurface> Surface;
@@ -172,6 +158,13 @@ void RestartPaintScan(const TWindowRecord& R);
 void DropPaintNeed(TWindowRecord& R);
 // Sends WM_PAINT; validates the window when its procedure did not paint it.
 LRESULT DispatchPaint(const MSG& Msg);
+
+// ---- children by place (ChildGrid.cpp) ----------------------------------------------
+// The children of Parent from its From-th on whose rectangles meet Area (the
+// parent's client coordinates), in drawing order, found by the grid; false
+// when there are too few to look up so, or too many meet Area: walk them all.
+bool ChildrenMeeting(TWindowRecord& Parent, std::size_t From, const TRect& Area,
+                     std::vector<TWindowRecord*>& Met);
 
 // ---- cleanup when a window goes away or is hidden ------------------------------
 void KillWindowTimers(HWND Wnd);   // Timers.cpp
