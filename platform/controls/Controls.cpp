@@ -6,6 +6,7 @@
 #include "Utf8.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <limits>
 #include <map>
@@ -739,14 +740,21 @@ TControl* TWinControl::ControlAtPos(TPoint P, bool AllowDisabled) const {
 // The place among the siblings that form files number: a parent's own parts
 // (sub-components) are not counted, so that a control reads back to the
 // number it was written with whether the parts exist (at run time) or not.
+// Among siblings with no such part, the usual case, it is the place in the
+// tab list, which a form of many controls writes without a walk for each.
 Integer TWinControl::GetTabOrder() const {
   if (!FParent) return -1;
+  const auto& list = FParent->FTabList;
+  if (FTabPos >= list.size() || list[FTabPos] != this) return -1;
+  // Owners make their parts sub-components before they give them a parent.
+  assert(FParent->FTabSubComponents ==
+         std::size_t(std::count_if(list.begin(), list.end(),
+                                   [](const TWinControl* w) { return w->IsSubComponent(); })));
+  if (FParent->FTabSubComponents == 0) return Integer(FTabPos);
   Integer order = 0;
-  for (const TWinControl* w : FParent->FTabList) {
-    if (w == this) return order;
-    if (!w->IsSubComponent()) ++order;
-  }
-  return -1;
+  for (std::size_t i = 0; i < FTabPos; ++i)
+    if (!list[i]->IsSubComponent()) ++order;
+  return order;
 }
 
 // Before the sibling that holds that number now, or last.
@@ -767,6 +775,8 @@ void TWinControl::SetTabOrder(Integer Value) {
 
 void TWinControl::AddToTabList(TWinControl* Control, std::size_t Pos) {
   FTabList.insert(FTabList.begin() + std::ptrdiff_t(Pos), Control);
+  Control->FTabCountedSub = Control->IsSubComponent();
+  FTabSubComponents += Control->FTabCountedSub;
   NumberTabs(Pos);
 }
 
@@ -774,6 +784,7 @@ void TWinControl::DropFromTabList(TWinControl* Control) {
   const std::size_t pos = Control->FTabPos;
   if (pos >= FTabList.size() || FTabList[pos] != Control) return;
   FTabList.erase(FTabList.begin() + std::ptrdiff_t(pos));
+  FTabSubComponents -= Control->FTabCountedSub;
   NumberTabs(pos);
 }
 

@@ -502,6 +502,9 @@ private:
   void AddFocusHearer(TWinControl* Child);
   void DropFocusHearer(TWinControl* Child);
   std::size_t FTabPos = 0; // the place in the parent's FTabList
+  // The sub-components in FTabList, each counted as it joined (FTabCountedSub).
+  std::size_t FTabSubComponents = 0;
+  bool FTabCountedSub = false;
   friend class TControl;
   static LRESULT MainWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
   void CreateHandle();
