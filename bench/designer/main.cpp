@@ -72,6 +72,11 @@ int main(int argc, char** argv) {
   designer->Select(nullptr);
 
   const std::string text = designer->FormText();
+  // An undo and redo untimed first: the first undo of a run binds the
+  // symbols of its path and finds their code cold, as no later one does.
+  designer->Undo();
+  designer->Redo();
+  designer->Select(nullptr);
   std::vector<double> undo;
   for (int i = 0; i < count; ++i)
     undo.push_back(Microseconds([&] { designer->Undo(); }));

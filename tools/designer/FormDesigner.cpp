@@ -347,8 +347,10 @@ void TFormDesigner::AddImage(TComponent* C) {
 }
 
 void TFormDesigner::ClearMarks() {
-  for (TGrabHandle* h : FHandles)
-    delete h;
+  // The last made first, each then found at the end of its owner's and its
+  // parent's lists.
+  for (auto h = FHandles.rbegin(); h != FHandles.rend(); ++h)
+    delete *h;
   FHandles.clear();
 }
 
