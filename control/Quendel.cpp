@@ -151,5 +151,5 @@ void TKorvane::CMFontChanged(TMessage& Message) {
 
 namespace {
 // Form files may name the class; it is known once the unit is loaded.
-const TRegisterClasses Registered{&TKorvane::StaticClass()};
+const TRegisterClasses QuendelClasses{&TKorvane::StaticClass()};
 } // namespace

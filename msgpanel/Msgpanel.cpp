@@ -255,5 +255,5 @@ void TMsgPanel::SetWarningFGColor(int Severity, TColor Value) {
 
 namespace {
 // Form files may name the class; it is known once the unit is loaded.
-const TRegisterClasses Registered{&TMsgPanel::StaticClass()};
+const TRegisterClasses MsgpanelClasses{&TMsgPanel::StaticClass()};
 } // namespace

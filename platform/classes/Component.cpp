@@ -24,7 +24,7 @@ const TClassInfo& TComponent::StaticClass() {
 }
 
 namespace {
-const TRegisterClasses Registered{&TComponent::StaticClass()};
+const TRegisterClasses ComponentClasses{&TComponent::StaticClass()};
 } // namespace
 
 TComponent::TComponent(TComponent* AOwner) {

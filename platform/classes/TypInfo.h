@@ -585,9 +585,10 @@ template <class C> bool TClassBuilder<C>::SameName(std::string_view a, std::stri
 void RegisterClass(const TClassInfo& Class);
 void RegisterClasses(std::initializer_list<const TClassInfo*> Classes);
 // Form files may name any class of a unit, so each unit that defines classes
-// registers them as it loads, with one of these at its bottom:
+// registers them as it loads, with one of these at its bottom, named after the
+// unit so that units compiled as one (a unity build) keep theirs apart:
 //   namespace {
-//   const TRegisterClasses Registered{&TEdit::StaticClass(), &TMemo::StaticClass()};
+//   const TRegisterClasses EditsClasses{&TEdit::StaticClass(), &TMemo::StaticClass()};
 //   } // namespace
 struct TRegisterClasses {
   TRegisterClasses(std::initializer_list<const TClassInfo*> Classes) { RegisterClasses(Classes); }

@@ -150,5 +150,5 @@ void TSpeedButton::Paint() {
 }
 
 namespace {
-const TRegisterClasses Registered{&TSpeedButton::StaticClass()};
+const TRegisterClasses ButtonsClasses{&TSpeedButton::StaticClass()};
 } // namespace

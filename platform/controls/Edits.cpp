@@ -1458,5 +1458,5 @@ void TCustomMemo::SetScrollBars(TScrollStyle Value) {
 }
 
 namespace {
-const TRegisterClasses Registered{&TEdit::StaticClass(), &TMemo::StaticClass()};
+const TRegisterClasses EditsClasses{&TEdit::StaticClass(), &TMemo::StaticClass()};
 } // namespace

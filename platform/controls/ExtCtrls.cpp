@@ -230,5 +230,5 @@ LRESULT TTimer::TimerWndProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 namespace {
-const TRegisterClasses Registered{&TPanel::StaticClass(), &TTimer::StaticClass()};
+const TRegisterClasses ExtCtrlsClasses{&TPanel::StaticClass(), &TTimer::StaticClass()};
 } // namespace

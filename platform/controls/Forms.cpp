@@ -705,5 +705,5 @@ std::vector<std::string> TApplication::TakeErrorReports() {
 }
 
 namespace {
-const TRegisterClasses Registered{&TForm::StaticClass()};
+const TRegisterClasses FormsClasses{&TForm::StaticClass()};
 } // namespace

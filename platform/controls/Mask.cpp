@@ -204,5 +204,5 @@ void TCustomMaskEdit::CMExit(TMessage& Message) {
 }
 
 namespace {
-const TRegisterClasses Registered{&TMaskEdit::StaticClass()};
+const TRegisterClasses MaskClasses{&TMaskEdit::StaticClass()};
 } // namespace

@@ -545,6 +545,6 @@ void TCustomGroupBox::CMDialogChar(TMessage& Message) {
 }
 
 namespace {
-const TRegisterClasses Registered{&TLabel::StaticClass(), &TButton::StaticClass(),
-                                  &TGroupBox::StaticClass()};
+const TRegisterClasses StdCtrlsClasses{&TLabel::StaticClass(), &TButton::StaticClass(),
+                                       &TGroupBox::StaticClass()};
 } // namespace

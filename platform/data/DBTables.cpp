@@ -117,6 +117,6 @@ const TClassInfo& TTable::StaticClass() {
 
 namespace {
 
-const TRegisterClasses Registered{&TTable::StaticClass()};
+const TRegisterClasses DBTablesClasses{&TTable::StaticClass()};
 
 } // namespace

@@ -202,6 +202,6 @@ const TClassInfo& TDataLink::StaticClass() {
 
 namespace {
 
-const TRegisterClasses Registered{&TDataSource::StaticClass()};
+const TRegisterClasses DataLinksClasses{&TDataSource::StaticClass()};
 
 } // namespace

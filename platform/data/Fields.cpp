@@ -624,7 +624,7 @@ TField* CreateField(TComponent* Owner, TFieldType DataType) {
 }
 
 namespace {
-const TRegisterClasses Registered{
+const TRegisterClasses FieldsClasses{
     &TStringField::StaticClass(),   &TSmallintField::StaticClass(), &TIntegerField::StaticClass(),
     &TWordField::StaticClass(),     &TBooleanField::StaticClass(),  &TFloatField::StaticClass(),
     &TCurrencyField::StaticClass(), &TBCDField::StaticClass(),      &TDateField::StaticClass(),

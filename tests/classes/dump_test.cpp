@@ -11,11 +11,11 @@
 
 namespace {
 
-enum TShade { shLight, shDark };
+enum TDumpShade { dsLight, dsDark };
 
 } // namespace
 
-KV_ENUM_TYPEINFO(TShade, "shLight", "shDark");
+KV_ENUM_TYPEINFO(TDumpShade, "dsLight", "dsDark");
 
 namespace {
 
@@ -44,7 +44,7 @@ public:
   LongInt Count = 7;
   bool Shown = true;
   std::string Label = "a";
-  TShade Shade = shDark;
+  TDumpShade Shade = dsDark;
   LongInt Tone = 1;
   LongInt Hidden = 3;
   LongInt Quiet = 9;
@@ -139,7 +139,7 @@ TEST(Dump, ShowsThePropertiesWithADumpKeyTheWayTheirTypesRead) {
   const TCase cases[] = {
       {"name", "D", "D"},         {"class", "TDumped", "TRedeclared"},
       {"count", "#7", "#14"},     {"shown", "true", "true"},
-      {"label", "a", "a"},        {"shade", "shDark", "shDark"},
+      {"label", "a", "a"},        {"shade", "dsDark", "dsDark"},
       {"tone", "tnOne", "tnOne"}, {"lines", "[x,y]", "[x,y]"},
       {"hidden", "#3", "#3"},
   };

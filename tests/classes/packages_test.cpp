@@ -12,10 +12,10 @@
 
 namespace {
 
-std::vector<std::string> Log;
+std::vector<std::string> UnitLog;
 
 void Record(std::string_view Unit, bool Initialized) {
-  Log.push_back((Initialized ? "+" : "-") + std::string(Unit));
+  UnitLog.push_back((Initialized ? "+" : "-") + std::string(Unit));
 }
 
 const std::vector<std::string> CoreUnits = {
@@ -36,7 +36,7 @@ class Packages : public ::testing::Test {
 protected:
   void SetUp() override {
     if (Profile::Is16Bit) GTEST_SKIP() << "packages belong to the 32-bit profile";
-    Log.clear();
+    UnitLog.clear();
     SetUnitObserver(Record);
   }
   void TearDown() override { SetUnitObserver(nullptr); }
@@ -46,16 +46,16 @@ TEST_F(Packages, LoadInitializesRequiredPackagesFirstAndUnloadReverses) {
   const HMODULE module = LoadPackage("KVTEST");
   std::vector<std::string> expected = Marked("+", CoreUnits);
   expected.push_back("+Kvtest");
-  EXPECT_EQ(Log, expected) << "vcl30's units, then the package's own; Classes only once";
+  EXPECT_EQ(UnitLog, expected) << "vcl30's units, then the package's own; Classes only once";
   EXPECT_TRUE(IsModuleRegistered(module));
   EXPECT_EQ(InitializedUnits().back(), "Kvtest");
 
-  Log.clear();
+  UnitLog.clear();
   UnloadPackage(module);
   expected = {"-Kvtest"};
   for (const std::string& u : Marked("-", Reversed(CoreUnits)))
     expected.push_back(u);
-  EXPECT_EQ(Log, expected);
+  EXPECT_EQ(UnitLog, expected);
   EXPECT_FALSE(IsModuleRegistered(module));
   EXPECT_TRUE(InitializedUnits().empty());
 }
@@ -131,12 +131,12 @@ TEST_F(Packages, LoadsAreCounted) {
   const HMODULE module = LoadPackage("KVTEST");
   EXPECT_EQ(LoadPackage("kvtest"), module);
   EXPECT_EQ(LoadPackage(PackageFolders().back() + "/libKVTEST.so"), module);
-  EXPECT_EQ(std::count(Log.begin(), Log.end(), "+Kvtest"), 1);
+  EXPECT_EQ(std::count(UnitLog.begin(), UnitLog.end(), "+Kvtest"), 1);
   UnloadPackage(module);
   UnloadPackage(module);
-  EXPECT_EQ(std::count(Log.begin(), Log.end(), "-Kvtest"), 0);
+  EXPECT_EQ(std::count(UnitLog.begin(), UnitLog.end(), "-Kvtest"), 0);
   UnloadPackage(module);
-  EXPECT_EQ(std::count(Log.begin(), Log.end(), "-Kvtest"), 1);
+  EXPECT_EQ(std::count(UnitLog.begin(), UnitLog.end(), "-Kvtest"), 1);
   EXPECT_TRUE(InitializedUnits().empty());
   UnloadPackage(module); // no longer loaded: nothing happens
 }

@@ -114,7 +114,7 @@ TEST(Resources, BelongToALoadedLibraryUntilItIsUnloaded) {
 
 // ---- The resource compiler -------------------------------------------------
 
-struct TRun {
+struct TCompileRun {
   int Status;
   std::string Output;
 };
@@ -138,13 +138,13 @@ protected:
     std::ifstream in(FDir / Name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  TRun Compile(const std::string& Script) {
+  TCompileRun Compile(const std::string& Script) {
     Write("app.rc", Script);
     return RunKvrc(
         {(FDir / "app.rc").string(), (FDir / "out.cpp").string(), (FDir / "out.d").string()});
   }
   // The compiler with its arguments; output and errors together.
-  static TRun RunKvrc(const std::vector<std::string>& Args) {
+  static TCompileRun RunKvrc(const std::vector<std::string>& Args) {
     TSpawn spawn;
     spawn.Argv = {KVRC_PATH};
     spawn.Argv.insert(spawn.Argv.end(), Args.begin(), Args.end());
@@ -158,8 +158,8 @@ protected:
 };
 
 TEST_F(ResourceCompiler, WritesSourceAndDependencies) {
-  const TRun run = Compile("# comment\n\nDATA RCDATA \"sub/data.bin\"\r\n"
-                           "  UP  BITMAP  \"sub/../sub/data.bin\"  # trailing comment\n");
+  const TCompileRun run = Compile("# comment\n\nDATA RCDATA \"sub/data.bin\"\r\n"
+                                  "  UP  BITMAP  \"sub/../sub/data.bin\"  # trailing comment\n");
   ASSERT_EQ(run.Status, 0) << run.Output;
   const std::string source = Read("out.cpp");
   EXPECT_NE(source.find("0x61, 0x62, 0x63,"), std::string::npos) << source;
@@ -173,7 +173,7 @@ TEST_F(ResourceCompiler, WritesSourceAndDependencies) {
 }
 
 TEST_F(ResourceCompiler, HelpNamesTheArguments) {
-  const TRun help = RunKvrc({"--help"});
+  const TCompileRun help = RunKvrc({"--help"});
   EXPECT_EQ(help.Status, 0);
   EXPECT_TRUE(help.Output.starts_with("usage: kvrc [--profile 16|32] SCRIPT.rc OUT.cpp DEPFILE\n"))
       << help.Output;
@@ -189,7 +189,7 @@ TEST_F(ResourceCompiler, AScriptItCannotOpenIsNamedWithTheReason) {
       {(FDir / "none.rc").string(), "No such file or directory"},
   };
   for (const auto& c : cases) {
-    const TRun run = RunKvrc({c.Script, out, dep});
+    const TCompileRun run = RunKvrc({c.Script, out, dep});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Output, "kvrc: cannot open the script " + c.Script + ": " + c.Reason + "\n");
   }
@@ -216,7 +216,7 @@ TEST_F(ResourceCompiler, ReportsTheLineOfEachFault) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Script);
     std::filesystem::remove(FDir / "out.cpp");
-    const TRun run = Compile(c.Script);
+    const TCompileRun run = Compile(c.Script);
     EXPECT_EQ(run.Status, 1);
     EXPECT_NE(run.Output.find(c.Message), std::string::npos) << run.Output;
     EXPECT_FALSE(std::filesystem::exists(FDir / "out.cpp")) << "no output after an error";
@@ -246,7 +246,7 @@ TEST_F(ResourceCompiler, ReportsFaultsOfCompiledSourcesWithTheirLines) {
     SCOPED_TRACE(c.Text);
     std::filesystem::remove(FDir / "out.cpp");
     Write(c.File, c.Text);
-    const TRun run = Compile(std::string("A BITMAP \"") + c.File + "\"\n");
+    const TCompileRun run = Compile(std::string("A BITMAP \"") + c.File + "\"\n");
     EXPECT_EQ(run.Status, 1);
     EXPECT_NE(run.Output.find(c.Message), std::string::npos) << run.Output;
     EXPECT_FALSE(std::filesystem::exists(FDir / "out.cpp"));

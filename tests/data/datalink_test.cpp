@@ -330,8 +330,6 @@ TEST_F(DataLink, RequiredFieldAsksItsControlForTheFocusFirst) {
   EXPECT_EQ(link.Asked, 1);
 }
 
-} // namespace
-
 // A link that raises as the new record becomes editable (a default the field
 // cannot take) ends the insert: every link hears the dataset browse its
 // record again, those after the one that raised included.
@@ -360,3 +358,5 @@ TEST_F(DataLink, AnInsertThatALinkRefusesLeavesEveryLinkBrowsing) {
   ASSERT_FALSE(after->Calls.empty());
   EXPECT_EQ(after->Calls.back(), "DataChange:P20");
 }
+
+} // namespace

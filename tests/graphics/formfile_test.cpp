@@ -44,7 +44,7 @@ const TClassInfo& TGraphicsHolder::StaticClass() {
   return Info;
 }
 
-std::vector<std::uint8_t> Glyph4() {
+std::vector<std::uint8_t> HolderGlyph() {
   TDibImage image;
   image.Width = 4;
   image.Height = 2;
@@ -63,7 +63,7 @@ TEST_F(GraphicsFormFile, WritesIdentifiersFontAndGlyphData) {
   holder.SetName("Holder1");
   holder.SetColor(clWindowFrame);
   holder.SetOther(TColor(0xFF8000));
-  holder.GetGlyph()->LoadFromBytes(Glyph4());
+  holder.GetGlyph()->LoadFromBytes(HolderGlyph());
   const std::string text = WriteComponentToText(&holder);
   EXPECT_NE(text.find("Color = clWindowFrame"), std::string::npos) << text;
   EXPECT_NE(text.find("Font.Color = clWindowText"), std::string::npos) << text;
@@ -77,7 +77,7 @@ TEST_F(GraphicsFormFile, WritesIdentifiersFontAndGlyphData) {
   EXPECT_EQ(back.GetColor(), clWindowFrame);
   EXPECT_EQ(back.GetOther(), TColor(0xFF8000));
   EXPECT_EQ(back.GetGlyph()->GetBitCount(), 4);
-  EXPECT_EQ(back.GetGlyph()->SaveToBytes(), Glyph4());
+  EXPECT_EQ(back.GetGlyph()->SaveToBytes(), HolderGlyph());
   EXPECT_EQ(WriteComponentToText(&back), text);
 }
 

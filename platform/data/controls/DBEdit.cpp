@@ -189,5 +189,5 @@ void TDBEdit::PaintWindow(HDC DC) {
 
 namespace {
 // Form files may name the class; it is known once the unit is loaded.
-const TRegisterClasses Registered{&TDBEdit::StaticClass()};
+const TRegisterClasses DBEditClasses{&TDBEdit::StaticClass()};
 } // namespace

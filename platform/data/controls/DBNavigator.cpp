@@ -350,5 +350,5 @@ void TDBNavigator::WriteState(TStateWriter& Writer) const {
 }
 
 namespace {
-const TRegisterClasses Registered{&TDBNavigator::StaticClass()};
+const TRegisterClasses DBNavigatorClasses{&TDBNavigator::StaticClass()};
 } // namespace
