@@ -23,12 +23,31 @@ else
   exit "$pg_status"
 fi
 
-# Debug information as line tables alone (-g1): enough for the backtraces of a
-# failing test and of the sanitizers, and a third less compile time than full.
+# How the build folders are made:
+# - debug information as line tables alone (-g1): enough for the backtraces of
+#   a failing test, of the sanitizers and of the fuzzer, and a third less
+#   compile time than full;
+# - units compiled in batches (a unity build), each header parsed once a
+#   batch: half the compile time (a developer's own build compiles them one by
+#   one, and each must stand alone there);
+# - Ninja for a new folder (one made before keeps its generator): make builds
+#   a target only once the targets it needs are built whole, Ninja compiles
+#   while they still link;
+# - ccache, where it is installed.
+build_options=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+  -DCMAKE_CXX_FLAGS_DEBUG="-g1")
+if command -v ccache >/dev/null; then
+  build_options+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+configure() {
+  local dir="$1"; shift
+  local generator=()
+  [[ -f "$dir/CMakeCache.txt" ]] || generator=(-G Ninja)
+  cmake -S "$root" -B "$dir" "${generator[@]}" "${build_options[@]}" "$@" >/dev/null
+}
 configure_and_test() {
   local dir="$1"; shift
-  cmake -S "$root" -B "$root/build/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_WERROR=ON \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1" "$@" >/dev/null
+  configure "$root/build/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_WERROR=ON "$@"
   cmake --build "$root/build/$dir" -j "$jobs"
   (cd "$root/build/$dir" && ctest --output-on-failure -j "$jobs" --timeout 300)
 }
@@ -37,7 +56,8 @@ echo "== format (.clang-format)"
 (cd "$root" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
 
 echo "== 16-bit profile"
-configure_and_test p16 -DKV_16BIT=ON
+# The benchmarks are built, to be kept building, in the 32-bit profile.
+configure_and_test p16 -DKV_16BIT=ON -DKV_BENCH=OFF
 echo "== 32-bit profile"
 configure_and_test p32 -DKV_16BIT=OFF
 echo "== sanitizers (32-bit profile)"
@@ -45,7 +65,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   configure_and_test asan -DKV_16BIT=OFF -DKV_SANITIZE=ON -DKV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 
 echo "== form-file fuzzer (${fuzz_seconds}s)"
-CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DKV_FUZZ=ON -DKV_16BIT=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CC=clang CXX=clang++ configure "$root/build/fuzz" -DKV_FUZZ=ON -DKV_16BIT=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build/fuzz" -j "$jobs" --target formfile_fuzzer
 mkdir -p "$root/build/fuzz/corpus"
 "$root/build/fuzz/tests/fuzz/formfile_fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
