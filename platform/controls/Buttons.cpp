@@ -1,6 +1,8 @@
 // Buttons.cpp - the speed button.
 #include "Buttons.h"
 
+#include "Forms.h"
+
 #include <algorithm>
 
 namespace {
@@ -78,24 +80,46 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
   if (PtInRect(GetClientRect(), Point(X, Y))) Click();
 }
 
-void TSpeedButton::DrawGlyph(int X, int Y, TImage Image) {
+// A glyph's pixels are a screen's of 96 pixels an inch, as its images are
+// made; on a form of another density each is drawn at the form's scale.
+int TSpeedButton::GlyphPixelsPerInch() const {
+  const TCustomForm* form = GetParentForm(this);
+  return form && form->GetPixelsPerInch() > 0 ? form->GetPixelsPerInch() : 96;
+}
+
+void TSpeedButton::DrawGlyph(const TRect& Dest, TImage Image) {
   const int w = FGlyph->GetWidth() / FNumGlyphs;
-  TransparentBlt(FCanvas->GetHandle(), X, Y, w, FGlyph->GetHeight(),
-                 FGlyph->GetCanvas()->GetHandle(), w * int(Image), 0,
+  TransparentBlt(FCanvas->GetHandle(), Dest.Left, Dest.Top, Dest.Width(), Dest.Height(),
+                 FGlyph->GetCanvas()->GetHandle(), w * int(Image), 0, w, FGlyph->GetHeight(),
                  ColorToRGB(FGlyph->GetTransparentColor()));
 }
 
 // A disabled glyph shows only the up image's shape, embossed so that it reads
 // as unavailable on any face colour: a highlight copy one pixel down and right
-// under a shadow one.
-void TSpeedButton::DrawEmbossed(int X, int Y) {
+// under a shadow one. The emboss is drawn at the glyph's size, then stretched
+// as the glyph is, so that its pixel of offset grows with it.
+void TSpeedButton::DrawEmbossed(const TRect& Dest) {
   const int w = FGlyph->GetWidth() / FNumGlyphs, h = FGlyph->GetHeight();
   const TColor transparent = FGlyph->GetTransparentColor();
+  // The emboss's background: a colour neither of its own two.
+  const COLORREF highlight = ColorToRGB(clBtnHighlight), shadow = ColorToRGB(clBtnShadow);
+  COLORREF background = highlight ^ 0x010101;
+  if (background == shadow) background ^= 0x020202;
+  TBitmap emboss;
+  emboss.SetSize(w + 1, h + 1);
+  TCanvas* canvas = emboss.GetCanvas();
+  canvas->GetBrush()->SetColor(TColor(background));
+  canvas->FillRect(Rect(0, 0, w + 1, h + 1));
   for (auto [dx, colour] : {std::pair{1, clBtnHighlight}, std::pair{0, clBtnShadow}})
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
         if (ColorToRGB(FGlyph->GetPixel(x, y)) != ColorToRGB(transparent))
-          FCanvas->SetPixel(X + x + dx, Y + y + dx, colour);
+          canvas->SetPixel(x + dx, y + dx, colour);
+  emboss.SetTransparentColor(TColor(background));
+  emboss.SetTransparent(true);
+  FCanvas->StretchDraw(Rect(Dest.Left, Dest.Top, Dest.Left + MulDiv(w + 1, Dest.Width(), w),
+                            Dest.Top + MulDiv(h + 1, Dest.Height(), h)),
+                       &emboss);
 }
 
 void TSpeedButton::Paint() {
@@ -115,23 +139,24 @@ void TSpeedButton::Paint() {
   const TShownCaption caption(GetText());
 
   FCanvas->SetFont(FFont);
-  const int glyphW = FGlyph->Empty() ? 0 : FGlyph->GetWidth() / FNumGlyphs;
-  const int glyphH = FGlyph->Empty() ? 0 : FGlyph->GetHeight();
+  const int ppi = GlyphPixelsPerInch();
+  const int glyphW = FGlyph->Empty() ? 0 : MulDiv(FGlyph->GetWidth() / FNumGlyphs, ppi, 96);
+  const int glyphH = FGlyph->Empty() ? 0 : MulDiv(FGlyph->GetHeight(), ppi, 96);
+  const int spacing = MulDiv(GlyphSpacing, ppi, 96);
   const int textW = caption.Text.empty() ? 0 : CaptionWidth(FCanvas, caption);
   const int textH = caption.Text.empty() ? 0 : FCanvas->TextMetrics().tmHeight;
-  const int total = glyphW + textW + (glyphW && textW ? GlyphSpacing : 0);
+  const int total = glyphW + textW + (glyphW && textW ? spacing : 0);
   int x = (FWidth - total) / 2 + offset;
 
-  if (glyphW) {
-    const int y = (FHeight - glyphH) / 2 + offset;
+  if (glyphW && glyphH) {
+    const TRect glyph = Bounds(x, (FHeight - glyphH) / 2 + offset, glyphW, glyphH);
     if (!enabled && FNumGlyphs < 2)
-      DrawEmbossed(x, y);
+      DrawEmbossed(glyph);
     else
-      DrawGlyph(x, y,
-                !enabled                      ? TImage::Disabled
-                : FPressed && FNumGlyphs >= 3 ? TImage::Down
-                                              : TImage::Up);
-    x += glyphW + GlyphSpacing;
+      DrawGlyph(glyph, !enabled                      ? TImage::Disabled
+                       : FPressed && FNumGlyphs >= 3 ? TImage::Down
+                                                     : TImage::Up);
+    x += glyphW + spacing;
   }
   if (textW) {
     brush->SetStyle(bsClear);

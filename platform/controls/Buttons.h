@@ -8,7 +8,9 @@
 // The glyph holds NumGlyphs images of equal width side by side: up, disabled,
 // down and exclusive. A disabled button without its own image shows the up
 // image embossed in grey. The colour of the glyph's lower-left pixel is
-// transparent.
+// transparent. A glyph is made for 96 pixels an inch: on a form of another
+// density it is drawn at the form's scale, each of its pixels a square at a
+// whole factor (twice its size, and as crisp, at 192).
 #pragma once
 
 #include "Controls.h"
@@ -36,9 +38,10 @@ private:
   enum class TImage { Up, Disabled, Down, Exclusive };
   void SetPressed(bool Value);
   void GlyphChanged(TObject* Sender);
-  // Draws image Index of the glyph with its top-left corner at (X, Y).
-  void DrawGlyph(int X, int Y, TImage Image);
-  void DrawEmbossed(int X, int Y);
+  int GlyphPixelsPerInch() const;
+  // Draws image Image of the glyph stretched to Dest.
+  void DrawGlyph(const TRect& Dest, TImage Image);
+  void DrawEmbossed(const TRect& Dest);
 
   TBitmap* FGlyph;
   Integer FNumGlyphs = 1;

@@ -44,6 +44,7 @@ class TMessageIcon : public TGraphicControl {
 public:
   TMessageIcon(TComponent* AOwner, TMsgDlgType Kind) : TGraphicControl(AOwner), FKind(Kind) {
     FWidth = FHeight = IconSize;
+    FParentColor = true;
   }
 
 protected:
@@ -80,23 +81,33 @@ void Block(TCanvas* Canvas, TColor Color, int L, int T, int R, int B) {
   Canvas->Rectangle(L, T, R, B);
 }
 
+// Drawn at its design size on the box's face, then stretched to the
+// control's: on a box scaled to a denser screen it is larger and as crisp,
+// as the glyphs of buttons are.
 void TMessageIcon::Paint() {
+  TBitmap picture;
+  picture.SetSize(IconSize, IconSize);
+  TCanvas* canvas = picture.GetCanvas();
+  canvas->SetFont(GetCanvas()->GetFont());
+  canvas->GetBrush()->SetColor(GetColor());
+  canvas->FillRect(Rect(0, 0, IconSize, IconSize));
   switch (FKind) {
   case mtWarning:
-    PaintWarning(GetCanvas());
+    PaintWarning(canvas);
     break;
   case mtError:
-    PaintError(GetCanvas());
+    PaintError(canvas);
     break;
   case mtInformation:
-    PaintBubble(GetCanvas(), false);
+    PaintBubble(canvas, false);
     break;
   case mtConfirmation:
-    PaintBubble(GetCanvas(), true);
+    PaintBubble(canvas, true);
     break;
   case mtCustom:
     break;
   }
+  GetCanvas()->StretchDraw(GetClientRect(), &picture);
 }
 
 void TMessageIcon::PaintWarning(TCanvas* Canvas) {
@@ -193,13 +204,16 @@ TForm* CreateMessageDialog(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgB
     iconHeight = IconSize;
   }
 
-  // The text sizes itself; lines longer than half the screen are wrapped.
+  // The text sizes itself; lines longer than half the screen are wrapped. The
+  // box is laid out at its design density and scaled to the screen's as it
+  // shows, so half the screen is counted in pixels of that density.
   auto* label = form->Message = new TLabel(form.get());
   label->SetName("Message");
   label->SetShowAccelChar(false);
   label->SetParent(form.get());
   label->SetCaption(Msg);
-  int maxWidth = Screen->GetWidth() / 2;
+  int maxWidth =
+      MulDiv(Screen->GetWidth() / 2, form->GetPixelsPerInch(), Screen->GetPixelsPerInch());
   if (label->GetWidth() > maxWidth) {
     label->SetWidth(Integer(maxWidth));
     label->SetWordWrap(true);

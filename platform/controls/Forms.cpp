@@ -122,35 +122,44 @@ void TCustomForm::Loaded() {
   bool visible = FVisible;
   FVisible = false;
   inherited::Loaded();
-  const int screen = ScreenPixelsPerInch();
-  if (FScaled && FPixelsPerInch > 0 && FPixelsPerInch != screen) {
-    try {
-      ChangeScale(screen, FPixelsPerInch);
-    } catch (const Exception& e) {
-      // A density far from the screen's can scale a control past what its
-      // bounds may be: the form cannot be read for this screen.
-      throw EReadError(
-          Format("%s, designed at %s pixels an inch, does not fit a screen of %s: %s",
-                 {GetName(), std::to_string(FPixelsPerInch), std::to_string(screen), e.Message()}));
-    }
-    FPixelsPerInch = Integer(screen);
+  const int design = FPixelsPerInch;
+  try {
+    ScaleToScreen();
+  } catch (const Exception& e) {
+    // A density far from the screen's can scale a control past what its
+    // bounds may be: the form cannot be read for this screen.
+    throw EReadError(Format(
+        "%s, designed at %s pixels an inch, does not fit a screen of %s: %s",
+        {GetName(), std::to_string(design), std::to_string(ScreenPixelsPerInch()), e.Message()}));
   }
   FVisible = visible;
 }
 
+// Once, when the form has been read or, built in code, is first shown: both
+// kinds are designed in pixels of their PixelsPerInch (96 unless set).
+void TCustomForm::ScaleToScreen() {
+  if (FAtScreenDensity) return;
+  const int screen = ScreenPixelsPerInch();
+  if (FScaled && FPixelsPerInch > 0 && FPixelsPerInch != screen) {
+    ChangeScale(screen, FPixelsPerInch);
+    // The client area scaled inside the design density's frame stays, inside
+    // the screen's.
+    const int width = GetClientWidth(), height = GetClientHeight();
+    FPixelsPerInch = Integer(screen);
+    FAtScreenDensity = true;
+    SetClientWidth(Integer(width));
+    SetClientHeight(Integer(height));
+  }
+  FAtScreenDensity = true;
+}
+
 void TCustomForm::ChangeScale(int M, int D) {
+  const int width = MulDiv(GetClientWidth(), M, D), height = MulDiv(GetClientHeight(), M, D);
   std::vector<TControl*> controls;
   for (int i = 0; i < GetControlCount(); ++i)
     controls.push_back(GetControl(i));
   for (TControl* c : controls)
     c->ChangeScale(M, D);
-  // The stored outer size held a frame of the design density; the frame is now
-  // the screen's, so the client area it was designed with is the stored size
-  // less the design density's frame.
-  const TRect f = FrameInsets();
-  const int fw = f.Left + f.Right, fh = f.Top + f.Bottom;
-  const int width = MulDiv(GetClientWidth() + fw - MulDiv(fw, D, M), M, D),
-            height = MulDiv(GetClientHeight() + fh - MulDiv(fh, D, M), M, D);
   if (!GetParentFont()) GetFont()->SetHeight(Integer(MulDiv(GetFont()->GetHeight(), M, D)));
   SetClientWidth(Integer(width));
   SetClientHeight(Integer(height));
@@ -179,7 +188,12 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
 
 TRect TCustomForm::FrameInsets() const {
   if (FBorderStyle == bsNone) return TRect{};
-  int frame = GetSystemMetrics(SM_CXFRAME), caption = GetSystemMetrics(SM_CYCAPTION);
+  // Until a form to be scaled is at the screen's density, its sizes are its
+  // design's, the outer ones with the frame of that density.
+  const UINT ppi = UINT(!FAtScreenDensity && FScaled && FPixelsPerInch > 0 ? FPixelsPerInch
+                                                                           : ScreenPixelsPerInch());
+  const int frame = GetSystemMetricsForDpi(SM_CXFRAME, ppi),
+            caption = GetSystemMetricsForDpi(SM_CYCAPTION, ppi);
   return Rect(frame, frame + caption, frame, frame);
 }
 
@@ -250,6 +264,7 @@ void TCustomForm::CMVisibleChanged(TMessage& Message) {
   // shown once read whole, with its size and its controls (see DoCreate).
   if (IsLoading()) return;
   if (FVisible) {
+    ScaleToScreen();
     bool fresh = !HandleAllocated();
     if (fresh) PlaceOnScreen();
     HandleNeeded();

@@ -71,15 +71,17 @@ public:
   void SetPosition(TPosition Value) { FPosition = Value; }
   TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle Value);
-  // The density the form was designed at; with Scaled, a form loaded on a
-  // screen of another density is scaled to it (bounds and fonts) and then
-  // holds the screen's.
+  // The density the form was designed at; with Scaled, a form on a screen of
+  // another density is scaled to it (bounds and fonts) and then holds the
+  // screen's: as it is read, or, built in code, when it is first shown.
   Integer GetPixelsPerInch() const { return FPixelsPerInch; }
   void SetPixelsPerInch(Integer Value) { FPixelsPerInch = Value; }
   bool GetScaled() const { return FScaled; }
   void SetScaled(bool Value) { FScaled = Value; }
   // The client area and the controls inside; the form stays where it is.
   void ChangeScale(int M, int D) override;
+  // Scales the form to the screen's density, as described at PixelsPerInch.
+  void ScaleToScreen();
   Integer GetTextHeight() const { return FTextHeight; }
   void SetTextHeight(Integer Value) { FTextHeight = Value; }
   void SetFormClientWidth(Integer Value) { SetClientWidth(Value); }
@@ -165,6 +167,7 @@ private:
   TFormBorderStyle FBorderStyle = bsSizeable;
   Integer FPixelsPerInch = 96;
   bool FScaled = true;
+  bool FAtScreenDensity = false; // scaled to the screen, or found needing none
   Integer FTextHeight = 13;
   TNotifyEvent FOnCreate, FOnShow, FOnHide, FOnActivate, FOnDeactivate, FOnDestroy;
   TCloseEvent FOnClose;

@@ -173,8 +173,8 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
   const HDC source = GetCanvas()->GetHandle();
   if (GetTransparent())
     TransparentBlt(ACanvas->GetHandle(), Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), source,
-                   0, 0, ColorToRGB(GetTransparentColor()));
+                   0, 0, FWidth, FHeight, ColorToRGB(GetTransparentColor()));
   else
-    BitBlt(ACanvas->GetHandle(), Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), source, 0, 0,
-           SRCCOPY);
+    StretchBlt(ACanvas->GetHandle(), Rect.Left, Rect.Top, Rect.Width(), Rect.Height(), source, 0, 0,
+               FWidth, FHeight, SRCCOPY);
 }

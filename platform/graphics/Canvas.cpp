@@ -259,6 +259,13 @@ void TCanvas::Draw(int X, int Y, TGraphic* Graphic) {
   Changed();
 }
 
+void TCanvas::StretchDraw(const TRect& Rect, TGraphic* Graphic) {
+  if (!Graphic || Graphic->Empty()) return;
+  RequiredState({csHandleValid});
+  Graphic->Draw(this, Rect);
+  Changed();
+}
+
 void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) {
   if (Dest.Width() != Source.Width() || Dest.Height() != Source.Height())
     throw EInvalidOperation("Cannot copy rectangles of different sizes");

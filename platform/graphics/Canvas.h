@@ -82,6 +82,10 @@ public:
 
   // Draws Graphic at its own size with its top-left corner at (X, Y).
   void Draw(int X, int Y, TGraphic* Graphic);
+  // Draws Graphic stretched to fill Rect, by its nearest pixels: at a whole
+  // factor each of its pixels becomes a square, and its transparent colour
+  // stays left out.
+  void StretchDraw(const TRect& Rect, TGraphic* Graphic);
   // Copies Source of Canvas to Dest; both rectangles have the same size
   // (EInvalidOperation otherwise: copies do not stretch).
   void CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source);

@@ -40,7 +40,7 @@ public:
 
 protected:
   friend class TCanvas;
-  // Draws the image into Rect of ACanvas; Rect has the image's own size.
+  // Draws the image into Rect of ACanvas, stretched to Rect's size.
   virtual void Draw(TCanvas* ACanvas, const TRect& Rect) = 0;
   virtual void Changed();
   // The image bytes of the stored "Data": EReadError when the length that

@@ -43,18 +43,22 @@ COLORREF GetSysColor(int Index) {
 }
 
 int GetSystemMetrics(int Index) {
+  return GetSystemMetricsForDpi(Index, UINT(ScreenPixelsPerInch()));
+}
+
+int GetSystemMetricsForDpi(int Index, UINT Dpi) {
   switch (Index) {
   case SM_CXSCREEN:
     return Backend().ScreenSize().cx;
   case SM_CYSCREEN:
     return Backend().ScreenSize().cy;
   // The title bar and the frame are sized for 96 pixels an inch and grow with
-  // the screen's density, as the forms inside them do.
+  // the density, as the forms inside them do.
   case SM_CYCAPTION:
-    return MulDiv(19, ScreenPixelsPerInch(), 96);
+    return MulDiv(19, int(Dpi), 96);
   case SM_CXFRAME:
   case SM_CYFRAME:
-    return MulDiv(4, ScreenPixelsPerInch(), 96);
+    return MulDiv(4, int(Dpi), 96);
   case SM_CXBORDER:
   case SM_CYBORDER:
     return 1;

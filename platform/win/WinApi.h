@@ -421,9 +421,14 @@ bool DeleteDC(HDC DC);
 enum : std::uint32_t { SRCCOPY = 0x00CC0020 };
 bool BitBlt(HDC Dst, int X, int Y, int Width, int Height, HDC Src, int SrcX, int SrcY,
             std::uint32_t Rop);
-// Copies the source, leaving out pixels of the colour Transparent.
+// Copies the source block SrcWidth x SrcHeight to the block Width x Height,
+// stretched by its nearest pixels (at a whole factor each source pixel
+// becomes a square of that many).
+bool StretchBlt(HDC Dst, int X, int Y, int Width, int Height, HDC Src, int SrcX, int SrcY,
+                int SrcWidth, int SrcHeight, std::uint32_t Rop);
+// As StretchBlt, leaving out source pixels of the colour Transparent.
 bool TransparentBlt(HDC Dst, int X, int Y, int Width, int Height, HDC Src, int SrcX, int SrcY,
-                    COLORREF Transparent);
+                    int SrcWidth, int SrcHeight, COLORREF Transparent);
 
 // ---- System colours, metrics, sound, clipboard ----------------------------------------------
 enum : int {
@@ -464,8 +469,10 @@ enum : int {
   SM_CYFRAME = 33,
 };
 // SM_CYCAPTION and SM_CXFRAME/SM_CYFRAME: the title bar and the frame that a
-// top-level window with a caption has around its client area.
+// top-level window with a caption has around its client area, at the
+// screen's density; GetSystemMetricsForDpi gives them at another.
 int GetSystemMetrics(int Index);
+int GetSystemMetricsForDpi(int Index, UINT Dpi);
 
 // A * B / C rounded half away from zero, in 64 bits so that the product cannot
 // overflow.

@@ -118,6 +118,42 @@ TEST_F(DialogTest, AnsweredByKey) {
   }
 }
 
+// A box is laid out at 96 pixels an inch and scaled to the screen's density
+// as it shows, as a form read from its file is: at 192 it is twice its size,
+// its icon drawn twice as large, each of its pixels a square of four.
+TEST_F(DialogTest, OnAScreenOfTwiceTheDensityTheBoxIsTwiceItsSize) {
+  struct TShown {
+    TSize Client;
+    std::vector<std::uint32_t> Icon; // its pixels, row by row
+  };
+  auto Show = [&](int Density) {
+    SetScreenPixelsPerInch(Density);
+    TShown shown;
+    WhenIdle({[&] {
+                TCustomForm* box = OpenDialog();
+                auto* icon = dynamic_cast<TControl*>(box->FindComponent("Image"));
+                shown.Client = TSize{box->GetClientWidth(), box->GetClientHeight()};
+                for (int y = 0; y < icon->GetHeight(); ++y)
+                  for (int x = 0; x < icon->GetWidth(); ++x)
+                    shown.Icon.push_back(PixelAt(box, icon->GetLeft() + x, icon->GetTop() + y));
+              },
+              [&] { Headless->PressKey(VK_ESCAPE); }});
+    MessageDlg("This value is Higher then expected! Accept anyway?", mtInformation, {mbYes, mbNo},
+               0);
+    SetScreenPixelsPerInch(0);
+    return shown;
+  };
+  const TShown small = Show(96), large = Show(192);
+  EXPECT_EQ(large.Client, (TSize{2 * small.Client.cx, 2 * small.Client.cy}));
+  ASSERT_EQ(small.Icon.size(), 32u * 32u);
+  ASSERT_EQ(large.Icon.size(), 64u * 64u);
+  int differences = 0;
+  for (std::size_t y = 0; y < 64; ++y)
+    for (std::size_t x = 0; x < 64; ++x)
+      differences += large.Icon[y * 64 + x] != small.Icon[y / 2 * 32 + x / 2];
+  EXPECT_EQ(differences, 0);
+}
+
 TEST_F(DialogTest, AnsweredByClickOverTheActiveForm) {
   TForm* main = NewForm("Form1");
   auto* start = new TButton(main);

@@ -5,6 +5,7 @@
 
 #include "ExtCtrls.h"
 #include "Filer.h"
+#include "StdCtrls.h"
 
 #include <memory>
 
@@ -207,6 +208,47 @@ TEST_F(FormWindowTest, AFormIsScaledToTheScreensDensityAsItLoads) {
     EXPECT_EQ(button->GetWidth(), C.ButtonWidth);
     EXPECT_EQ(button->GetFont()->GetHeight(), C.FontHeight);
     EXPECT_EQ(button->GetFont()->GetSize(), C.FontSize);
+    delete form;
+  }
+  SetScreenPixelsPerInch(0);
+}
+
+// A form built in code is designed in pixels of its PixelsPerInch as a read
+// one is, its outer size set or its client area, and is scaled to the screen
+// when first shown: once, whatever it is shown again.
+TEST_F(FormWindowTest, AFormBuiltInCodeIsScaledWhenFirstShown) {
+  const struct {
+    const char* Name;
+    int Screen;
+    bool ClientSet, Scaled;
+    int ClientWidth, ClientHeight, ButtonLeft, ButtonWidth, FontHeight;
+  } Cases[] = {
+      {"outer size", 192, false, true, 600, 400, 20, 150, -22},
+      {"client area", 192, true, true, 600, 400, 20, 150, -22},
+      {"not Scaled", 192, true, false, 300, 200, 10, 75, -11},
+      {"at the screen's density", 96, true, true, 300, 200, 10, 75, -11},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    SetScreenPixelsPerInch(C.Screen);
+    TForm* form = NewForm("Form1", 308, 227); // a client area of 300 x 200 at 96
+    form->SetScaled(C.Scaled);
+    if (C.ClientSet) {
+      form->SetClientWidth(300);
+      form->SetClientHeight(200);
+    }
+    auto* button = Add<TButton>(form, "Button1", Bounds(10, 10, 75, 25));
+    button->GetFont()->SetHeight(-11);
+    for (int shown = 0; shown < 2; ++shown) {
+      form->Show();
+      form->Hide();
+    }
+    EXPECT_EQ(form->GetClientWidth(), C.ClientWidth);
+    EXPECT_EQ(form->GetClientHeight(), C.ClientHeight);
+    EXPECT_EQ(button->GetLeft(), C.ButtonLeft);
+    EXPECT_EQ(button->GetWidth(), C.ButtonWidth);
+    EXPECT_EQ(button->GetFont()->GetHeight(), C.FontHeight);
+    EXPECT_EQ(form->GetPixelsPerInch(), C.Scaled ? C.Screen : 96);
     delete form;
   }
   SetScreenPixelsPerInch(0);

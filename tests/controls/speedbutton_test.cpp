@@ -15,12 +15,18 @@ protected:
     TFormFixture::SetUp();
     Form = NewForm("Form1");
     Edit = Add<TEdit>(Form, "Edit1", Bounds(10, 10, 100, 21));
-    Button = new TSpeedButton(Form);
-    Button->SetName("Lock");
-    Button->SetBounds(10, 50, 18, 18);
-    Button->SetParent(Form);
+    Button = AddButton(Form);
     Button->SetOnClick(Clicks.Handler());
-    // Two 8 x 8 images: red on lime (the lower-left pixel: transparent), then blue.
+    Form->Show();
+    Pump();
+  }
+  // An 18 x 18 button with two 8 x 8 images: red on lime (the lower-left
+  // pixel: transparent), then blue.
+  static TSpeedButton* AddButton(TForm* Form) {
+    auto* button = new TSpeedButton(Form);
+    button->SetName("Lock");
+    button->SetBounds(10, 50, 18, 18);
+    button->SetParent(Form);
     TBitmap glyph;
     glyph.SetSize(16, 8);
     TCanvas* c = glyph.GetCanvas();
@@ -30,10 +36,9 @@ protected:
     c->FillRect(Rect(2, 2, 6, 6));
     c->GetBrush()->SetColor(clBlue);
     c->FillRect(Rect(10, 2, 14, 6));
-    Button->SetGlyph(&glyph);
-    Button->SetNumGlyphs(2);
-    Form->Show();
-    Pump();
+    button->SetGlyph(&glyph);
+    button->SetNumGlyphs(2);
+    return button;
   }
   std::uint32_t Centre() { return PixelAt(Form, Button->GetLeft() + 9, Button->GetTop() + 9); }
   std::uint32_t GlyphCorner() { return PixelAt(Form, Button->GetLeft() + 5, Button->GetTop() + 5); }
@@ -79,6 +84,42 @@ TEST_F(SpeedButtonTest, DisabledShowsItsOwnImageOrAnEmbossedOne) {
       << "one image: embossed";
   Click(Button);
   EXPECT_EQ(Clicks.Count, 0);
+}
+
+// On a form scaled to twice the density the glyph is drawn twice its size,
+// each of its pixels a square of four, its transparent colour still left out:
+// its own image, and the embossed one of a disabled button.
+TEST_F(SpeedButtonTest, OnAFormOfTwiceTheDensityEachGlyphPixelIsASquare) {
+  const struct {
+    int Images;
+    TPoint Inside; // of the large button, on a pixel of the image's shape
+    TColor Colour;
+  } Cases[] = {{2, {18, 18}, clRed}, {1, {24, 18}, clBtnShadow}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Images);
+    Button->SetEnabled(C.Images == 2);
+    Button->SetNumGlyphs(C.Images);
+    Pump();
+    SetScreenPixelsPerInch(192);
+    TForm* large = NewForm("Form2");
+    TSpeedButton* button = AddButton(large);
+    button->SetEnabled(C.Images == 2);
+    button->SetNumGlyphs(C.Images);
+    large->Show();
+    Pump();
+    SetScreenPixelsPerInch(0);
+    ASSERT_EQ(button->GetWidth(), 36);
+    // From (4, 4) of the small button: its glyph, and face around it.
+    int differences = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x)
+        differences += PixelAt(large, button->GetLeft() + 8 + x, button->GetTop() + 8 + y) !=
+                       PixelAt(Form, Button->GetLeft() + 4 + x / 2, Button->GetTop() + 4 + y / 2);
+    EXPECT_EQ(differences, 0);
+    EXPECT_EQ(PixelAt(large, button->GetLeft() + C.Inside.X, button->GetTop() + C.Inside.Y),
+              Rgb(C.Colour));
+    delete large;
+  }
 }
 
 TEST_F(SpeedButtonTest, HiddenIsNotPaintedNorClicked) {

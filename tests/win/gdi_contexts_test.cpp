@@ -164,13 +164,46 @@ TEST_F(GdiBlits, OverlappingCopyInOneBitmap) {
 }
 
 TEST_F(GdiBlits, TransparentBltLeavesOutTheTransparentColour) {
-  TransparentBlt(DC, 0, 0, 4, 3, Src, 0, 0, RGB(255, 0, 0));
+  TransparentBlt(DC, 0, 0, 4, 3, Src, 0, 0, 4, 3, RGB(255, 0, 0));
   EXPECT_EQ(Picture()[0], "#.#.......");
   EXPECT_EQ(Picture()[2], "#.#.......");
 }
 
+// A block copied to another size takes, for each pixel, the source pixel
+// under its centre: squares at a whole factor, the two nearest sizes spread
+// evenly at others, and the ends cut as a copy's are. The first row of the
+// source is "#r#r".
+TEST_F(GdiBlits, StretchingTakesTheNearestPixels) {
+  const struct {
+    const char* Name;
+    int X, Width, SrcX, SrcWidth;
+    bool Transparent; // red left out
+    const char* Row;
+  } Cases[] = {
+      {"twice", 0, 8, 0, 4, false, "##rr##rr.."},
+      {"one and a half", 0, 6, 0, 4, false, "#rr#rr...."},
+      {"half", 0, 2, 0, 4, false, "rr........"},
+      {"off the destination's start", -1, 8, 0, 4, false, "#rr##rr..."},
+      {"off the source's end", 0, 8, 2, 4, false, "##rr......"},
+      {"off the destination's end", 6, 8, 0, 4, false, "......##rr"},
+      {"transparent, twice", 0, 8, 0, 4, true, "##..##...."},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Clear(0xFFFFFF);
+    if (C.Transparent)
+      ASSERT_TRUE(TransparentBlt(DC, C.X, 0, C.Width, 2, Src, C.SrcX, 0, C.SrcWidth, 1, Red));
+    else
+      ASSERT_TRUE(StretchBlt(DC, C.X, 0, C.Width, 2, Src, C.SrcX, 0, C.SrcWidth, 1, SRCCOPY));
+    EXPECT_EQ(Picture()[0], C.Row);
+    EXPECT_EQ(Picture()[1], C.Row) << "each source row twice";
+    EXPECT_EQ(Picture()[2], "..........");
+  }
+}
+
 TEST_F(GdiBlits, OnlySourceCopyIsKnown) {
   EXPECT_FALSE(BitBlt(DC, 0, 0, 1, 1, Src, 0, 0, 0x1234));
+  EXPECT_FALSE(StretchBlt(DC, 0, 0, 2, 2, Src, 0, 0, 1, 1, 0x1234));
 }
 
 TEST(GdiSystem, ClassicColoursAsColorRef) {
