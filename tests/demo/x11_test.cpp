@@ -115,6 +115,85 @@ TEST_F(TolvernX11, TheWindowCarriesTheProgramsIconAndIsNoDialog) {
       << Transient.Output;
 }
 
+// On a screen of twice the usual density (a server at 192 pixels an inch,
+// whose density Tolvern reads from it) the main form and a message box come
+// up twice the size they have at 96, and show what the headless backend
+// draws at 192: text, edits, buttons and the navigators' glyphs.
+class TolvernX11At192 : public TolvernX11 {
+protected:
+  TolvernX11At192() { FServerDpi = 192; }
+};
+
+TEST_F(TolvernX11At192, TheMainFormAndAMessageBoxAreTwiceTheirSize) {
+  // The phone extension's exit asks about a value above 999 in a message box.
+  const TPoint PhoneExt{380 + 84 + 60, 96 + 10};
+  const std::vector<std::string> Ask = {"click Korvane4", "key End", "type 5", "key Tab"};
+  std::vector<std::string> Script = {"dump"};
+  Script.insert(Script.end(), Ask.begin(), Ask.end());
+  Script.push_back("dump");
+  TRunResult Small = Demo.Run(Script);
+  ASSERT_TRUE(EndedWith(Small, 0)) << Small.Output;
+  const auto SmallDumps = Dumps(Small.Output);
+  ASSERT_EQ(SmallDumps.size(), 2u) << Small.Output;
+  // The client area of a form of the dump at 96: its frame is 4 wide, its title bar 19 high.
+  auto ClientAt96 = [](const nlohmann::json& Dump, const std::string& Name) {
+    const nlohmann::json* Form = DumpedForm(Dump, Name);
+    return Form ? TSize{(*Form)["width"].get<int>() - 8, (*Form)["height"].get<int>() - 27}
+                : TSize{};
+  };
+  const TSize MainAt96 = ClientAt96(SmallDumps[0], "Form1"),
+              BoxAt96 = ClientAt96(SmallDumps[1], "MessageDlg");
+  ASSERT_EQ(MainAt96, (TSize{632, 272}));
+
+  Script = {"screenshot " + Demo.Path("start.png")};
+  Script.insert(Script.end(), Ask.begin(), Ask.end());
+  Script.insert(Script.end(), {"screenshot " + Demo.Path("box.png"), "dump"});
+  TRunResult Large = Demo.Run(Script, {"KV_DPI=192"});
+  ASSERT_TRUE(EndedWith(Large, 0)) << Large.Output;
+  const auto LargeDumps = Dumps(Large.Output);
+  ASSERT_EQ(LargeDumps.size(), 1u) << Large.Output;
+  const TSurface StartFrame = ReadPng(Demo.Path("start.png")),
+                 BoxFrame = ReadPng(Demo.Path("box.png"));
+  // The frame's client area at 192 starts at (8, 46); the box's picture lies
+  // where the box is from the top-left corner of the forms' picture.
+  const TPoint FrameClient{8, 46};
+  const nlohmann::json *Main = DumpedForm(LargeDumps[0], "Form1"),
+                       *Box = DumpedForm(LargeDumps[0], "MessageDlg");
+  ASSERT_TRUE(Main && Box);
+  const TPoint BoxClient{(*Box)["left"].get<int>() - (*Main)["left"].get<int>() + 8,
+                         (*Box)["top"].get<int>() - (*Main)["top"].get<int>() + 46};
+
+  const std::string Window = StartTolvern();
+  ASSERT_FALSE(Window.empty()) << "no window for the main form";
+  const TRect Client = Geometry(Window);
+  EXPECT_EQ(Client.Width(), 2 * MainAt96.cx);
+  EXPECT_EQ(Client.Height(), 2 * MainAt96.cy);
+  const TPoint Origin{Client.Left, Client.Top};
+  TSurface Screen;
+  auto Shows = [&](const TSurface& Frame, TPoint At, TPoint FrameAt, const TRect& Part) {
+    return WaitUntil(XStepTimeoutMs, [&] {
+      return Screenshot(Screen) &&
+             Same(Crop(Screen, Moved(Part, At)), Crop(Frame, Moved(Part, FrameAt)));
+    });
+  };
+  for (TRect Group : Groups) {
+    Group = Rect(2 * Group.Left, 2 * Group.Top, 2 * Group.Right, 2 * Group.Bottom);
+    EXPECT_TRUE(Shows(StartFrame, Origin, FrameClient, Group)) << "a group at start";
+  }
+
+  Input({"mousemove", "--sync", std::to_string(Origin.X + 2 * PhoneExt.X),
+         std::to_string(Origin.Y + 2 * PhoneExt.Y), "click", "1"});
+  Input({"key", "End", "5", "Tab"});
+  const std::string BoxWindow = WaitForWindow("Information");
+  ASSERT_FALSE(BoxWindow.empty()) << "no window for the message box";
+  const TRect BoxArea = Geometry(BoxWindow);
+  EXPECT_EQ(BoxArea.Width(), 2 * BoxAt96.cx);
+  EXPECT_EQ(BoxArea.Height(), 2 * BoxAt96.cy);
+  EXPECT_TRUE(Shows(BoxFrame, Point(BoxArea.Left, BoxArea.Top), BoxClient,
+                    Rect(0, 0, BoxArea.Width(), BoxArea.Height())))
+      << "the message box";
+}
+
 // Alt with a letter is a chord for accelerators and menus: the real
 // keyboard's Alt+Z leaves the validated first name as the headless run
 // leaves it, with nothing typed.

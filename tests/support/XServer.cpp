@@ -56,10 +56,14 @@ void TXServerTest::SetUp() {
   int Pipe[2];
   ASSERT_EQ(pipe2(Pipe, O_CLOEXEC), 0);
   TSpawn S;
-  // At 96 pixels an inch, the headless backend's density, so that the window
-  // shows the pixels of the headless frames (Xvfb's own default is 100).
-  S.Argv = {"Xvfb",        "-displayfd", "3",  "-screen",   "0",
-            "1024x768x24", "-dpi",       "96", "-nolisten", "tcp"};
+  // At 96 pixels an inch unless told, the headless backend's density, so
+  // that the window shows the pixels of the headless frames (Xvfb's own
+  // default is 100).
+  const std::string Size =
+      std::to_string(1024 * FServerDpi / 96) + "x" + std::to_string(768 * FServerDpi / 96) + "x24";
+  S.Argv = {"Xvfb",      "-displayfd", "3",    "-screen",
+            "0",         Size,         "-dpi", std::to_string(FServerDpi),
+            "-nolisten", "tcp"};
   S.LogPath = ServerLog();
   S.PassFd = Pipe[1];
   FServer = std::make_unique<TChild>(S);

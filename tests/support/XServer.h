@@ -60,6 +60,9 @@ protected:
 
   std::unique_ptr<TChild> FServer; // declared first, so the program goes before its server
   std::unique_ptr<TChild> FProgram;
+  // The server's density, set before SetUp: its screen has the pixels of a
+  // 1024 x 768 screen at 96 pixels an inch, in inches the same at any density.
+  int FServerDpi = 96;
 
 private:
   std::string FDisplay;
