@@ -56,8 +56,7 @@ echo "== format (.clang-format)"
 (cd "$root" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
 
 echo "== 16-bit profile"
-# The benchmarks are built, to be kept building, in the 32-bit profile.
-configure_and_test p16 -DKV_16BIT=ON -DKV_BENCH=OFF
+configure_and_test p16 -DKV_16BIT=ON
 echo "== 32-bit profile"
 configure_and_test p32 -DKV_16BIT=OFF
 echo "== sanitizers (32-bit profile)"
