@@ -8,6 +8,7 @@
 #include "Fonts.h"
 
 #include "ClipRegion.h"
+#include "FontMatchFile.h"
 #include "SysUtils.h"
 #include "Utf8.h"
 
@@ -21,10 +22,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace Fonts {
 
@@ -77,7 +80,8 @@ public:
   ~TFontCache() {
     FFaces.clear();
     if (FLibrary) FT_Done_FreeType(FLibrary);
-    FcFini(); // fontconfig's own configuration would otherwise stay behind as a leak
+    // fontconfig's own configuration would otherwise stay behind as a leak.
+    if (FUsedFontconfig) FcFini();
   }
 
   TFontFace& Face(const TLogFont& Font) {
@@ -114,15 +118,42 @@ private:
     auto key = std::make_tuple(LowerName, Bold, Italic);
     auto it = FByName.find(key);
     if (it != FByName.end()) return *it->second;
-    std::string path;
-    int index = 0;
     const std::string family = MappedFamily(LowerName);
-    if (!Match(family, Bold, Italic, path, index) &&
-        !Match(SansFamily, Bold, Italic, path, index) && !MatchAny(Bold, Italic, path, index))
-      throw EInvalidOperation("No font file found for \"" + family + "\"");
-    const TFontFile& file = Load(path, index);
+    const std::string request = family + (Bold ? ":bold" : "") + (Italic ? ":italic" : "");
+    TMatchedFile match;
+    if (!Matches().Find(request, match)) {
+      FUsedFontconfig = true;
+      if (Match(family, Bold, Italic, match.Path, match.Index) ||
+          Match(SansFamily, Bold, Italic, match.Path, match.Index))
+        Matches().Add(request, match, DependenciesOf(match.Path));
+      else if (!MatchAny(Bold, Italic, match.Path, match.Index))
+        throw EInvalidOperation("No font file found for \"" + family + "\"");
+    }
+    const TFontFile& file = Load(match.Path, match.Index);
     FByName.emplace(key, &file);
     return file;
+  }
+
+  // The answers of runs before, read on the first request.
+  TFontMatchFile& Matches() {
+    if (!FMatches)
+      FMatches =
+          std::make_unique<TFontMatchFile>(TFontMatchFile::DefaultFileName(), std::time(nullptr));
+    return *FMatches;
+  }
+
+  // What fontconfig's answer depended on: the configuration files and folders
+  // it read, the font folders it scanned, and the file it answered.
+  static std::vector<std::string> DependenciesOf(const std::string& Answer) {
+    std::vector<std::string> paths;
+    for (FcStrList* list : {FcConfigGetConfigFiles(nullptr), FcConfigGetFontDirs(nullptr)}) {
+      if (!list) continue;
+      while (FcChar8* path = FcStrListNext(list))
+        paths.emplace_back(reinterpret_cast<const char*>(path));
+      FcStrListDone(list);
+    }
+    paths.push_back(Answer);
+    return paths;
   }
 
   // Without the DejaVu faces, whatever fontconfig offers for a sans-serif
@@ -193,6 +224,8 @@ private:
   }
 
   FT_Library FLibrary = nullptr;
+  std::unique_ptr<TFontMatchFile> FMatches;
+  bool FUsedFontconfig = false;
   std::map<std::tuple<std::string, bool, bool>, const TFontFile*> FByName;
   std::map<std::pair<std::string, int>, std::unique_ptr<TFontFile>> FFiles;
   std::map<std::tuple<const TFontFile*, int, bool, bool>, std::unique_ptr<TFontFace>> FFaces;
