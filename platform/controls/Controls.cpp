@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <climits>
 #include <limits>
 #include <map>
 #include <optional>
@@ -996,15 +995,34 @@ void TWinControl::Resize() {
 // written, but a child takes its number as it is read, before the siblings
 // after it are there: once all are read, they go in the order of their
 // numbers (those given none after them), so that a form reads back to the
-// order it was written with.
+// order it was written with. Children read into a parent that already had
+// some (a designer bringing back what it deleted) go to their numbers among
+// those, which keep their order.
 void TWinControl::Loaded() {
   inherited::Loaded();
-  const auto key = [](const TWinControl* W) {
-    return W->FReadTabOrder >= 0 ? int(W->FReadTabOrder) : INT_MAX;
-  };
-  const auto before = [&](const TWinControl* A, const TWinControl* B) { return key(A) < key(B); };
-  if (!std::is_sorted(FTabList.begin(), FTabList.end(), before)) {
-    std::stable_sort(FTabList.begin(), FTabList.end(), before);
+  std::vector<TWinControl*> kept, numbered, rest;
+  for (TWinControl* w : FTabList) {
+    if (w->FReadTabOrder >= 0)
+      numbered.push_back(w);
+    else if (w->IsLoading() || w->IsSubComponent())
+      rest.push_back(w);
+    else
+      kept.push_back(w);
+  }
+  std::stable_sort(numbered.begin(), numbered.end(),
+                   [](const TWinControl* A, const TWinControl* B) {
+                     return A->FReadTabOrder < B->FReadTabOrder;
+                   });
+  // Each at its number, and after the one read before it (numbers may repeat).
+  std::vector<TWinControl*> order = kept;
+  std::size_t at = 0;
+  for (TWinControl* w : numbered) {
+    at = std::max(std::min(std::size_t(w->FReadTabOrder), order.size()), at);
+    order.insert(order.begin() + std::ptrdiff_t(at++), w);
+  }
+  order.insert(order.end(), rest.begin(), rest.end());
+  if (order != FTabList) {
+    FTabList = std::move(order);
     NumberTabs(0);
   }
   for (TWinControl* w : FTabList)

@@ -225,6 +225,30 @@ TEST_F(FocusTest, StoredTabOrdersHoldOnceTheFormIsRead) {
   }
 }
 
+// Children read into a form that still holds the others (as a designer
+// brings back what it deleted) take their stored places among them.
+TEST_F(FocusTest, ChildrenReadIntoAFormTakeTheirPlacesAmongThoseThere) {
+  const auto edit = [](int I) {
+    return "  object E" + std::to_string(I) + ": TEdit\n    TabOrder = " + std::to_string(I) +
+           "\n  end\n";
+  };
+  for (const std::vector<int>& gone : {std::vector<int>{1}, {2}, {0, 2}, {0, 1}}) {
+    std::unique_ptr<TComponent> form(
+        ReadComponentFromText("object Ordered: TForm\n" + edit(0) + edit(1) + edit(2) + "end\n",
+                              "order.dfm", nullptr, nullptr));
+    std::string back = "object Ordered: TForm\n";
+    for (int i : gone) {
+      delete form->FindComponent("E" + std::to_string(i));
+      back += edit(i);
+    }
+    ReadComponentFromText(back + "end\n", "back.dfm", form.get(), nullptr);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(
+          static_cast<TWinControl*>(form->FindComponent("E" + std::to_string(i)))->GetTabOrder(), i)
+          << "E" << i << " after E" << gone.front() << " came back";
+  }
+}
+
 TEST_F(FocusTest, ScreenshotOfEveryControl) {
   Form->SetCaption("Controls");
   Outer->SetCaption("&Outer group");
