@@ -2,6 +2,7 @@
 #include "Edits.h"
 
 #include "Forms.h"
+#include "ScrollBars.h"
 #include "SysUtils.h"
 #include "Utf8.h"
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int ScrollBarWidth = 16;
 constexpr int AutoSizeExtra = 8; // border and margins of a single-line edit around its text
 
 // A canvas on the screen's context in a font, for measuring before or
@@ -917,16 +917,7 @@ void TCustomEdit::MouseDownDefault(TMessage& Message, bool Double) {
 }
 
 void TCustomEdit::ScrollBarClick(int Y) {
-  const TRect sb = ScrollBarRect();
-  const int count = int(Lines().size()), vis = VisibleLines();
-  int top = FTopLine;
-  if (Y < sb.Top + ScrollBarWidth)
-    --top;
-  else if (Y >= sb.Bottom - ScrollBarWidth)
-    ++top;
-  else
-    top += Y < (sb.Top + sb.Bottom) / 2 ? -vis : vis;
-  FTopLine = std::clamp(top, 0, std::max(0, count - vis));
+  FTopLine = VertScrollBarClick(ScrollBarRect(), Y, int(Lines().size()), VisibleLines(), FTopLine);
   Invalidate();
 }
 
@@ -1025,40 +1016,8 @@ void TCustomEdit::PaintBorder() {
   }
 }
 
-// A classic vertical scroll bar: arrow buttons at both ends and a thumb
-// showing where the first line shown is.
 void TCustomEdit::PaintScrollBar(int LineCount) {
-  const TRect sb = ScrollBarRect();
-  TBrush* brush = FCanvas->GetBrush();
-  brush->SetColor(clScrollBar);
-  FCanvas->FillRect(sb);
-  const int vis = VisibleLines();
-  const bool scrollable = LineCount > vis;
-  auto button = [&](TRect R) {
-    brush->SetColor(clBtnFace);
-    FCanvas->FillRect(R);
-    Frame3D(FCanvas, R, clBtnHighlight, cl3DDkShadow, 1);
-  };
-  auto arrow = [&](const TRect& R, bool Up) {
-    const int cx = (R.Left + R.Right) / 2, cy = (R.Top + R.Bottom) / 2;
-    const int d = Up ? -1 : 1; // the tip's side
-    const TPoint pts[] = {{cx - 3, cy - d}, {cx + 3, cy - d}, {cx, cy + 2 * d}};
-    TColor c = scrollable ? clBtnText : clGrayText;
-    brush->SetColor(c);
-    FCanvas->GetPen()->SetColor(c);
-    FCanvas->Polygon(pts);
-  };
-  const TRect up = Rect(sb.Left, sb.Top, sb.Right, sb.Top + ScrollBarWidth);
-  const TRect down = Rect(sb.Left, sb.Bottom - ScrollBarWidth, sb.Right, sb.Bottom);
-  button(up);
-  arrow(up, true);
-  button(down);
-  arrow(down, false);
-  if (!scrollable) return;
-  const int track = down.Top - up.Bottom;
-  const int thumb = std::max(8, track * vis / LineCount);
-  const int top = up.Bottom + (track - thumb) * FTopLine / std::max(1, LineCount - vis);
-  button(Rect(sb.Left, top, sb.Right, top + thumb));
+  PaintVertScrollBar(FCanvas, ScrollBarRect(), LineCount, VisibleLines(), FTopLine);
 }
 
 // ---- TCustomMemo ----

@@ -394,6 +394,32 @@ TEST_F(DesignerTest, TabWalksTheFormsComponentsAndF11GoesToTheInspectorAndBack) 
   }
 }
 
+// A TKorvane has more properties than the inspector shows at once: its scroll
+// bar reaches the rest, and a label selected after it shows its rows from the
+// first, none hidden above a blank space.
+TEST_F(DesignerTest, TheInspectorScrollsToRowsItCannotShowAndStartsAtTheTopWhenAllFit) {
+  const TRunResult R = Design(Place("Specials", "TKorvane") +
+                              "dump\nclick Inspector.ScrollBar.Down\ndump\n"
+                              "click Inspector.CtlNames\nclick Inspector.ScrollBar.Up\ndump\n" +
+                              Place("Standard", "TLabel") + "dump\n");
+  ASSERT_TRUE(EndedWith(R, 0)) << R.Output;
+  const std::vector<json> d = Dumps(R.Output);
+  ASSERT_EQ(d.size(), 4u) << R.Output;
+  std::vector<std::string> rows;
+  for (const json& r : Designer(d[0])["inspector"])
+    rows.push_back(r["name"]);
+  ASSERT_GT(rows.size(), 8u);
+  EXPECT_EQ(Designer(d[0])["inspectorTop"], "Name");
+  EXPECT_EQ(Designer(d[1])["inspectorTop"], "Tag");
+  // CtlNames, the last row, scrolled into view at the foot; then a row back.
+  const std::size_t top =
+      std::find(rows.begin(), rows.end(), Designer(d[2])["inspectorTop"].get<std::string>()) -
+      rows.begin();
+  ASSERT_LT(top, rows.size());
+  EXPECT_GT(top, 1u);
+  EXPECT_EQ(Designer(d[3])["inspectorTop"], "Name");
+}
+
 // Resting the pointer on a palette button shows its class's name as a hint;
 // choosing the button takes the hint away, and so do a few seconds' rest.
 TEST_F(DesignerTest, APaletteButtonsHintIsItsClassName) {

@@ -5,7 +5,7 @@
 #
 #   cmake -DDIR=platform/controls -P controls_includes.cmake
 cmake_minimum_required(VERSION 3.25)
-set(order Controls MaskText Hints Forms Edits StdCtrls Mask ExtCtrls Buttons Menus Dialogs Driver)
+set(order Controls ScrollBars MaskText Hints Forms Edits StdCtrls Mask ExtCtrls Buttons Menus Dialogs Driver)
 # The one edge against the order: a windowed control hands its focus changes
 # to its form, which Controls.cpp reaches through Forms.h.
 set(allowed "Controls.cpp>Forms")

@@ -439,6 +439,7 @@ void TDesignerWindow::WriteDesignerState(TStateWriter& W) const {
     W.Str("", c->GetName());
   W.EndList();
   W.Str("inspectorTab", FInspector->EventsShown() ? "Events" : "Properties");
+  W.Str("inspectorTop", FInspector->TopRow());
   W.BeginList("inspector");
   for (const TInspector::TRowState& r : FInspector->Rows()) {
     W.BeginObject("");

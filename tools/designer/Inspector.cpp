@@ -4,6 +4,7 @@
 #include "FormDesigner.h"
 #include "Forms.h"
 #include "Graphics.h"
+#include "ScrollBars.h"
 
 // The drop-down of a row's choices: a list under the row; a click on an item
 // applies it, a click beside the list or Escape closes it. A set's list is a
@@ -177,7 +178,9 @@ void TInspector::Reload() {
     }
   }
   FCurrent = current.empty() ? -1 : RowIndex(current);
-  if (FTopRow >= int(FRows.size())) FTopRow = 0;
+  // No blank space below the rows while some above are hidden: the rows of
+  // a component with fewer properties than the one before start at the top.
+  FTopRow = std::clamp(FTopRow, 0, std::max(0, int(FRows.size()) - VisibleRows()));
   FChoices->Close();
   PlaceEdit();
   Invalidate();
@@ -198,15 +201,31 @@ std::vector<TInspector::TRowState> TInspector::Rows() const {
   return rows;
 }
 
+std::string TInspector::TopRow() const {
+  return FTopRow < int(FRows.size()) ? FRows[std::size_t(FTopRow)].Path : "";
+}
+
 int TInspector::RowIndex(std::string_view Path) const {
   for (std::size_t i = 0; i < FRows.size(); ++i)
     if (SameText(FRows[i].Path, Path)) return int(i);
   return -1;
 }
 
+int TInspector::VisibleRows() const {
+  return std::max(1, (GetHeight() - TabHeight - 2) / RowHeight);
+}
+
+bool TInspector::Scrollable() const {
+  return int(FRows.size()) > VisibleRows();
+}
+
+TRect TInspector::ScrollBarRect() const {
+  return Rect(GetWidth() - ScrollBarWidth, TabHeight + 2, GetWidth(), GetHeight());
+}
+
 TRect TInspector::RowRect(int Index) const {
   const int y = TabHeight + 2 + (Index - FTopRow) * RowHeight;
-  return Rect(0, y, GetWidth(), y + RowHeight);
+  return Rect(0, y, Scrollable() ? GetWidth() - ScrollBarWidth : GetWidth(), y + RowHeight);
 }
 
 TRect TInspector::ButtonRect(int Index) const {
@@ -215,7 +234,7 @@ TRect TInspector::ButtonRect(int Index) const {
 }
 
 void TInspector::ScrollTo(int Index) {
-  const int visible = std::max(1, (GetHeight() - TabHeight - 2) / RowHeight);
+  const int visible = VisibleRows();
   if (Index < FTopRow) FTopRow = Index;
   if (Index >= FTopRow + visible) FTopRow = Index - visible + 1;
   PlaceEdit();
@@ -223,7 +242,7 @@ void TInspector::ScrollTo(int Index) {
 }
 
 void TInspector::PlaceEdit() {
-  const int visible = std::max(1, (GetHeight() - TabHeight - 2) / RowHeight);
+  const int visible = VisibleRows();
   if (FCurrent < 0 || FCurrent >= int(FRows.size()) || FCurrent < FTopRow ||
       FCurrent >= FTopRow + visible) {
     FEdit->SetVisible(false);
@@ -358,7 +377,9 @@ void TInspector::Paint() {
     canvas->GetFont()->SetColor(clBtnText);
     canvas->TextOut(r.Left + 8, r.Top + 2, tabs[i]);
   }
-  const int visible = std::max(1, (GetHeight() - TabHeight - 2) / RowHeight);
+  const int visible = VisibleRows();
+  if (Scrollable())
+    PaintVertScrollBar(canvas, ScrollBarRect(), int(FRows.size()), visible, FTopRow);
   for (int i = FTopRow; i < int(FRows.size()) && i < FTopRow + visible; ++i) {
     const TRow& row = FRows[std::size_t(i)];
     const TRect r = RowRect(i);
@@ -393,6 +414,12 @@ void TInspector::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     ShowEvents(X >= 80);
     return;
   }
+  if (Scrollable() && PtInRect(ScrollBarRect(), Point(X, Y))) {
+    FTopRow = VertScrollBarClick(ScrollBarRect(), Y, int(FRows.size()), VisibleRows(), FTopRow);
+    PlaceEdit();
+    Invalidate();
+    return;
+  }
   const int i = FTopRow + (Y - TabHeight - 2) / RowHeight;
   if (i < 0 || i >= int(FRows.size())) return;
   const TRow& row = FRows[std::size_t(i)];
@@ -409,6 +436,7 @@ void TInspector::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 
 bool TInspector::HasPart(std::string_view Part) const {
   if (SameText(Part, "Properties") || SameText(Part, "Events")) return true;
+  if (SameText(Part, "ScrollBar.Up") || SameText(Part, "ScrollBar.Down")) return Scrollable();
   std::string_view path = Part;
   if (path.size() > 7 && SameText(path.substr(path.size() - 7), ".Button")) path.remove_suffix(7);
   if (path.size() > 7 && SameText(path.substr(0, 7), "Events.")) path.remove_prefix(7);
@@ -419,6 +447,14 @@ bool TInspector::GetPartRect(std::string_view Part, TRect& Rect) const {
   if (SameText(Part, "Properties") || SameText(Part, "Events")) {
     const int i = SameText(Part, "Events") ? 1 : 0;
     Rect = ::Rect(2 + i * 80, 2, 80 + i * 80, TabHeight);
+    return true;
+  }
+  if (SameText(Part, "ScrollBar.Up") || SameText(Part, "ScrollBar.Down")) {
+    if (!Scrollable()) return false;
+    const TRect bar = ScrollBarRect();
+    Rect = SameText(Part, "ScrollBar.Up")
+               ? ::Rect(bar.Left, bar.Top, bar.Right, bar.Top + ScrollBarWidth)
+               : ::Rect(bar.Left, bar.Bottom - ScrollBarWidth, bar.Right, bar.Bottom);
     return true;
   }
   std::string_view path = Part;

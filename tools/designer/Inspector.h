@@ -13,7 +13,8 @@
 // value by its path (Inspector.DataField, Inspector.Font.Name), each event's
 // as Events.EVENT, and a row's button as PATH.Button. The drop-down list is
 // the control Choices, its items parts by their text (a set's elements by
-// their names: Choices.fsBold).
+// their names: Choices.fsBold). With more rows than it shows, the inspector
+// has a scroll bar, whose arrows are ScrollBar.Up and ScrollBar.Down.
 #pragma once
 
 #include "Edits.h"
@@ -39,8 +40,10 @@ public:
   struct TRowState {
     std::string Name, Value;
   };
-  // The rows shown: their paths and value texts.
+  // The rows: their paths and value texts.
   std::vector<TRowState> Rows() const;
+  // The path of the first row shown (the others above it are scrolled away).
+  std::string TopRow() const;
   // Starts editing a row (by path); false when there is none.
   bool EditRow(const std::string& Path);
   // Applies the text of the row's edit, as Enter does.
@@ -68,6 +71,10 @@ private:
     bool Choices = false, Lines = false;
   };
   int RowIndex(std::string_view Path) const;
+  int VisibleRows() const;
+  // Whether there are more rows than are shown: a scroll bar on the right.
+  bool Scrollable() const;
+  TRect ScrollBarRect() const;
   TRect RowRect(int Index) const;
   TRect ButtonRect(int Index) const;
   // Scrolls the row into view (a part that the driver asks for, too).
