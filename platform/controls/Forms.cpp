@@ -275,8 +275,10 @@ void TCustomForm::CMVisibleChanged(TMessage& Message) {
                    params.Bounds.Height(), false);
     }
     Realign();
-    // With no active control named, the focus starts at the first control in tab order.
-    if (!FActiveControl) FActiveControl = FindNextControl(nullptr, true, true, false);
+    // With no active control named, the focus starts at the first control in
+    // tab order; a form being designed keeps it (see SetWindowFocus).
+    if (!FActiveControl && !IsDesigning())
+      FActiveControl = FindNextControl(nullptr, true, true, false);
     ::ShowWindow(FHandle, true);
     DoShow();
     ::SetActiveWindow(FHandle);
@@ -317,10 +319,14 @@ void TCustomForm::FocusControl(TWinControl* Control) {
   if (!wasActive) SetFocus(); // a hidden form refuses: no window focus on what is not seen
 }
 
-// Puts the window focus where the form's active control is.
+// Puts the window focus where the form's active control is. A form being
+// designed keeps it on itself, so that its designer has the keys, and its
+// ActiveControl stays the property that its file names.
 void TCustomForm::SetWindowFocus() {
   if (!FVisible || !FHandle) return;
-  HWND target = FActiveControl && FActiveControl->Showing() ? FActiveControl->GetHandle() : FHandle;
+  HWND target = FActiveControl && FActiveControl->Showing() && !IsDesigning()
+                    ? FActiveControl->GetHandle()
+                    : FHandle;
   if (::GetFocus() != target) ::SetFocus(target);
 }
 
@@ -336,7 +342,7 @@ bool SendFocusMessage(TWinControl* Control, UINT Msg, const int& FocusCount) {
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   ++FFocusCount;
   // 1. The new control is recorded first, so that exit handlers see where the focus goes.
-  FActiveControl = Control != this ? Control : nullptr;
+  if (!IsDesigning()) FActiveControl = Control != this ? Control : nullptr;
   Screen->FActiveControl = Control;
   Screen->FActiveForm = this;
   // A change to the control that an abandoned change was moving to (an exit

@@ -309,8 +309,9 @@ TEST_F(DriverTest, ADesignedFormsDesignerTakesClicksAndKeysBeforeItsComponents) 
   Main->SetDesigner(nullptr);
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(Edit1->GetText(), "");
+  // The designed form keeps the focus on itself: the keys come as its own.
   EXPECT_EQ(designer.Seen,
-            (std::vector<std::string>{"down Button1", "down Button1", "down Edit1", "key Edit1"}));
+            (std::vector<std::string>{"down Button1", "down Button1", "down Edit1", "key Form1"}));
 }
 
 // A control whose parts have names of their own with dots in them.

@@ -249,6 +249,31 @@ TEST_F(FocusTest, ChildrenReadIntoAFormTakeTheirPlacesAmongThoseThere) {
   }
 }
 
+// A form being designed keeps the window focus on itself, so that the
+// designer has the keys: shown, it gives none to its first control, and the
+// ActiveControl that its file names stays a property, written back as read.
+TEST_F(FocusTest, AFormBeingDesignedKeepsTheFocusAndItsActiveControlAsRead) {
+  for (const std::string active : {"", "E1"}) {
+    SCOPED_TRACE("ActiveControl '" + active + "'");
+    const std::string text = "object Designed: TForm\n" +
+                             (active.empty() ? "" : "  ActiveControl = " + active + "\n") +
+                             "  object E0: TEdit\n  end\n  object E1: TEdit\n  end\nend\n";
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetDesigning(true);
+    ReadComponentFromText(text, "designed.dfm", form.get(), nullptr);
+    form->Show();
+    Pump();
+    EXPECT_EQ(Screen->GetActiveControl(), form.get());
+    for (const char* edit : {"E0", "E1"})
+      EXPECT_FALSE(static_cast<TWinControl*>(form->FindComponent(edit))->Focused()) << edit;
+    const std::string written = WriteComponentToText(form.get());
+    EXPECT_EQ(written.find("ActiveControl") != std::string::npos, !active.empty()) << written;
+    if (!active.empty()) {
+      EXPECT_NE(written.find("ActiveControl = E1\n"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(FocusTest, ScreenshotOfEveryControl) {
   Form->SetCaption("Controls");
   Outer->SetCaption("&Outer group");
