@@ -268,6 +268,9 @@ void TCustomForm::CMVisibleChanged(TMessage& Message) {
     bool fresh = !HandleAllocated();
     if (fresh) PlaceOnScreen();
     HandleNeeded();
+    // A modal form is a dialog of the window that was active when it came
+    // up, which the system keeps it above; any other form is nobody's.
+    ::SetWindowOwner(FHandle, FModal && FModalOwner != FHandle ? FModalOwner : 0);
     if (!fresh) {
       TCreateParams params;
       CreateParams(params);
@@ -499,9 +502,11 @@ TModalResult TCustomForm::ShowModal() {
     }
   }
   FModal = true;
+  FModalOwner = previous;
   FModalResult = mrNone;
   auto restore = [&] {
     FModal = false;
+    FModalOwner = 0;
     Hide();
     for (TCustomForm* f : disabled)
       if (f->HandleAllocated()) EnableWindow(f->FHandle, true);

@@ -161,6 +161,7 @@ private:
   int FFocusCount = 0;
   bool FActive = false;
   bool FModal = false;
+  HWND FModalOwner = 0; // while modal: the window active when it came up
   bool FCreated = false;
   TModalResult FModalResult = mrNone;
   TPosition FPosition = poDesigned;

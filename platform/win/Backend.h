@@ -65,6 +65,8 @@ public:
   virtual void SetSurfaceTitle(std::uint32_t Id, const std::string& Title) {}
   // The icon the system shows for the surface; its pixels are 0xAARRGGBB.
   virtual void SetSurfaceIcon(std::uint32_t Id, const TSurface& Icon) {}
+  // The surface is a dialog of the surface Owner (0: of none), kept above it.
+  virtual void SetSurfaceOwner(std::uint32_t Id, std::uint32_t Owner) {}
   virtual void EnableSurface(std::uint32_t Id, bool Enabled) {}
   // Shows the frame; Parts (which do not overlap) changed.
   virtual void Present(std::uint32_t Id, const TSurface& Frame, std::span<const TRect> Parts) {}

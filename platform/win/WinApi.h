@@ -284,6 +284,9 @@ std::string GetWindowText(HWND Wnd);
 struct TSurface;
 // The icon of a top-level window, its pixels 0xAARRGGBB (see Icon.h).
 bool SetWindowIcon(HWND Wnd, const TSurface& Icon);
+// Makes a top-level window a dialog of another top-level window, Owner (0:
+// of none), which the system keeps it above and shows it as belonging to.
+bool SetWindowOwner(HWND Wnd, HWND Owner);
 bool GetClientRect(HWND Wnd, TRect& R); // origin 0,0; the frame excluded
 bool GetWindowRect(HWND Wnd, TRect& R); // in screen coordinates, the frame included
 bool ClientToScreen(HWND Wnd, TPoint& P);

@@ -374,6 +374,14 @@ bool SetWindowIcon(HWND Wnd, const TSurface& Icon) {
   return true;
 }
 
+bool SetWindowOwner(HWND Wnd, HWND Owner) {
+  TWindowRecord* R = FindWindowRecord(Wnd);
+  TWindowRecord* O = Owner ? FindWindowRecord(Owner) : nullptr;
+  if (!R || R->IsChild() || (Owner && (!O || O->IsChild() || Owner == Wnd))) return false;
+  Backend().SetSurfaceOwner(Wnd, Owner);
+  return true;
+}
+
 std::string GetWindowText(HWND Wnd) {
   TWindowRecord* R = FindWindowRecord(Wnd);
   return R ? R->Caption : std::string();

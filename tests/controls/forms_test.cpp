@@ -17,6 +17,10 @@ protected:
     const THeadlessSurface* s = Headless->FindSurface(std::uint32_t(Form->GetHandle()));
     return s ? s->Style : 0;
   }
+  std::uint32_t SurfaceOwner(TCustomForm* Form) {
+    const THeadlessSurface* s = Headless->FindSurface(std::uint32_t(Form->GetHandle()));
+    return s ? s->Owner : 1;
+  }
   // The user drags the window to these client bounds on the screen.
   void UserSizes(TCustomForm* Form, const TRect& Client) {
     TInputEvent e;
@@ -211,6 +215,25 @@ TEST_F(FormWindowTest, AFormIsScaledToTheScreensDensityAsItLoads) {
     delete form;
   }
   SetScreenPixelsPerInch(0);
+}
+
+// A modal form is a dialog of the form that was active when it came up, for
+// the system to keep it above that one; a form shown as it is belongs to none.
+TEST_F(FormWindowTest, AModalFormIsADialogOfTheFormActiveWhenItCameUp) {
+  TForm* main = NewForm("Form1");
+  main->Show();
+  Pump();
+  TForm* modal = NewForm("Form2");
+  std::uint32_t owner = 1;
+  WhenIdle({[&] {
+    owner = SurfaceOwner(modal);
+    modal->SetModalResult(mrOk);
+  }});
+  modal->ShowModal();
+  EXPECT_EQ(owner, std::uint32_t(main->GetHandle()));
+  EXPECT_EQ(SurfaceOwner(main), 0u);
+  modal->Show();
+  EXPECT_EQ(SurfaceOwner(modal), 0u) << "shown as it is";
 }
 
 // A form built in code is designed in pixels of its PixelsPerInch as a read

@@ -18,6 +18,8 @@ namespace {
 const TRect Groups[] = {Bounds(0, 0, 250, 241), Bounds(380, 0, 250, 241)};
 const TRect Memo = Bounds(256, 8, 121, 233);
 const TPoint FirstName{380 + 84 + 60, 45 + 10};
+// The validated PhoneExt edit, whose exit asks about a value above 999.
+const TPoint PhoneExt{380 + 84 + 60, 96 + 10};
 
 TRect Moved(TRect R, TPoint By) {
   OffsetRect(R, By.X, By.Y);
@@ -104,8 +106,9 @@ TEST_F(TolvernX11, ASignalEndsItAtStartAndInTheFindWait) {
 
 // The window carries the program's icon, MAINICON of its resources, and is
 // no dialog: a main window is transient for no other window, the root
-// included, even on a server without a window manager.
-TEST_F(TolvernX11, TheWindowCarriesTheProgramsIconAndIsNoDialog) {
+// included, even on a server without a window manager. A message box is
+// transient for the main window, over which it came up.
+TEST_F(TolvernX11, TheWindowCarriesTheProgramsIconAndIsNoDialogAsItsMessageBoxIs) {
   const std::string Window = StartTolvern();
   ASSERT_FALSE(Window.empty()) << "no window for the main form";
   const TRunResult Icon = X({"xprop", "-id", Window, "_NET_WM_ICON"});
@@ -113,6 +116,18 @@ TEST_F(TolvernX11, TheWindowCarriesTheProgramsIconAndIsNoDialog) {
   const TRunResult Transient = X({"xprop", "-id", Window, "WM_TRANSIENT_FOR"});
   EXPECT_NE(Transient.Output.find("WM_TRANSIENT_FOR:  not found"), std::string::npos)
       << Transient.Output;
+
+  // The phone extension's exit asks about a value above 999.
+  const TRect Client = Geometry(Window);
+  Input({"mousemove", "--sync", std::to_string(Client.Left + PhoneExt.X),
+         std::to_string(Client.Top + PhoneExt.Y), "click", "1"});
+  Input({"key", "End", "5", "Tab"});
+  const std::string Box = WaitForWindow("Information");
+  ASSERT_FALSE(Box.empty()) << "no window for the message box";
+  const TRunResult BoxTransient = X({"xprop", "-id", Box, "WM_TRANSIENT_FOR"});
+  const std::size_t Id = BoxTransient.Output.find("# 0x");
+  ASSERT_NE(Id, std::string::npos) << BoxTransient.Output;
+  EXPECT_EQ(std::stoul(BoxTransient.Output.substr(Id + 2), nullptr, 16), std::stoul(Window));
 }
 
 // On a screen of twice the usual density (a server at 192 pixels an inch,
@@ -126,7 +141,6 @@ protected:
 
 TEST_F(TolvernX11At192, TheMainFormAndAMessageBoxAreTwiceTheirSize) {
   // The phone extension's exit asks about a value above 999 in a message box.
-  const TPoint PhoneExt{380 + 84 + 60, 96 + 10};
   const std::vector<std::string> Ask = {"click Korvane4", "key End", "type 5", "key Tab"};
   std::vector<std::string> Script = {"dump"};
   Script.insert(Script.end(), Ask.begin(), Ask.end());

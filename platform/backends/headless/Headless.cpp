@@ -134,6 +134,10 @@ void THeadlessBackend::SetSurfaceIcon(std::uint32_t Id, const TSurface& Icon) {
   if (THeadlessSurface* S = Find(Id)) S->Icon = Icon;
 }
 
+void THeadlessBackend::SetSurfaceOwner(std::uint32_t Id, std::uint32_t Owner) {
+  if (THeadlessSurface* S = Find(Id)) S->Owner = Owner;
+}
+
 void THeadlessBackend::EnableSurface(std::uint32_t Id, bool Enabled) {
   if (THeadlessSurface* S = Find(Id)) S->Enabled = Enabled;
 }

@@ -29,8 +29,9 @@ struct THeadlessSurface {
   std::uint32_t Style = 0;
   bool Visible = false;
   bool Enabled = true;
-  TSurface Icon;  // none: empty
-  TSurface Frame; // what was last presented
+  TSurface Icon;           // none: empty
+  TSurface Frame;          // what was last presented
+  std::uint32_t Owner = 0; // the surface it is a dialog of; 0: none
 };
 
 class THeadlessBackend : public TBackend, public TScriptInput {
@@ -49,6 +50,7 @@ public:
   void MoveSurface(std::uint32_t Id, const TRect& ScreenBounds) override;
   void SetSurfaceTitle(std::uint32_t Id, const std::string& Title) override;
   void SetSurfaceIcon(std::uint32_t Id, const TSurface& Icon) override;
+  void SetSurfaceOwner(std::uint32_t Id, std::uint32_t Owner) override;
   void EnableSurface(std::uint32_t Id, bool Enabled) override;
   void Present(std::uint32_t Id, const TSurface& Frame, std::span<const TRect> Parts) override;
   // A queued event at once; with the queue empty, runs the idle feeder until

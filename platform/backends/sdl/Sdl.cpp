@@ -34,7 +34,8 @@ struct TSdlWindow {
   std::string Title;
   std::uint32_t Style = 0;
   bool Enabled = true;
-  TSurface Icon; // none: empty
+  TSurface Icon;           // none: empty
+  std::uint32_t Owner = 0; // the surface it is a dialog of
   SDL_Window* Window = nullptr;
   // The library's frame last presented, which lives as long as the surface;
   // an expose after the window's own pixels were dropped (a resize) draws it.
@@ -255,6 +256,14 @@ public:
     ShowIcon(*W);
   }
 
+  void SetSurfaceOwner(std::uint32_t Id, std::uint32_t Owner) override {
+    TInsideSdl Inside;
+    TSdlWindow* W = Find(Id);
+    if (!W) return;
+    W->Owner = Owner;
+    ShowOwner(*W);
+  }
+
   void EnableSurface(std::uint32_t Id, bool Enabled) override {
     if (TSdlWindow* W = Find(Id)) W->Enabled = Enabled;
   }
@@ -408,8 +417,16 @@ private:
     W.Window = SDL_CreateWindow(W.Title.c_str(), W.Bounds.Left, W.Bounds.Top, W.Bounds.Width(),
                                 W.Bounds.Height(), Flags);
     ClearTransientForRoot(W.Window);
+    ShowOwner(W);
     W.Stale = true;
     ShowIcon(W);
+  }
+
+  // An owner whose window is not open yet is none to the system for now.
+  void ShowOwner(TSdlWindow& W) {
+    if (!W.Window) return;
+    const TSdlWindow* Owner = W.Owner ? Find(W.Owner) : nullptr;
+    SetTransientFor(W.Window, Owner ? Owner->Window : nullptr);
   }
 
   // SDL copies the pixels into the window's icon property.

@@ -43,3 +43,16 @@ void ClearTransientForRoot(SDL_Window* Window) {
   if (!XGetTransientForHint(D, W, &For) || !XGetWindowAttributes(D, W, &Attributes)) return;
   if (For == Attributes.root) XDeleteProperty(D, W, XA_WM_TRANSIENT_FOR);
 }
+
+void SetTransientFor(SDL_Window* Window, SDL_Window* Owner) {
+  SDL_SysWMinfo Info, OwnerInfo;
+  SDL_VERSION(&Info.version);
+  SDL_VERSION(&OwnerInfo.version);
+  if (!Window || !SDL_GetWindowWMInfo(Window, &Info) || Info.subsystem != SDL_SYSWM_X11) return;
+  Display* D = Info.info.x11.display;
+  if (Owner && SDL_GetWindowWMInfo(Owner, &OwnerInfo) && OwnerInfo.subsystem == SDL_SYSWM_X11)
+    XSetTransientForHint(D, Info.info.x11.window, OwnerInfo.info.x11.window);
+  else
+    XDeleteProperty(D, Info.info.x11.window, XA_WM_TRANSIENT_FOR);
+  XFlush(D);
+}

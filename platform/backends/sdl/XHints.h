@@ -10,6 +10,9 @@ struct SDL_Window;
 // dialog. A window is transient only for the window it belongs to: the mark
 // SDL left is taken off again. Harmless on other video drivers.
 void ClearTransientForRoot(SDL_Window* Window);
+// Marks Window transient for Owner, as a dialog of that window, or for none
+// when Owner is null.
+void SetTransientFor(SDL_Window* Window, SDL_Window* Owner);
 
 // The X display's density: the one the desktop set in the X resources
 // (Xft.dpi), which the desktop's own programs follow, else the screen's size
