@@ -23,6 +23,7 @@ struct TDialog {
     Form->SetBorderStyle(bsDialog);
     Form->SetPosition(poScreenCenter);
     Form->SetBounds(0, 0, Width, Height);
+    Form->SetScaled(false); // as the designer's window is
     AddButton("OK", "OK", mrOk, Width - 180)->SetDefault(true);
     AddButton("Cancel", "Cancel", mrCancel, Width - 96)->SetCancel(true);
   }
@@ -52,6 +53,9 @@ TDesignerWindow::TDesignerWindow(TComponent* AOwner) : TForm(AOwner) {
   SetName("Designer");
   SetCaption("Designer");
   SetBounds(0, 0, 1024, 740);
+  // The palette, the inspector and the place of the designed form are laid
+  // out in pixels of the screen, not scaled to its density.
+  SetScaled(false);
   SetColor(clAppWorkSpace);
   FDesigner = std::make_unique<TFormDesigner>(this);
   FMenu = new TMenuBar(this);
