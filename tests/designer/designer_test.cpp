@@ -288,6 +288,22 @@ TEST_F(DesignerTest, CutAndPasteKeepNamesUniqueAndTheCopiesKeepTheirReferences) 
   EXPECT_EQ(Row(d[3], "DataSet"), "Table1");
 }
 
+// A group box's copy pasted while the group box is selected goes into it,
+// and is moved in as far as it fits: at its old place it lay out of sight.
+TEST_F(DesignerTest, AContainersCopyPastedIntoAContainerIsMovedIntoSight) {
+  const TRunResult R = Design("click Palette.Standard\nclick Palette.TGroupBox\n"
+                              "drag Form1 120 64\nkey Ctrl+C\nkey Ctrl+V\ndump\n");
+  ASSERT_TRUE(EndedWith(R, 0)) << R.Output;
+  const std::vector<json> d = Dumps(R.Output);
+  ASSERT_EQ(d.size(), 1u) << R.Output;
+  const json& parts = Designer(d[0])["components"];
+  ASSERT_EQ(parts.size(), 2u) << parts;
+  EXPECT_EQ(parts[1]["name"], "GroupBox2");
+  EXPECT_EQ(parts[1]["parent"], "GroupBox1");
+  EXPECT_EQ(parts[1]["bounds"], json::array({0, 0, 120, 64})) << "in " << parts[0]["bounds"];
+  EXPECT_EQ(Designer(d[0])["selection"], json::array({"GroupBox2"}));
+}
+
 TEST_F(DesignerTest, AFileThatCannotBeReadIsReportedAtItsPlaceAndTheOpenFormStays) {
   std::ofstream(Path("bad.dfm")) << "object Form1: TForm1\n  Caption = 'x'\n  Nonsense = 1\nend\n";
   // Opening with unsaved changes asks first.

@@ -834,15 +834,33 @@ void TFormDesigner::PasteText(const std::string& Text) {
   if (FSelection.size() == 1 && AcceptsControls(FSelection.front()) && FSelection.front() != FForm)
     target = static_cast<TWinControl*>(FSelection.front());
   // A copy pasted beside its original goes a grid step down and right of
-  // whatever already lies at its place, so that each copy can be seen.
+  // whatever already lies at its place, so that each copy can be seen. A
+  // control that would lie out of the container's sight (a group box's copy
+  // pasted into the group box) is moved in, as far as it fits.
   const auto offset = [&](TFormObject& Obj) {
     TFormProperty* left = nullptr;
     TFormProperty* top = nullptr;
+    int width = 0, height = 0;
     for (TFormProperty& p : Obj.Props) {
-      if (SameText(p.Path, "Left") && p.Value.Kind == TFormValueKind::Integer) left = &p;
-      if (SameText(p.Path, "Top") && p.Value.Kind == TFormValueKind::Integer) top = &p;
+      if (p.Value.Kind != TFormValueKind::Integer) continue;
+      if (SameText(p.Path, "Left")) left = &p;
+      if (SameText(p.Path, "Top")) top = &p;
+      if (SameText(p.Path, "Width")) width = int(p.Value.Int);
+      if (SameText(p.Path, "Height")) height = int(p.Value.Int);
     }
     if (!left || !top) return;
+    if (const TClassInfo* cls = GetClass(Obj.ClassName);
+        cls && cls->InheritsFrom(&TControl::StaticClass())) {
+      // The farthest place where it fits, on the grid while it is on.
+      const auto fit = [&](std::int64_t& Value, int Size, int Extent) {
+        if (Value + Size <= Extent) return;
+        const int at = std::max(0, Extent - Size);
+        Value = FSnap ? at / GridSize * GridSize : at;
+      };
+      const TRect client = target->GetClientRect();
+      fit(left->Value.Int, width, client.Right);
+      fit(top->Value.Int, height, client.Bottom);
+    }
     const auto occupied = [&] {
       for (TComponent* c : Components()) {
         auto* control = dynamic_cast<TControl*>(c);
