@@ -39,19 +39,25 @@ bool ForEachChildDrawn(TWindowRecord& R, std::size_t From, const TRect& Clip, TP
         C, Clip, {Origin.X + C.Bounds.Left + C.Border, Origin.Y + C.Bounds.Top + C.Border}, Visit,
         Within);
   };
+  if (From >= R.Children.size()) return true;
   TRect Area;
-  std::vector<TWindowRecord*> Met;
-  if (Within && From < R.Children.size()) {
+  if (Within) {
     if (!IntersectRect(Area, *Within, Clip)) return true;
     OffsetRect(Area, -Origin.X, -Origin.Y);
-    if (ChildrenMeeting(R, From, Area, Met)) {
+    if (std::vector<TWindowRecord*> Met; ChildrenMeeting(R, From, Area, Met)) {
       for (TWindowRecord* C : Met)
         if (!Walk(*C)) return false;
       return true;
     }
   }
-  for (std::size_t I = From; I < R.Children.size(); ++I)
-    if (!Walk(*FindWindowRecord(R.Children[I]))) return false;
+  for (std::size_t I = From; I < R.Children.size(); ++I) {
+    TWindowRecord& C = *FindWindowRecord(R.Children[I]);
+    // The test that Walk makes first, without the call: most miss.
+    if (Within && !(C.Bounds.Left < Area.Right && Area.Left < C.Bounds.Right &&
+                    C.Bounds.Top < Area.Bottom && Area.Top < C.Bounds.Bottom))
+      continue;
+    if (!Walk(C)) return false;
+  }
   return true;
 }
 
@@ -83,6 +89,55 @@ TRect WholeSurface(HWND TopLevel) {
   return Rect(0, 0, S->Width, S->Height);
 }
 
+// Builds Parent.Overlaps for its children as they stand: a sweep of their
+// rectangles in order of their left edges, each compared with those it meets
+// across.
+void BuildOverlaps(TWindowRecord& Parent) {
+  TSiblingOverlaps& O = *Parent.Overlaps;
+  const auto& Children = Parent.Children;
+  std::vector<std::size_t> ByLeft;
+  for (std::size_t I = 0; I < Children.size(); ++I)
+    if (!FindWindowRecord(Children[I])->Bounds.IsEmpty()) ByLeft.push_back(I);
+  auto BoundsOf = [&](std::size_t I) -> const TRect& {
+    return FindWindowRecord(Children[I])->Bounds;
+  };
+  std::sort(ByLeft.begin(), ByLeft.end(),
+            [&](std::size_t A, std::size_t B) { return BoundsOf(A).Left < BoundsOf(B).Left; });
+  O.Later.assign(Children.size(), false);
+  O.Cost = ByLeft.size();
+  std::vector<std::size_t> Across; // those whose right edge lies beyond the left edge swept to
+  for (std::size_t I : ByLeft) {
+    const TRect& B = BoundsOf(I);
+    std::erase_if(Across, [&](std::size_t J) { return BoundsOf(J).Right <= B.Left; });
+    for (std::size_t J : Across) {
+      const TRect& C = BoundsOf(J);
+      if (C.Top < B.Bottom && B.Top < C.Bottom) O.Later[std::min(I, J)] = true;
+    }
+    O.Cost += Across.size();
+    Across.push_back(I);
+  }
+  O.Layout = Parent.ChildLayout;
+}
+
+// Whether a sibling drawn after Parent's child at Index may meet an area
+// inside that child.
+bool LaterSiblingsMeet(TWindowRecord& Parent, std::size_t Index) {
+  const std::size_t Later = Parent.Children.size() - Index - 1;
+  if (Later == 0) return false;
+  if (!Parent.Overlaps) Parent.Overlaps = std::make_unique<TSiblingOverlaps>();
+  TSiblingOverlaps& O = *Parent.Overlaps;
+  if (O.Layout != Parent.ChildLayout) {
+    if (O.Seen != Parent.ChildLayout) {
+      O.Seen = Parent.ChildLayout;
+      O.Walked = 0;
+    }
+    O.Walked += Later;
+    if (O.Walked < std::max(O.Cost, Parent.Children.size())) return true;
+    BuildOverlaps(Parent);
+  }
+  return O.Later[Index];
+}
+
 // Visits Wnd (of a visible top-level window) and every window drawn after it
 // that meets Area (surface coordinates, inside Wnd's place on the surface):
 // its children, then the later siblings of Wnd and of each of its parents
@@ -99,6 +154,7 @@ void ForEachDrawnAfter(TWindowRecord& Wnd, TPoint Origin, const TRect& Area, con
     TWindowRecord& Parent = *FindWindowRecord(R->Parent);
     const std::size_t After = R->Index + 1;
     R = &Parent;
+    if (!LaterSiblingsMeet(Parent, After - 1)) continue;
     if (!ForEachChildDrawn(Parent, After, Area, Origin, Visit, &Area)) return;
   }
 }

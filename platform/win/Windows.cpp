@@ -160,6 +160,7 @@ HWND CreateWindow(const TCreateParams& P) {
 void AddChild(TWindowRecord& Parent, TWindowRecord& Child) {
   Child.Index = Parent.Children.size();
   Parent.Children.push_back(Child.Handle);
+  ++Parent.ChildLayout;
   if (Parent.Grid) Parent.Grid->Add(Child.Handle, Child.Bounds);
 }
 
@@ -170,6 +171,7 @@ void RemoveChild(TWindowRecord& Parent, TWindowRecord& Child) {
   Children.erase(Children.begin() + std::ptrdiff_t(Child.Index));
   for (std::size_t I = Child.Index; I < Children.size(); ++I)
     FindWindowRecord(Children[I])->Index = I;
+  ++Parent.ChildLayout;
   if (Parent.Grid) Parent.Grid->Remove(Child.Handle, Child.Bounds);
 }
 
@@ -182,6 +184,9 @@ bool DestroyWindow(HWND Wnd) {
   const TWindowRecord* Parent = R->IsChild() ? FindWindowRecord(R->Parent) : nullptr;
   if (!Parent || !Parent->Destroying) InvalidateUnder(*R);
 
+  // Its children all go with it, so their grid is not kept up as they do: one
+  // looked up meanwhile is made again from those still there.
+  R->Grid.reset();
   // The last made first, each then found at the end of the list.
   std::vector<HWND> Children = R->Children;
   for (auto Child = Children.rbegin(); Child != Children.rend(); ++Child)
@@ -276,9 +281,13 @@ bool MoveWindow(HWND Wnd, int X, int Y, int Width, int Height, bool Repaint) {
 
   if (Repaint) InvalidateUnder(*R);
   R->Bounds = New;
-  if (TChildGrid* Grid = R->IsChild() ? FindWindowRecord(R->Parent)->Grid.get() : nullptr) {
-    Grid->Remove(Wnd, Old);
-    Grid->Add(Wnd, New);
+  if (R->IsChild()) {
+    TWindowRecord& Parent = *FindWindowRecord(R->Parent);
+    ++Parent.ChildLayout;
+    if (Parent.Grid) {
+      Parent.Grid->Remove(Wnd, Old);
+      Parent.Grid->Add(Wnd, New);
+    }
   }
   if (!R->IsChild()) {
     Backend().MoveSurface(Wnd, New);

@@ -115,6 +115,7 @@ TEST_F(TPaint, InvalidationFollowsTheSiblingsOverAWindowAsTheyChange) {
       std::vector<HWND> Expected;
       for (HWND* W : Step.Painted)
         Expected.push_back(*W);
+      // Often enough that the overlaps are kept between the changes.
       for (int Round = 0; Round < 8; ++Round) {
         Log.clear();
         InvalidateRect(A, nullptr, true);

@@ -17,6 +17,19 @@
 #include <memory>
 #include <vector>
 
+// For the children of a window as they stood at Layout, which of them a
+// later sibling overlaps (Later): an area inside a child that none overlaps
+// reaches none of its later siblings, which an invalidation then need not
+// walk. Built when the walks it would have saved since the last change cost
+// as much as building it did last time.
+struct TSiblingOverlaps {
+  std::uint64_t Layout = ~std::uint64_t(0);
+  std::vector<bool> Later;
+  std::uint64_t Seen = ~std::uint64_t(0); // the layout that Walked counts for
+  std::size_t Walked = 0;                 // siblings walked since the children last changed
+  std::size_t Cost = 0;                   // rectangles compared the last time it was built
+};
+
 struct TWindowRecord {
   HWND Handle = 0;
   HWND Parent = 0;            // 0 for top-level windows
@@ -47,6 +60,11 @@ struct TWindowRecord {
   // invalidation of the client area has nothing left to mark.
   std::uint64_t WholeInvalidAt = 0;
 
+  // Counts the changes of the children and of their bounds; and, made for a
+  // parent the first time an invalidation inside one of its children could
+  // reach their later siblings, which of them a later sibling overlaps.
+  std::uint64_t ChildLayout = 0;
+  std::unique_ptr<TSiblingOverlaps> Overlaps;
   // The children by the place they lie at, made for a window with many the
   // first time an area is looked up among them (ChildGrid.cpp).
   std::unique_ptr<TChildGrid> Grid;
