@@ -608,12 +608,16 @@ TWinControl::~TWinControl() {
   // The window goes first, and its children's with it: the area it leaves is
   // repainted once, not once a child, and a child freed after it has no
   // window left to take down or repaint.
+  const bool hadWindow = FHandle != 0;
   DestroyHandle();
   while (!FControls.empty()) {
     TControl* c = FControls.back();
     RemoveControl(c);
     delete c;
   }
+  // Its window took the area under it along: it leaves the parent (in
+  // TControl's destructor) as a hidden control, which asks no repaint again.
+  if (hadWindow) FVisible = false;
 }
 
 TWinControl* TWinControl::FindControl(HWND Wnd) {
