@@ -338,10 +338,11 @@ TEST_F(DesignerTest, EventsKeepTheirHandlersNamesThroughSaveAndOpen) {
 }
 
 TEST_F(DesignerTest, RemovingAPackageWhoseComponentsAreOnTheFormAsksFirst) {
-  // KVTEST comes from the user's package list; the Packages dialog takes it out.
+  // KVTEST comes from the user's package list; the Packages dialog takes it
+  // out, its list reached by its caption's key.
   fs::create_directories(FDir / "config" / "kvdesigner");
   std::ofstream(FDir / "config" / "kvdesigner" / "packages") << "KVTEST\n";
-  const std::string takeOut = "click Menu.Tools\nclick Menu.Packages...\nclick PackageList\n"
+  const std::string takeOut = "click Menu.Tools\nclick Menu.Packages...\nkey Alt+S\n"
                               "key Ctrl+End\n" +
                               Keys("Backspace", 8) + "click PackagesDialog.OK\n";
   struct TCase {

@@ -40,6 +40,15 @@ struct TDialog {
     b->SetBounds(Left, Form->GetClientHeight() - 33, 80, 25);
     return b;
   }
+  // A caption above a control, which its accelerator key focuses.
+  void AddCaption(const std::string& Name, const std::string& Caption, TWinControl* Control) {
+    auto* l = new TLabel(Form);
+    l->SetName(Name);
+    l->SetParent(Form);
+    l->SetCaption(Caption);
+    l->SetFocusControl(Control);
+    l->SetBounds(Control->GetLeft(), Control->GetTop() - 16, Control->GetWidth(), 13);
+  }
 };
 
 } // namespace
@@ -207,7 +216,7 @@ void TDesignerWindow::ShowPackages() {
   info->SetName("Loaded");
   info->SetParent(d.Form);
   info->SetReadOnly(true);
-  info->SetBounds(8, 8, 396, 110);
+  info->SetBounds(8, 24, 396, 94);
   std::string loaded;
   for (const TDesignPackage& p : FPackages.Loaded()) {
     std::string units;
@@ -220,8 +229,12 @@ void TDesignerWindow::ShowPackages() {
   auto* list = new TMemo(d.Form);
   list->SetName("PackageList");
   list->SetParent(d.Form);
-  list->SetBounds(8, 126, 396, 120);
+  list->SetBounds(8, 142, 396, 104);
   list->GetLines()->SetText(lines);
+  // Without their captions the two boxes, one of them empty at first, said
+  // nothing of which is the list to edit.
+  d.AddCaption("LoadedCaption", "Packages &loaded now:", info);
+  d.AddCaption("PackageListCaption", "Packages loaded at every &start, one a line:", list);
   if (d.Form->ShowModal() != mrOk) return;
   std::vector<std::string> wanted;
   for (int i = 0; i < list->GetLines()->Count(); ++i)
