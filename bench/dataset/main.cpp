@@ -159,10 +159,7 @@ public:
     Bind(*FTable);
     FTable->Open();
   }
-  void Close() override {
-    FTable.reset();
-    Unbind();
-  }
+  void Close() override { FTable.reset(); }
   void Last() override { FTable->Last(); }
   void Next() override { FTable->Next(); }
   void Prior() override { FTable->Prior(); }
@@ -188,7 +185,6 @@ public:
 
 protected:
   virtual void Bind(TTable&) {}
-  virtual void Unbind() {}
 
 private:
   bool FServer;
@@ -196,12 +192,25 @@ private:
 };
 
 // The table with a form of six data-aware edits, one a column, bound through a
-// data source; with Paint, the form is painted after each move as the loop
-// paints it before it next waits.
+// data source; with Paint, the form is painted after each move and each open
+// as the loop paints it before it next waits. The form is built and shown
+// once, as a program's form is: an open is the table's, with its edits bound.
 class TEditsColumn : public TTableColumn {
 public:
   explicit TEditsColumn(bool Paint) : FPaint(Paint) {}
   const char* Name() const override { return FPaint ? "edits_paint" : "edits"; }
+  void Setup(const std::string& Place) override {
+    TTableColumn::Setup(Place);
+    if (!FSource) BuildForm();
+  }
+  void Open(const std::string& Place) override {
+    TTableColumn::Open(Place);
+    Paint();
+  }
+  void Close() override {
+    TTableColumn::Close();
+    Paint();
+  }
   void Next() override {
     TTableColumn::Next();
     Paint();
@@ -216,35 +225,30 @@ public:
   }
 
 protected:
-  void Bind(TTable& Table) override {
-    FForm = new TForm(Application);
-    FForm->SetBounds(0, 0, 400, 240);
-    auto* source = new TDataSource(FForm);
-    source->SetDataSet(&Table);
+  void Bind(TTable& Table) override { FSource->SetDataSet(&Table); }
+
+private:
+  void BuildForm() {
+    auto* form = new TForm(Application);
+    form->SetBounds(0, 0, 400, 240);
+    FSource = new TDataSource(form);
     int top = 8;
     for (const char* field : {"EmpNo", "FirstName", "LastName", "PhoneExt", "HireDate", "Salary"}) {
-      auto* edit = new TDBEdit(FForm);
+      auto* edit = new TDBEdit(form);
       edit->SetBounds(8, top, 200, 21);
-      edit->SetParent(FForm);
-      edit->SetDataSource(source);
+      edit->SetParent(form);
+      edit->SetDataSource(FSource);
       edit->SetDataField(field);
       top += 30;
     }
-    FForm->Show();
+    form->Show();
     Application->ProcessMessages();
   }
-  void Unbind() override {
-    delete FForm;
-    FForm = nullptr;
-    Application->ProcessMessages();
-  }
-
-private:
   void Paint() {
     if (FPaint) Application->ProcessMessages();
   }
   bool FPaint;
-  TForm* FForm = nullptr;
+  TDataSource* FSource = nullptr; // on the form, which the application owns
 };
 
 // The same work written directly: one keyset query a move, one transaction a
