@@ -37,6 +37,9 @@ TDbCursor::TDbCursor(std::shared_ptr<TDbDatabase> Database, std::string_view Tab
   TDbReadTransaction read(*FDatabase); // the table's columns and its first rows
   FInfo = FDatabase->GetTableInfo(TableName);
   First();
+  // The other jump that a user makes at once (a navigator's Last) is prepared
+  // with the open, as the first one is, so that it costs only its read.
+  Query(qLast);
 }
 
 TDbCursor::~TDbCursor() = default;
