@@ -126,6 +126,12 @@ void Decode(std::string_view S, std::u32string& Out) {
   std::size_t n = 0;
   Char c;
   for (std::size_t pos = 0; pos < S.size();) {
+    const auto b = static_cast<unsigned char>(S[pos]);
+    if (b < 0x80) { // most text is ASCII: no call a byte
+      Out[n++] = b;
+      ++pos;
+      continue;
+    }
     pos += Next(S, pos, c);
     Out[n++] = c;
   }
@@ -145,7 +151,13 @@ bool Equal(std::string_view S, std::u32string_view Chars) {
   Char c;
   for (Char expected : Chars) {
     if (pos >= S.size()) return false;
-    pos += Next(S, pos, c);
+    const auto b = static_cast<unsigned char>(S[pos]);
+    if (b < 0x80) {
+      c = b;
+      ++pos;
+    } else {
+      pos += Next(S, pos, c);
+    }
     if (c != expected) return false;
   }
   return pos == S.size();
