@@ -42,6 +42,7 @@ void TDataSet::SetActive(bool Value) {
       ReadCursor();
     } catch (...) {
       InternalClose();
+      FRecord = nullptr;
       DestroyDefaultFields();
       for (TField* field : FFields)
         field->FFieldNo = -1;
@@ -57,6 +58,7 @@ void TDataSet::SetActive(bool Value) {
     for (TField* field : FFields)
       field->FFieldNo = -1;
     FBuffer.clear();
+    FRecord = nullptr;
     FBOF = FEOF = true;
     FAfterClose(this);
   }
@@ -133,14 +135,27 @@ void TDataSet::SetState(TDataSetState Value) {
   DataEvent(deUpdateState);
 }
 
-// The buffer takes the cursor's record (nulls on an empty table).
+// The fields show the cursor's record where it stands (nulls on an empty
+// table): a move copies no value. Every operation that moves the cursor ends
+// here, so the fields never read a record the cursor has left.
 void TDataSet::ReadCursor() {
   FBOF = CursorBOF();
   FEOF = CursorEOF();
-  if (CursorEmpty())
+  if (CursorEmpty()) {
+    std::fill(FBuffer.begin(), FBuffer.end(), TDbValue());
+    FRecord = FBuffer.data();
+  } else {
+    FRecord = CursorValues().data();
+  }
+}
+
+// Editing and inserting change a copy of their own.
+void TDataSet::ReadBuffer(bool Nulls) {
+  if (Nulls)
     std::fill(FBuffer.begin(), FBuffer.end(), TDbValue());
   else
     FBuffer = CursorValues();
+  FRecord = FBuffer.data();
 }
 
 void TDataSet::DataEvent(TDataEvent Event, TField* Field) {
@@ -219,6 +234,7 @@ void TDataSet::Edit() {
   CheckCanModify();
   FBeforeEdit(this);
   InternalEdit();
+  ReadBuffer(false);
   SetState(dsEdit);
   DataEvent(deRecordChange);
   FAfterEdit(this);
@@ -243,7 +259,7 @@ void TDataSet::BeginInsert(bool AtEnd) {
     InternalLast();
     ReadCursor();
   }
-  std::fill(FBuffer.begin(), FBuffer.end(), TDbValue());
+  ReadBuffer(true);
   // A link or OnNewRecord that raises (a default the field cannot take)
   // ends the insert: every link sees the dataset browse its record again,
   // none is left behind in a state the others have left.

@@ -451,7 +451,8 @@ protected:
   virtual bool CursorBOF() const = 0;
   virtual bool CursorEOF() const = 0;
   virtual bool CursorEmpty() const = 0;
-  // The values of the cursor's record, one per field definition.
+  // The values of the cursor's record, one per field definition; they stay
+  // where they are until the cursor next moves.
   virtual const std::vector<TDbValue>& CursorValues() const = 0;
   virtual std::int64_t InternalRecordCount() const = 0;
   virtual void InternalRefresh() = 0;
@@ -477,6 +478,7 @@ private:
   void DestroyDefaultFields();
   void SetState(TDataSetState Value);
   void ReadCursor();
+  void ReadBuffer(bool Nulls); // the cursor's record, or nulls, to edit
   void BeginInsert(bool AtEnd);
   void CheckActive() const;
   void CheckCanModify() const;
@@ -489,7 +491,10 @@ private:
   bool FStreamedActive = false;
   bool FDefaultFields = false;
   std::vector<TField*> FFields;
-  std::vector<TDbValue> FBuffer;
+  std::vector<TDbValue> FBuffer; // the record being edited or inserted; nulls on an empty table
+  // What the fields read: the cursor's own record while browsing, which a
+  // move does not copy, and the buffer otherwise. Set again after every move.
+  const TDbValue* FRecord = nullptr;
   std::vector<TDataSource*> FDataSources;
   TDataSetNotifyEvent FBeforeOpen, FAfterOpen, FBeforeClose, FAfterClose, FBeforeInsert,
       FAfterInsert, FBeforeEdit, FAfterEdit, FBeforePost, FAfterPost, FBeforeCancel, FAfterCancel,

@@ -113,7 +113,7 @@ void TField::PropertyChanged(bool Layout) {
 
 const TDbValue& TField::Value() const {
   if (!FDataSet || FFieldNo < 0 || !FDataSet->GetActive()) return NullValue();
-  return FDataSet->FBuffer[std::size_t(FFieldNo)];
+  return FDataSet->FRecord[FFieldNo];
 }
 
 void TField::SetValue(TDbValue NewValue) {
