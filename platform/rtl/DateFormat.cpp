@@ -13,7 +13,6 @@
 #include "Utf8.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -36,13 +35,27 @@ TDateParts Split(TDateTime DateTime) {
   return p;
 }
 
-// Value in decimal, with leading zeros to at least Width digits.
+// Value in decimal, with leading zeros to at least Width digits (at most 4),
+// appended at once: a date's text is three of these.
 void AppendNumber(std::string& Out, unsigned Value, int Width) {
   char digits[16];
-  const auto end = std::to_chars(digits, digits + sizeof digits, Value).ptr;
-  const int n = int(end - digits);
-  if (n < Width) Out.append(std::size_t(Width - n), '0');
-  Out.append(digits, end);
+  char* const end = digits + sizeof digits;
+  char* p = end;
+  do {
+    *--p = char('0' + Value % 10);
+    Value /= 10;
+  } while (Value != 0);
+  while (end - p < Width)
+    *--p = '0';
+  Out.append(p, end);
+}
+
+// A separator is a character of the settings; most are ASCII and need no encoding.
+void AppendChar(std::string& Out, Char C) {
+  if (C < 0x80)
+    Out += char(C);
+  else
+    Out += Utf8::Encode(C);
 }
 
 // Text is lower case; its first letter is tested first, as most positions of a
@@ -285,10 +298,10 @@ void AppendFormatted(std::string& Out, std::string_view F, const TDateParts& P, 
       Out += P.Hour < 12 ? fs.TimeAMString : fs.TimePMString;
       break;
     case TPieceKind::DateSeparator:
-      Out += Utf8::Encode(fs.DateSeparator);
+      AppendChar(Out, fs.DateSeparator);
       break;
     case TPieceKind::TimeSeparator:
-      Out += Utf8::Encode(fs.TimeSeparator);
+      AppendChar(Out, fs.TimeSeparator);
       break;
     }
   }
