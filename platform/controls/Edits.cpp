@@ -154,9 +154,19 @@ std::string TCustomEdit::GetText() const {
   return Capped(FModel.GetText());
 }
 
+// Without a mask, and within the capacity, the model's characters are the
+// text: compared where they are, not encoded into a text of their own first.
+bool TCustomEdit::HoldsText(std::string_view Text) const {
+  const std::u32string& chars = FModel.GetEditChars();
+  const std::size_t capacity = TextCapacity();
+  if (!FModel.GetMasked() && (capacity == 0 || chars.size() <= capacity))
+    return Utf8::Equal(Text, chars);
+  return Text == GetText();
+}
+
 void TCustomEdit::SetText(const std::string& Value) {
   const std::string v = ConvertCase(Capped(Value));
-  if (v == GetText()) return; // the same text keeps the caret and the selection
+  if (HoldsText(v)) return; // the same text keeps the caret and the selection
   ChangeText(
       [&](TEditMaskModel& M) {
         return M.GetMasked() ? PutMaskedText(M, Capped(Value)) : M.SetText(v);

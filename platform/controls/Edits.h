@@ -106,6 +106,7 @@ protected:
   // single-line edit's text is a short string.
   virtual std::size_t TextCapacity() const { return Profile::ShortStringMax; }
   std::string Capped(std::string_view Text) const;
+  bool HoldsText(std::string_view Text) const; // whether GetText is Text
   // Called after every change of the text, whoever made it; fires OnChange.
   virtual void Change();
   // The edit kind of window.
