@@ -11,12 +11,10 @@ const TClassInfo& TCanvas::StaticClass() {
   return Info;
 }
 
-TCanvas::TCanvas()
-    : FFont(std::make_unique<TFont>()), FBrush(std::make_unique<TBrush>()),
-      FPen(std::make_unique<TPen>()) {
-  FFont->SetOnChange(TNotifyEvent(this, &TCanvas::FontChanged));
-  FBrush->SetOnChange(TNotifyEvent(this, &TCanvas::BrushChanged));
-  FPen->SetOnChange(TNotifyEvent(this, &TCanvas::PenChanged));
+TCanvas::TCanvas() {
+  FFont.SetOnChange(TNotifyEvent(this, &TCanvas::FontChanged));
+  FBrush.SetOnChange(TNotifyEvent(this, &TCanvas::BrushChanged));
+  FPen.SetOnChange(TNotifyEvent(this, &TCanvas::PenChanged));
 }
 
 TCanvas::~TCanvas() {
@@ -89,27 +87,27 @@ void TCanvas::Deselect(TSelection& Selection, int Stock) {
 }
 
 void TCanvas::CreateFont() {
-  Select(FFontSelection, FFont->GetHandle());
-  const COLORREF text = ColorToRGB(FFont->GetColor());
+  Select(FFontSelection, FFont.GetHandle());
+  const COLORREF text = ColorToRGB(FFont.GetColor());
   if (text != FTextColor) SetTextColor(FHandle, FTextColor = text);
   FState.Include(csFontValid);
 }
 
 void TCanvas::CreatePen() {
-  Select(FPenSelection, FPen->GetHandle());
+  Select(FPenSelection, FPen.GetHandle());
   FState.Include(csPenValid);
 }
 
 void TCanvas::CreateBrush() {
-  const COLORREF back = ColorToRGB(FBrush->GetColor());
+  const COLORREF back = ColorToRGB(FBrush.GetColor());
   if (back != FBkColor) SetBkColor(FHandle, FBkColor = back);
-  const int mode = FBrush->GetStyle() == bsClear ? TRANSPARENT : OPAQUE;
+  const int mode = FBrush.GetStyle() == bsClear ? TRANSPARENT : OPAQUE;
   if (mode != FBkMode) SetBkMode(FHandle, FBkMode = mode);
   FState.Include(csBrushValid);
 }
 
 void TCanvas::SelectBrush() {
-  Select(FBrushSelection, FBrush->GetHandle());
+  Select(FBrushSelection, FBrush.GetHandle());
   FState.Include(csBrushSelected);
 }
 
@@ -117,7 +115,7 @@ void TCanvas::SelectBrush() {
 // that it never holds one that the brush let go of.
 HBRUSH TCanvas::BrushHandle() {
   if (FBrushSelection.Ours) RequiredState({csBrushSelected});
-  return FBrush->GetHandle();
+  return FBrush.GetHandle();
 }
 
 void TCanvas::DeselectHandles() {
@@ -233,7 +231,7 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
 void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text) {
   RequiredState({csHandleValid, csFontValid, csBrushValid});
   UINT options = ETO_CLIPPED;
-  if (FBrush->GetStyle() != bsClear) options |= ETO_OPAQUE;
+  if (FBrush.GetStyle() != bsClear) options |= ETO_OPAQUE;
   ExtTextOut(FHandle, X, Y, options, &R, Text);
   Changed();
 }

@@ -41,12 +41,12 @@ public:
   void SetHandle(HDC Value);
   bool HandleAllocated() const { return FHandle != 0; }
 
-  TFont* GetFont() const { return FFont.get(); }
-  void SetFont(TFont* Value) { Value ? FFont->AssignFont(*Value) : FFont->Assign(Value); }
-  TBrush* GetBrush() const { return FBrush.get(); }
-  void SetBrush(TBrush* Value) { FBrush->Assign(Value); }
-  TPen* GetPen() const { return FPen.get(); }
-  void SetPen(TPen* Value) { FPen->Assign(Value); }
+  TFont* GetFont() const { return &FFont; }
+  void SetFont(TFont* Value) { Value ? FFont.AssignFont(*Value) : FFont.Assign(Value); }
+  TBrush* GetBrush() const { return &FBrush; }
+  void SetBrush(TBrush* Value) { FBrush.Assign(Value); }
+  TPen* GetPen() const { return &FPen; }
+  void SetPen(TPen* Value) { FPen.Assign(Value); }
 
   TPoint GetPenPos();
   void MoveTo(int X, int Y);
@@ -134,9 +134,11 @@ private:
 
   HDC FHandle = 0;
   TCanvasState FState;
-  std::unique_ptr<TFont> FFont;
-  std::unique_ptr<TBrush> FBrush;
-  std::unique_ptr<TPen> FPen;
+  // The tools live inside the canvas, one allocation for the four; a const
+  // canvas hands them out to change, as it always did.
+  mutable TFont FFont;
+  mutable TBrush FBrush;
+  mutable TPen FPen;
   // Where the pen is. Until the handle is given out the canvas alone moves
   // the pen, and puts the context's there only when a call needs it
   // (FPenPlaced: it is there); once given out, the context says where its
