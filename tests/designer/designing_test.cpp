@@ -1,6 +1,7 @@
 // The designed form under the mouse, in the test's own process: placing by a
 // dragged rectangle, moving and sizing by dragging, the grid, and the rubber
 // band.
+#include "DesignerWindow.h"
 #include "FormDesigner.h"
 #include "FormFixture.h"
 
@@ -35,6 +36,20 @@ protected:
   TForm* Host = nullptr;
   std::unique_ptr<TFormDesigner> Designer;
 };
+
+// The user makes the designer's window larger: the palette spans it and the
+// inspector reaches its foot, so that more of the rows show.
+TEST_F(DesigningTest, ThePaletteAndTheInspectorFollowTheDesignersSize) {
+  auto window = std::make_unique<TDesignerWindow>(nullptr);
+  window->Show();
+  window->SetBounds(0, 0, 1200, 900);
+  Pump();
+  const auto* palette = dynamic_cast<TControl*>(window->FindComponent("Palette"));
+  const auto* inspector = dynamic_cast<TControl*>(window->FindComponent("Inspector"));
+  ASSERT_TRUE(palette && inspector);
+  EXPECT_EQ(palette->GetWidth(), window->GetClientWidth());
+  EXPECT_EQ(inspector->GetTop() + inspector->GetHeight(), window->GetClientHeight());
+}
 
 TEST_F(DesigningTest, ADraggedRectanglePlacesTheChosenClassAtThatSizeOnTheGrid) {
   Designer->SetPlacingClass(&TButton::StaticClass());

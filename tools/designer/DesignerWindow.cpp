@@ -111,6 +111,11 @@ void TDesignerWindow::Layout() {
   FInspector->SetBounds(0, top, InspectorWidth, GetClientHeight() - top);
 }
 
+void TDesignerWindow::Resize() {
+  if (FInspector) Layout();
+  inherited::Resize();
+}
+
 void TDesignerWindow::BuildMenu() {
   // Each item runs what its keys run (ShortCut); the text shows the keys.
   const auto add = [this](TMenuItem* Menu, const std::string& Caption, std::function<void()> Run,

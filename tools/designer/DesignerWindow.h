@@ -48,6 +48,8 @@ public:
 
 protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
+  // The palette and the inspector follow the window's size.
+  void Resize() override;
   void PaletteKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
 
 private:
