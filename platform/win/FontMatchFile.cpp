@@ -8,11 +8,13 @@
 #include "FontMatchFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +24,8 @@ namespace {
 
 constexpr const char* Magic = "kv-font-matches 1";
 constexpr std::time_t MaxAgeSeconds = 24 * 60 * 60;
+// Far more than the answers of any run; a larger file is not one of ours.
+constexpr off_t MaxFileSize = 1 << 20;
 
 // What picks fontconfig's configuration files and the language it matches for.
 constexpr const char* EnvironmentNames[] = {"FONTCONFIG_FILE",
@@ -56,6 +60,36 @@ std::string StateOf(const std::string& Path) {
          std::to_string(st.st_size);
 }
 
+// The whole file, if it is a regular file of a plausible size that ends with
+// a line end; empty otherwise. It is opened without waiting, so that a pipe
+// or a device under its name is refused, not read for ever.
+std::string Contents(const std::string& FileName) {
+  const int fd = open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return "";
+  std::string text;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MaxFileSize) {
+    text.resize(std::size_t(st.st_size));
+    std::size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t n = read(fd, text.data() + got, text.size() - got);
+      if (n <= 0) break;
+      got += std::size_t(n);
+    }
+    text.resize(got);
+  }
+  close(fd);
+  if (text.empty() || text.back() != '\n') return ""; // cut short while written
+  return text;
+}
+
+// A field that is a whole decimal number, as written.
+template <class T> bool Number(const std::string& Field, T& Value) {
+  const char* end = Field.data() + Field.size();
+  const auto [at, error] = std::from_chars(Field.data(), end, Value);
+  return error == std::errc() && at == end && !Field.empty();
+}
+
 std::vector<std::string> Fields(const std::string& Line) {
   std::vector<std::string> fields;
   std::istringstream in(Line);
@@ -68,7 +102,7 @@ std::vector<std::string> Fields(const std::string& Line) {
 
 TFontMatchFile::TFontMatchFile(std::string FileName, std::time_t Now)
     : FFileName(std::move(FileName)), FNow(Now), FEnvironment(Environment()) {
-  std::ifstream in(FFileName);
+  std::istringstream in(Contents(FFileName));
   std::string line;
   if (FEnvironment.empty() || !std::getline(in, line) || line != Magic) return;
   std::vector<std::string> stamp;
@@ -82,9 +116,10 @@ TFontMatchFile::TFontMatchFile(std::string FileName, std::time_t Now)
       if (StateOf(f[2]) != f[1]) return; // changed since: every answer is in doubt
       stamp.push_back(f[1] + '\t' + f[2]);
     } else if (f.size() == 5 && f[0] == "match") {
-      const std::time_t time = std::atoll(f[4].c_str());
-      if (time <= Now && Now - time < MaxAgeSeconds)
-        answers.push_back({f[1], {f[2], std::atoi(f[3].c_str())}, time});
+      std::time_t time = 0;
+      int index = 0;
+      if (!Number(f[3], index) || index < 0 || !Number(f[4], time)) return;
+      if (time <= Now && time > Now - MaxAgeSeconds) answers.push_back({f[1], {f[2], index}, time});
     } else {
       return; // not a file of ours
     }

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using Fonts::TFontMatchFile;
@@ -111,6 +114,47 @@ TEST_F(FontMatchFileTest, ANewConfigurationDropsTheAnswersOfTheOldOne) {
   EXPECT_FALSE(Found("sans", Now + 120, got));
   EXPECT_TRUE(Found("mono", Now + 120, got));
   EXPECT_EQ(got.Index, 1);
+}
+
+// The file is read back at every start, so one that was cut short, spoiled
+// or replaced by something else is refused whole, at once, and its answers
+// are fontconfig's to give again.
+TEST_F(FontMatchFileTest, AFileNotAsWrittenIsRefusedWithoutWaiting) {
+  TFontMatchFile(File(), Now).Add("sans", {Path("face.ttf"), 0}, DependsOn());
+  std::ifstream in(File());
+  const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string head = kept.substr(0, kept.find("match\t"));
+  const std::string answer = "match\tsans\t" + Path("face.ttf") + '\t';
+  const struct {
+    const char* Case;
+    std::function<void()> Spoil;
+  } Cases[] = {
+      {"cut short in its last line", [&] { WriteFile(File(), kept.substr(0, kept.size() - 3)); }},
+      {"a time so far back that its age overflows",
+       [&] { WriteFile(File(), head + answer + "0\t-9223372036854775808\n"); }},
+      {"a negative face index", [&] { WriteFile(File(), head + answer + "-1\t1800000000\n"); }},
+      {"an index past any number",
+       [&] { WriteFile(File(), head + answer + "99999999999999999999\t1800000000\n"); }},
+      {"a time that is not a number", [&] { WriteFile(File(), head + answer + "0\tsoon\n"); }},
+      {"a pipe in its place",
+       [&] {
+         fs::remove(File());
+         ASSERT_EQ(mkfifo(File().c_str(), 0600), 0);
+       }},
+      {"an endless device in its place",
+       [&] {
+         fs::remove(File());
+         fs::create_symlink("/dev/zero", File());
+       }},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Case);
+    fs::remove(File());
+    WriteFile(File(), kept);
+    C.Spoil();
+    TMatchedFile got;
+    EXPECT_FALSE(Found("sans", Now + 60, got));
+  }
 }
 
 } // namespace
