@@ -64,6 +64,25 @@ TEST_F(Table, MovesAndTheirEnds) {
   EXPECT_EQ(seen, Rows);
 }
 
+// The fields read the record where the cursor stands: a move that the engine
+// refuses (another program holds the file) leaves them on the record before
+// it, with its values, and the next move goes on from there.
+TEST_F(Table, ARefusedMoveLeavesTheFieldsOnTheirRecord) {
+  TTable* t = OpenTable();
+  t->Next(); // the last row that the open read
+  const std::string name = t->GetField(1)->GetAsString();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(Path("people.sqlite").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_THROW(t->Next(), EDBEngineError);
+  EXPECT_EQ(Id(*t), 20);
+  EXPECT_EQ(t->GetField(1)->GetAsString(), name);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  t->Next();
+  EXPECT_EQ(Id(*t), 30);
+}
+
 TEST_F(Table, EmptyTable) {
   NewDatabase("empty.sqlite", "NOTHING", {{"Id", "", {TDbType::Integer}, true, true}});
   WriteAliases("EMPTY = sqlite:" + Path("empty.sqlite") + "\n");
