@@ -515,6 +515,16 @@ TEST_F(DesignerTest, TheMousePlacesMovesSizesAndSelectsByDragging) {
   EXPECT_EQ(Designer(d[4])["selection"], json::array({"Panel1", "Timer1"}));
 }
 
+// The frame of a component selected alone is named Handles among the
+// designer's own components, which the designed form is one of.
+TEST_F(DesignerTest, AFormNamedHandlesStillSelectsItsControlsAlone) {
+  const TRunResult R = Design(Place("Standard", "TButton") + "key Escape\n" +
+                              SetRow("Name", "Handles") + "click Button1\ndump\n");
+  const json d = LastDump(R);
+  EXPECT_EQ(d["errors"], json::array()) << R.Output;
+  EXPECT_EQ(Designer(d)["selection"], json::array({"Button1"}));
+}
+
 // A set's drop-down is a check list: each click puts an element in or takes
 // it out and the list stays open; each is a step of undo.
 TEST_F(DesignerTest, ASetIsEditedInACheckList) {

@@ -363,7 +363,9 @@ void TFormDesigner::UpdateMarks() {
     if (auto* control = dynamic_cast<TControl*>(c)) parent = control->GetParent();
     if (!parent) continue;
     auto* frame = new TGrabHandle(FOwner, this, c, single);
-    if (single) frame->SetName("Handles");
+    // The designed form shares the designer's names: one named Handles
+    // leaves the frame without a name rather than refusing the selection.
+    if (single && !FOwner->FindComponent("Handles")) frame->SetName("Handles");
     frame->Surround(ComponentBounds(c));
     frame->SetParent(parent);
     FHandles.push_back(frame);
