@@ -370,7 +370,7 @@ TEditResult TCustomEdit::ChangeText(const std::function<TEditResult(TEditMaskMod
   else if (Kind == TChangeKind::User && r == TEditResult::Changed)
     FModified = true;
   ScrollCaretIntoView();
-  Invalidate();
+  InvalidateText();
   if (r == TEditResult::Changed) Change();
   return r;
 }
@@ -389,6 +389,7 @@ void TCustomEdit::CMEnter(TMessage& Message) {
 void TCustomEdit::CMFontChanged(TMessage& Message) {
   FWidths.clear();
   FLatinWidths.fill(-1);
+  FInks.clear();
   FLineHeight = 0;
   FMeasured.clear();
   FOffsets.clear();
@@ -414,6 +415,16 @@ int TCustomEdit::CharWidth(Char C) const {
   else
     FWidths.emplace(C, w);
   return w;
+}
+
+TCustomEdit::TInk TCustomEdit::CharInk(Char C) const {
+  if (auto it = FInks.find(C); it != FInks.end()) return it->second;
+  ABC abc;
+  TInk ink;
+  if (GetCharABCWidths(TScreenCanvas(FFont)->GetHandle(), UINT(C), UINT(C), &abc) && abc.abcB > 0)
+    ink = TInk{abc.abcA, abc.abcA + int(abc.abcB)};
+  FInks.emplace(C, ink);
+  return ink;
 }
 
 // Measures again from the first character that differs from the text last
@@ -645,6 +656,8 @@ void TCustomEdit::DefaultWindowProc(TMessage& Message) {
     if (!Message.WParam && !FHandle) return;
     TPaintScope paint(FHandle, Message);
     Paint(paint.DC());
+    // What a paint into another context draws is not what the window shows.
+    if (WindowFromDC(paint.DC()) == FHandle) RememberPainted();
     return;
   }
   case WM_NCPAINT:
@@ -1000,6 +1013,86 @@ void TCustomEdit::Paint(HDC DC) {
       }
     }
   }
+}
+
+void TCustomEdit::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_PAINT) FPainted.Known = false;
+  inherited::WndProc(Message);
+}
+
+void TCustomEdit::RememberPainted() {
+  FPainted.Known = true;
+  FPainted.Focused = Focused();
+  FPainted.Enabled = IsEnabledInParents();
+  FPainted.Area = TextRect();
+  FPainted.ScrollX = FScrollX;
+  FPainted.SelStart = GetSelStart();
+  FPainted.SelEnd = FPainted.SelStart + GetSelLength();
+  FPainted.Caret = FModel.GetCaret();
+  FPainted.Text = DisplayText();
+}
+
+// Paint draws the characters from the left, each run of one look clipped to
+// its cell, over a filled background: so a window showing the same text
+// before a character, in the same place and look, shows the same pixels left
+// of where that character's ink or its cell begins. From there on it is
+// repainted to the right edge, however the rest moved. A memo's lines, a
+// scroll, a change of focus or of the enabled state repaint it all.
+void TCustomEdit::InvalidateText() {
+  const TPaintedText& was = FPainted;
+  const bool focused = Focused();
+  const TRect area = TextRect();
+  if (!FHandle || !was.Known || FMultiLine || was.ScrollX != FScrollX || was.Focused != focused ||
+      was.Enabled != IsEnabledInParents() || was.Area != area) {
+    Invalidate();
+    return;
+  }
+  // Nothing to measure while the whole of it waits to be painted anyway.
+  const TRect client = GetClientRect();
+  TRect pending;
+  if (GetUpdateRect(FHandle, pending) && pending.Left <= client.Left && pending.Top <= client.Top &&
+      pending.Right >= client.Right && pending.Bottom >= client.Bottom)
+    return;
+  const std::u32string& text = DisplayText();
+  const std::size_t common =
+      std::size_t(std::mismatch(was.Text.begin(), was.Text.end(), text.begin(), text.end()).first -
+                  was.Text.begin());
+  bool differs = common < std::max(was.Text.size(), text.size());
+  int first = int(common);
+  if (focused) {
+    const int selStart = GetSelStart(), selEnd = selStart + GetSelLength();
+    if (selStart != was.SelStart || selEnd != was.SelEnd) {
+      differs = true;
+      first = std::min(first, selStart != was.SelStart ? std::min(selStart, was.SelStart)
+                                                       : std::min(selEnd, was.SelEnd));
+    }
+    // The caret shows while nothing is selected.
+    const int caret = FModel.GetCaret();
+    const bool shown = selStart == selEnd, wasShown = was.SelStart == was.SelEnd;
+    if (shown != wasShown || (shown && caret != was.Caret)) {
+      differs = true;
+      if (shown) first = std::min(first, caret);
+      if (wasShown) first = std::min(first, was.Caret);
+    }
+  }
+  if (!differs) return;
+  // The characters from First on, before and after, and their cells; the
+  // caret after the last.
+  const int from = area.Left - FScrollX + TextWidth(0, first);
+  int left = from, right = from + 1;
+  for (const std::u32string* t : {&was.Text, &text}) {
+    int x = from;
+    for (std::size_t i = std::size_t(first); i < t->size() && x < area.Right; ++i) {
+      const TInk ink = CharInk((*t)[i]);
+      left = std::min(left, x + ink.Left);
+      right = std::max(right, x + ink.Right);
+      x += CharWidth((*t)[i]);
+    }
+    right = std::max(right, x + 1);
+  }
+  const TRect changed =
+      Rect(std::max(client.Left, left), client.Top, std::min(client.Right, right), client.Bottom);
+  InvalidateRect(FHandle, &changed, true);
 }
 
 // The border around the client area, in the window's own context.

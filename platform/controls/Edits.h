@@ -114,6 +114,8 @@ protected:
   // The text lives in the control, so the edit's default behaviour works
   // before its window exists (ClearSelection on a form not shown yet).
   void DefaultHandler(TMessage& Message) override { DefaultWindowProc(Message); }
+  // A paint that a subclass makes itself leaves no record of what it showed.
+  void WndProc(TMessage& Message) override;
   void CMEnter(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
   void CMCtl3DChanged(TMessage& Message) override;
@@ -210,6 +212,11 @@ private:
     a.fill(-1);
     return a;
   }
+  // Where a character's ink lies from the pen, on either side: Left is
+  // negative where it reaches into the character before.
+  struct TInk {
+    int Left = 0, Right = 0;
+  };
   // The text as shown (the password character in place of each character).
   const std::u32string& DisplayText() const;
   // Lays out the display text into FLines from From, a line's start, to the
@@ -229,6 +236,12 @@ private:
 
   void Paint(HDC DC);
   void PaintBorder();
+  // Invalidates what the window shows of its text that differs from what its
+  // last paint showed: a new text repaints from its first character that
+  // differs, the same look nothing.
+  void InvalidateText();
+  void RememberPainted(); // after a paint of the window itself
+  TInk CharInk(Char C) const;
   // The window's frame follows BorderStyle and Ctl3D.
   void BorderChanged();
   void PaintScrollBar(int LineCount);
@@ -272,7 +285,18 @@ private:
   mutable bool FLinesValid = false;
   mutable std::uint64_t FLinesVersion = 0;
   mutable int FLinesAvail = 0;
-  mutable std::u32string FShown; // the display text of a password edit
+  mutable std::u32string FShown;                // the display text of a password edit
+  mutable std::unordered_map<Char, TInk> FInks; // measured when a change needs them
+
+  // What the window's last paint showed of the text, and how.
+  struct TPaintedText {
+    bool Known = false;
+    bool Focused = false, Enabled = false;
+    TRect Area;
+    int ScrollX = 0, SelStart = 0, SelEnd = 0, Caret = 0;
+    std::u32string Text;
+  };
+  TPaintedText FPainted;
 };
 
 class TEdit : public TCustomEdit {

@@ -150,6 +150,11 @@ HDC GdiCreateDC(HWND Wnd, const TPaintTarget& Target) {
   return AddContext(std::move(dc));
 }
 
+HWND WindowFromDC(HDC DC) {
+  const TDeviceContext* dc = FindDC(DC);
+  return dc && !dc->Memory ? dc->Wnd : 0;
+}
+
 void GdiDeleteDC(HDC DC) {
   Contexts().Remove(DC);
 }

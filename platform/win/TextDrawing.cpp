@@ -23,6 +23,20 @@ bool GetTextExtentPoint(HDC DC, const std::string& Text, TSize& Size) {
   return true;
 }
 
+bool GetCharABCWidths(HDC DC, UINT First, UINT Last, ABC* Widths) {
+  TDeviceContext* dc = FindDC(DC);
+  if (!dc || Last < First || !Widths) return false;
+  Fonts::TFontFace& face = *SelectedFont(*dc).Face;
+  for (UINT c = First;; ++c) {
+    const Fonts::TGlyph& glyph = face.Glyph(Char(c));
+    // A character without ink (a space) is all advance.
+    const int a = glyph.Width > 0 ? glyph.Left : 0;
+    *Widths++ = ABC{a, UINT(glyph.Width), glyph.Advance - a - glyph.Width};
+    if (c == Last) break;
+  }
+  return true;
+}
+
 namespace {
 
 // ExtTextOut; Extent, when given, receives what GetTextExtentPoint measures.

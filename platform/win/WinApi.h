@@ -353,6 +353,7 @@ HDC GetDC(HWND Wnd); // 0: the screen
 // The whole window, frame included, its origin at the window's top-left corner.
 HDC GetWindowDC(HWND Wnd);
 int ReleaseDC(HWND Wnd, HDC DC);
+HWND WindowFromDC(HDC DC); // 0 for a memory context or the screen's
 
 // ---- GDI objects and drawing --------------------------------------------------------------
 // The tallest font, in pixels either way: glyphs of one stay a small fraction of memory.
@@ -362,6 +363,14 @@ struct TLogFont {
   int Weight = 400;
   bool Italic = false, Underline = false, StrikeOut = false;
   std::string FaceName;
+};
+// A character's horizontal extent: A from the pen to its ink (negative when
+// the ink reaches left of the pen), B the ink's width, C from the ink's right
+// edge to the next pen position; A + B + C is its advance.
+struct ABC {
+  int abcA = 0;
+  UINT abcB = 0;
+  int abcC = 0;
 };
 struct TEXTMETRIC {
   int tmHeight = 0, tmAscent = 0, tmDescent = 0, tmInternalLeading = 0, tmExternalLeading = 0;
@@ -381,6 +390,8 @@ HGDIOBJ SelectObject(HDC DC, HGDIOBJ Object); // returns the object selected bef
 
 bool GetTextMetrics(HDC DC, TEXTMETRIC& Metrics);
 bool GetTextExtentPoint(HDC DC, const std::string& Text, TSize& Size);
+// The extents of the code points First..Last in the selected font, one an element of Widths.
+bool GetCharABCWidths(HDC DC, UINT First, UINT Last, ABC* Widths);
 COLORREF SetTextColor(HDC DC, COLORREF Color);
 COLORREF SetBkColor(HDC DC, COLORREF Color);
 int SetBkMode(HDC DC, int Mode);

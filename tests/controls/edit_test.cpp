@@ -239,6 +239,50 @@ TEST_F(EditTest, ChangedTextIsMeasuredAsAFreshOne) {
   EXPECT_EQ(Inside(Other), changed);
 }
 
+// A change of the text, the selection or the caret invalidates only the part
+// from where the edit's look differs (nothing when it stays the same), and
+// that part painted leaves the pixels that a full repaint shows.
+TEST_F(EditTest, AChangeRepaintsOnlyWhatDiffersToTheSamePixels) {
+  Edit->SetText("Record 41");
+  Pump();
+  enum TInvalid { None, Part };
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+    TInvalid Invalid;
+  } steps[] = {
+      {"the same text", [&] { Edit->SetText("Record 41"); }, None},
+      {"a new last digit", [&] { Edit->SetText("Record 42"); }, Part},
+      {"put in at the end", [&] { Edit->SetSelStart(9), Edit->SetSelText("7"); }, Part},
+      {"ink left of the pen", [&] { Edit->SetText("Record jjj"); }, Part},
+      {"a shorter text", [&] { Edit->SetText("Rec"); }, Part},
+      {"a selection", [&] { Edit->SetSelStart(1), Edit->SetSelLength(2); }, Part},
+      {"the caret after it", [&] { Edit->SetSelStart(3); }, Part},
+      {"the same selection", [&] { Edit->SetSelStart(3); }, None},
+      {"an italic text",
+       [&] {
+         Edit->GetFont()->SetStyle(TFontStyles{fsItalic});
+         Pump();
+         Edit->SetText("Wolf fjord");
+       },
+       Part},
+  };
+  for (const auto& step : steps) {
+    step.Change();
+    TRect pending;
+    const bool invalid = GetUpdateRect(Edit->GetHandle(), pending);
+    if (step.Invalid == None)
+      EXPECT_FALSE(invalid) << step.Name;
+    else
+      EXPECT_TRUE(invalid && pending.Width() < Edit->GetClientRect().Width()) << step.Name;
+    Pump();
+    const std::vector<std::uint32_t> shown = Inside(Edit);
+    Edit->Invalidate();
+    Pump();
+    EXPECT_EQ(Inside(Edit), shown) << step.Name;
+  }
+}
+
 TEST_F(EditTest, LongTextScrollsToKeepTheCaretInView) {
   Edit->SetWidth(40);
   Type("WWWWWWWWWWWWWWWWWWWW");
@@ -305,6 +349,31 @@ TEST_F(EditTest, WMPaintHandedOnPaintsTheEditWindow) {
   EXPECT_EQ(PixelAt(Form, own->GetLeft() + 2, own->GetTop() + 2), 0xFF0000u);
   inside = Inside(own);
   EXPECT_EQ(std::count(inside.begin(), inside.end(), 0xFF0000u), std::ptrdiff_t(inside.size()));
+}
+
+// A subclass that paints the window itself after the edit did leaves the edit
+// no record to repaint a part by: the next change repaints it all.
+TEST_F(EditTest, APaintOfASubclassMakesTheNextChangeRepaintAll) {
+  struct TSometimesOwn : TPaintingEdit<true> {
+    using TPaintingEdit<true>::TPaintingEdit;
+    bool Own = false;
+    void WMPaint(TMessage& Message) override {
+      if (Own)
+        TPaintingEdit<true>::WMPaint(Message);
+      else
+        TEdit::WMPaint(Message);
+    }
+  };
+  auto* edit = Add<TSometimesOwn>(Form, "Sometimes", Bounds(10, 90, 150, 21));
+  edit->SetText("Record 41");
+  Pump();
+  edit->Own = true;
+  edit->Invalidate();
+  Pump();
+  edit->SetText("Record 42");
+  TRect pending;
+  ASSERT_TRUE(GetUpdateRect(edit->GetHandle(), pending));
+  EXPECT_EQ(pending, edit->GetClientRect());
 }
 
 using EditTable = TFormFixture;
