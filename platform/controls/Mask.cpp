@@ -81,9 +81,9 @@ void TCustomMaskEdit::Reset() {
 
 bool TCustomMaskEdit::CanEditMasked() {
   const int anchor = Model().GetAnchor(), caret = Model().GetCaret();
-  const std::string mask = GetEditMask(); // the positions the selection counts
+  const std::uint64_t mask = Model().GetMaskVersion(); // the positions the selection counts
   if (!EditCanModify() || GetReadOnly()) return false;
-  if (GetMasked() && GetEditMask() == mask &&
+  if (GetMasked() && Model().GetMaskVersion() == mask &&
       (Model().GetAnchor() != anchor || Model().GetCaret() != caret))
     ChangeText(
         [&](TEditMaskModel& M) {

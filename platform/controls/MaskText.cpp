@@ -65,6 +65,7 @@ TEditResult TEditMaskModel::SetEditMask(std::string_view EditMask) {
   const std::u32string M = Utf8::Decode(EditMask);
   const TFormatSettings& FS = FormatSettings();
 
+  if (EditMask != FEditMask) ++FMaskVersion;
   FEditMask = std::string(EditMask);
   FMask.clear();
   FReverse = false;

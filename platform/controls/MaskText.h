@@ -73,6 +73,9 @@ public:
   // the text say whether EditText changed.
   TEditResult SetEditMask(std::string_view EditMask);
   const std::string& GetEditMask() const { return FEditMask; }
+  // Counts the changes of the mask: positions counted under one mean
+  // something else under another.
+  std::uint64_t GetMaskVersion() const { return FMaskVersion; }
   bool GetMasked() const { return !FEditMask.empty(); }
   bool GetMaskSave() const { return FMaskSave; }
   Char GetMaskBlank() const { return FMaskBlank; }
@@ -205,5 +208,6 @@ private:
   int FAnchor = 0; // the fixed end of the selection
   int FCaret = 0;  // the moving end; with a mask a character position or the end
   std::uint64_t FVersion = 1;
+  std::uint64_t FMaskVersion = 0;
   int FKeptHead = 0;
 };
