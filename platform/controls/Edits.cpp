@@ -1047,12 +1047,15 @@ void TCustomEdit::InvalidateText() {
     Invalidate();
     return;
   }
-  // Nothing to measure while the whole of it waits to be painted anyway.
-  const TRect client = GetClientRect();
+  // A change made while another waits to be painted repaints it all: changes
+  // between two paints (a form's edits moved unpainted) then cost nothing
+  // more each, where comparing would cost each of them.
   TRect pending;
-  if (GetUpdateRect(FHandle, pending) && pending.Left <= client.Left && pending.Top <= client.Top &&
-      pending.Right >= client.Right && pending.Bottom >= client.Bottom)
+  if (GetUpdateRect(FHandle, pending)) {
+    Invalidate();
     return;
+  }
+  const TRect client = GetClientRect();
   const std::u32string& text = DisplayText();
   const std::size_t common =
       std::size_t(std::mismatch(was.Text.begin(), was.Text.end(), text.begin(), text.end()).first -

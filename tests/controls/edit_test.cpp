@@ -253,10 +253,11 @@ TEST_F(EditTest, AChangeRepaintsOnlyWhatDiffersToTheSamePixels) {
   } steps[] = {
       {"the same text", [&] { Edit->SetText("Record 41"); }, None},
       {"a new last digit", [&] { Edit->SetText("Record 42"); }, Part},
-      {"put in at the end", [&] { Edit->SetSelStart(9), Edit->SetSelText("7"); }, Part},
+      {"the caret at the end", [&] { Edit->SetSelStart(9); }, Part},
+      {"put in at the caret", [&] { Edit->SetSelText("7"); }, Part},
       {"ink left of the pen", [&] { Edit->SetText("Record jjj"); }, Part},
       {"a shorter text", [&] { Edit->SetText("Rec"); }, Part},
-      {"a selection", [&] { Edit->SetSelStart(1), Edit->SetSelLength(2); }, Part},
+      {"a selection", [&] { Edit->SelectAll(); }, Part},
       {"the caret after it", [&] { Edit->SetSelStart(3); }, Part},
       {"the same selection", [&] { Edit->SetSelStart(3); }, None},
       {"an italic text",
@@ -281,6 +282,12 @@ TEST_F(EditTest, AChangeRepaintsOnlyWhatDiffersToTheSamePixels) {
     Pump();
     EXPECT_EQ(Inside(Edit), shown) << step.Name;
   }
+  // A change made while another waits to be painted repaints the edit whole.
+  Edit->SetText("Record 1");
+  Edit->SetText("Record 2");
+  TRect pending;
+  ASSERT_TRUE(GetUpdateRect(Edit->GetHandle(), pending));
+  EXPECT_EQ(pending, Edit->GetClientRect());
 }
 
 TEST_F(EditTest, LongTextScrollsToKeepTheCaretInView) {
