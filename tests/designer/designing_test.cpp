@@ -94,6 +94,25 @@ TEST_F(DesigningTest, TheBottomRightHandleSizesTheSelectedComponent) {
   EXPECT_EQ(edit->GetBoundsRect(), r);
 }
 
+// The handles of a windowed component show whole, their inner halves over
+// its window too; after a move no pixel of them stays where they were.
+TEST_F(DesigningTest, TheHandlesShowWholeOverAnEditAndLeaveNothingBehindAMove) {
+  PlaceEdit(Point(100, 100)); // at (40, 88) to (161, 109), handles 6 pixels square
+  Headless->Screenshot(ShotPath("designer-handles.png"));
+  // Inside the edit: the top left, top and bottom right handles' inner pixels.
+  for (const TPoint at : {Point(41, 89), Point(99, 89), Point(159, 107)}) {
+    SCOPED_TRACE(std::to_string(at.X) + "," + std::to_string(at.Y));
+    EXPECT_EQ(PixelAt(Form(), at.X, at.Y), 0x000000u);
+  }
+  Designer->MoveSelection(16, 16); // to (56, 104) to (177, 125)
+  Pump();
+  EXPECT_EQ(PixelAt(Form(), 38, 86), PixelAt(Form(), 4, 200));     // the form's face
+  EXPECT_EQ(PixelAt(Form(), 160, 108), PixelAt(Form(), 170, 120)); // the edit's own white
+  EXPECT_EQ(PixelAt(Form(), 57, 105), 0x000000u);                  // the top left handle went along
+  // The handles are no controls of the form: one placed now is its second.
+  EXPECT_EQ(dynamic_cast<TWinControl*>(PlaceEdit(Point(100, 200)))->GetTabOrder(), 1);
+}
+
 TEST_F(DesigningTest, ARubberBandSelectsWhatItTouches) {
   TControl* a = PlaceEdit(Point(80, 40));
   TControl* b = PlaceEdit(Point(80, 120));

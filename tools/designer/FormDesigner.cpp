@@ -56,13 +56,13 @@ const TClassInfo& TComponentImage::StaticClass() {
 }
 
 // The marks of a selected component: a frame a little larger than the
-// component that draws its eight handles (a component alone in the
-// selection) or its four corners in grey (one of several) and nothing
-// between them. Dragging a handle sizes the component from that side or
-// corner; a press elsewhere on the frame is one on the component. One
-// control for all the handles keeps a change of the selection to one change
-// of the parent's picture. The frame of a component alone is the control
-// Handles for the driver, its handles parts by their sides (BottomRight).
+// component, with its eight handles (a component alone in the selection) or
+// its four corners in grey (one of several) and nothing between them. A
+// press on the frame is one on the component. One control per selected
+// component keeps a change of a large selection to one change of the
+// parent's picture per component. The frame of a component alone is the
+// control Handles for the driver, its handles parts by their sides
+// (BottomRight); the handles themselves are TGrabSquares above it.
 class TGrabHandle : public TGraphicControl {
   KV_CLASS(TGrabHandle, TGraphicControl)
 public:
@@ -73,16 +73,15 @@ public:
     ControlStyle.Exclude(csOpaque);
   }
   TComponent* Component() const { return FComponent; }
+  bool Single() const { return FSingle; }
+  void Retarget(TComponent* Component, const TRect& Bounds) {
+    FComponent = Component;
+    Surround(Bounds);
+  }
   // Around Bounds, in the parent's client coordinates.
   void Surround(const TRect& Bounds) {
     const int half = Size / 2;
     SetBounds(Bounds.Left - half, Bounds.Top - half, Bounds.Width() + Size, Bounds.Height() + Size);
-  }
-  // The handle at a point of the frame: 0..7 clockwise from the top left, or -1.
-  int HandleAt(TPoint P) const {
-    for (int i = 0; i < 8; ++i)
-      if ((FSingle || i % 2 == 0) && PtInRect(HandleRect(i), P)) return i;
-    return -1;
   }
   bool HasPart(std::string_view Part) const override { return FSingle && HandleNamed(Part) >= 0; }
   bool GetPartRect(std::string_view Part, TRect& Rect) const override {
@@ -90,8 +89,7 @@ public:
     if (i >= 0) Rect = HandleRect(i);
     return i >= 0;
   }
-
-protected:
+  // Handle 0..7 clockwise from the top left, in the frame's coordinates.
   TRect HandleRect(int Index) const {
     static constexpr int at[8][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1},
                                      {2, 2}, {1, 2}, {0, 2}, {0, 1}};
@@ -99,17 +97,16 @@ protected:
     const int ys[3] = {0, (GetHeight() - Size) / 2, GetHeight() - Size};
     return Bounds(xs[at[Index][0]], ys[at[Index][1]], Size, Size);
   }
+
+protected:
   void Paint() override {
-    GetCanvas()->GetBrush()->SetColor(FSingle ? clBlack : clGray);
-    for (int i = 0; i < 8; ++i)
-      if (FSingle || i % 2 == 0) GetCanvas()->FillRect(HandleRect(i));
+    if (FSingle) return;
+    GetCanvas()->GetBrush()->SetColor(clGray);
+    for (int i = 0; i < 8; i += 2)
+      GetCanvas()->FillRect(HandleRect(i));
   }
   void MouseDown(TMouseButton Button, TShiftState, int X, int Y) override {
     if (Button != mbLeft) return;
-    if (const int handle = HandleAt(Point(X, Y)); handle >= 0 && FSingle) {
-      FDesigner->BeginResize(handle, ClientToScreen(Point(X, Y)));
-      return;
-    }
     TMessage m{WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(X, Y), 0};
     FDesigner->MouseDown(this, m);
   }
@@ -138,6 +135,41 @@ private:
 
 const TClassInfo& TGrabHandle::StaticClass() {
   static const TClassInfo Info = TClassBuilder<TGrabHandle>("TGrabHandle").Build();
+  return Info;
+}
+
+// One handle of a component alone in the selection: a small window of its
+// own, so that it shows whole above the component's window and the windows
+// beside it, where a frame drawn on the parent would be half covered. A
+// press on it sizes the component from its side or corner. The eight stay
+// while the selection changes within one parent and only move, so that a
+// change of the selection stays cheap; a window that moves has the library
+// repaint what it uncovers.
+class TGrabSquare : public TCustomControl {
+  KV_CLASS(TGrabSquare, TCustomControl)
+public:
+  TGrabSquare(TFormDesigner* Designer, int Index)
+      : TCustomControl(nullptr), FDesigner(Designer), FIndex(Index) {
+    // Not one of the form's own controls: it takes no place in their tab order.
+    SetSubComponent(true);
+  }
+
+protected:
+  void Paint() override {
+    GetCanvas()->GetBrush()->SetColor(clBlack);
+    GetCanvas()->FillRect(GetClientRect());
+  }
+  void MouseDown(TMouseButton Button, TShiftState, int X, int Y) override {
+    if (Button == mbLeft) FDesigner->BeginResize(FIndex, ClientToScreen(Point(X, Y)));
+  }
+
+private:
+  TFormDesigner* FDesigner;
+  int FIndex;
+};
+
+const TClassInfo& TGrabSquare::StaticClass() {
+  static const TClassInfo Info = TClassBuilder<TGrabSquare>("TGrabSquare").Build();
   return Info;
 }
 
@@ -346,7 +378,7 @@ void TFormDesigner::AddImage(TComponent* C) {
   FImages[C] = image;
 }
 
-void TFormDesigner::ClearMarks() {
+void TFormDesigner::ClearFrames() {
   // The last made first, each then found at the end of its owner's and its
   // parent's lists.
   for (auto h = FHandles.rbegin(); h != FHandles.rend(); ++h)
@@ -354,9 +386,49 @@ void TFormDesigner::ClearMarks() {
   FHandles.clear();
 }
 
+void TFormDesigner::ClearMarks() {
+  ClearFrames();
+  ClearSquares();
+}
+
+void TFormDesigner::ClearSquares() {
+  for (TWinControl*& square : FSquares) {
+    delete square;
+    square = nullptr;
+  }
+}
+
+void TFormDesigner::PlaceSquares(const TGrabHandle& Frame) {
+  TWinControl* parent = Frame.GetParent();
+  if (FSquares[0] && FSquares[0]->GetParent() != parent) ClearSquares();
+  if (!FSquares[0])
+    for (int i = 0; i < 8; ++i) {
+      FSquares[i] = new TGrabSquare(this, i);
+      FSquares[i]->SetParent(parent);
+    }
+  // A window made since the squares (a component placed) lies above them.
+  TControl* top = nullptr;
+  for (int i = parent->GetControlCount() - 1; i >= 0 && !top; --i)
+    if (dynamic_cast<TWinControl*>(parent->GetControl(i))) top = parent->GetControl(i);
+  for (int i = 0; i < 8; ++i) {
+    const TRect r = Frame.HandleRect(i);
+    if (top != FSquares[7]) FSquares[i]->BringToFront();
+    FSquares[i]->SetBounds(Frame.GetLeft() + r.Left, Frame.GetTop() + r.Top, r.Width(), r.Height());
+  }
+}
+
 void TFormDesigner::UpdateMarks() {
-  ClearMarks();
   const bool single = FSelection.size() == 1;
+  // The frame of a component alone moves to the next one alone in the same
+  // parent, as its squares do.
+  if (single && FHandles.size() == 1 && FHandles.front()->Single())
+    if (auto* control = dynamic_cast<TControl*>(FSelection.front());
+        control && control->GetParent() == FHandles.front()->GetParent()) {
+      FHandles.front()->Retarget(control, ComponentBounds(control));
+      PlaceSquares(*FHandles.front());
+      return;
+    }
+  ClearFrames();
   for (TComponent* c : FSelection) {
     if (c == FForm) continue;
     TWinControl* parent = FForm;
@@ -370,6 +442,10 @@ void TFormDesigner::UpdateMarks() {
     frame->SetParent(parent);
     FHandles.push_back(frame);
   }
+  if (single && !FHandles.empty())
+    PlaceSquares(*FHandles.front());
+  else
+    ClearSquares();
 }
 
 void TFormDesigner::Changed(bool Modifies) {

@@ -13,6 +13,7 @@
 #include "RubberBand.h"
 #include "UndoStack.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,6 +21,7 @@
 
 class TComponentImage;
 class TGrabHandle;
+class TGrabSquare;
 
 class TFormDesigner : public TDesigner {
 public:
@@ -123,6 +125,7 @@ public:
 
 private:
   friend class TGrabHandle;
+  friend class TGrabSquare;
   void Changed(bool Modifies);
   void CloseForm();
   TForm* MakeForm() const; // a form in design state
@@ -137,6 +140,9 @@ private:
   void PutEvent(const std::string& Component, const std::string& Event, const std::string& Handler);
   void UpdateMarks();
   void ClearMarks();
+  void ClearFrames();
+  void ClearSquares();
+  void PlaceSquares(const TGrabHandle& Frame);
   TComponent* ComponentOf(TControl* Sender) const;
   TWinControl* ContainerAt(TPoint FormPoint) const;
   int Snap(int Value) const;
@@ -165,6 +171,7 @@ private:
   std::vector<TComponent*> FSelection;
   std::map<TComponent*, TComponentImage*> FImages;
   std::vector<TGrabHandle*> FHandles;
+  std::array<TWinControl*, 8> FSquares{}; // the handles of a component alone
   // Handlers by component name and event.
   std::map<std::string, std::map<std::string, std::string>> FEvents;
   // The number to try first for each name's base (upper case), so that
