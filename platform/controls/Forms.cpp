@@ -122,15 +122,10 @@ void TCustomForm::Loaded() {
   bool visible = FVisible;
   FVisible = false;
   inherited::Loaded();
-  const int design = FPixelsPerInch;
   try {
     ScaleToScreen();
-  } catch (const Exception& e) {
-    // A density far from the screen's can scale a control past what its
-    // bounds may be: the form cannot be read for this screen.
-    throw EReadError(Format(
-        "%s, designed at %s pixels an inch, does not fit a screen of %s: %s",
-        {GetName(), std::to_string(design), std::to_string(ScreenPixelsPerInch()), e.Message()}));
+  } catch (const EInvalidOperation& e) {
+    throw EReadError(e.Message()); // the form cannot be read for this screen
   }
   FVisible = visible;
 }
@@ -141,7 +136,17 @@ void TCustomForm::ScaleToScreen() {
   if (FAtScreenDensity) return;
   const int screen = ScreenPixelsPerInch();
   if (FScaled && FPixelsPerInch > 0 && FPixelsPerInch != screen) {
-    ChangeScale(screen, FPixelsPerInch);
+    const int design = FPixelsPerInch;
+    try {
+      ChangeScale(screen, design);
+    } catch (const Exception& e) {
+      // A density far from the screen's can scale a control past what its
+      // bounds or its font may be. Tried once: what did scale stays so.
+      FAtScreenDensity = true;
+      throw EInvalidOperation(
+          Format("%s, designed at %s pixels an inch, does not fit a screen of %s: %s",
+                 {GetName(), std::to_string(design), std::to_string(screen), e.Message()}));
+    }
     // The client area scaled inside the design density's frame stays, inside
     // the screen's.
     const int width = GetClientWidth(), height = GetClientHeight();
@@ -264,7 +269,12 @@ void TCustomForm::CMVisibleChanged(TMessage& Message) {
   // shown once read whole, with its size and its controls (see DoCreate).
   if (IsLoading()) return;
   if (FVisible) {
-    ScaleToScreen();
+    try {
+      ScaleToScreen();
+    } catch (const EInvalidOperation&) {
+      FVisible = false; // refused, not shown
+      throw;
+    }
     bool fresh = !HandleAllocated();
     if (fresh) PlaceOnScreen();
     HandleNeeded();

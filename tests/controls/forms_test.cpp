@@ -295,4 +295,25 @@ TEST_F(FormWindowTest, AFormThatItsDensityScalesPastItsBoundsIsNotRead) {
   delete form;
 }
 
+// Built in code, or left by a read that failed half-way, a form is scaled as
+// it first shows: one that does not fit the screen is refused there, once,
+// and stays hidden.
+TEST_F(FormWindowTest, AFormThatDoesNotFitTheScreenWhenFirstShownStaysHidden) {
+  TForm* form = NewForm("Form1");
+  form->SetPixelsPerInch(46);
+  form->SetParentFont(false);
+  form->GetFont()->SetHeight(511);
+  try {
+    form->Show();
+    ADD_FAILURE() << "shown";
+  } catch (const EInvalidOperation& e) {
+    EXPECT_EQ(e.Message(), "Form1, designed at 46 pixels an inch, does not fit a screen of 96: "
+                           "Font height 1066 is out of range (-1024..1024)");
+  }
+  EXPECT_FALSE(form->GetVisible());
+  form->Show(); // tried once: shown as it is
+  EXPECT_TRUE(form->GetVisible());
+  delete form;
+}
+
 } // namespace

@@ -186,6 +186,14 @@ void ShowAndPaint(TComponent* Root) {
     control->SetParent(form);
   }
   if (std::int64_t(form->GetWidth()) * form->GetHeight() <= MaxShownPixels) {
+    // A form that its density scales past its bounds is refused before it
+    // shows (a read that failed half-way leaves it to be scaled then).
+    try {
+      form->ScaleToScreen();
+    } catch (const EInvalidOperation&) {
+      if (host) control->SetParent(nullptr);
+      return;
+    }
     form->Show();
     Application->ProcessMessages();
   }
