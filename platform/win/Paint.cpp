@@ -303,9 +303,10 @@ void InvalidateWindow(HWND Wnd) {
 }
 
 bool InvalidateRect(HWND Wnd, const TRect* R, bool Erase) {
-  TRect Client;
-  if (!GetClientRect(Wnd, Client)) return false;
-  InvalidateArea(Wnd, R ? *R : Client, Erase);
+  TWindowRecord* Self = FindWindowRecord(Wnd);
+  if (!Self) return false;
+  if (Self->WholeInvalidAt == WM().Changes) return true; // see InvalidateArea
+  InvalidateArea(Wnd, R ? *R : Rect(0, 0, Self->ClientWidth(), Self->ClientHeight()), Erase);
   return true;
 }
 
